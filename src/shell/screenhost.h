@@ -1,0 +1,64 @@
+#pragma once
+// What a screen's logic asks of the window around it. The logic never touches
+// a widget: it keeps what the screen shows and reaches the user and the other
+// screens through this interface. Windows implement it over Qt; tests record.
+
+#include <cstdint>
+#include <string>
+
+namespace zandrel {
+
+// Every screen another screen may ask for. The main window, the one place that
+// knows every window, opens them.
+enum class ScreenId {
+    Login,
+    BranchSelection,
+    Accountants,
+    Categories,
+    ItemCard,
+    Suppliers,
+    Customers,
+    PurchaseInvoice,
+    SalesInvoice,
+    PurchaseInvoiceBrowser,
+    SalesInvoiceBrowser,
+    ItemPicker,
+    MovementInquiry,
+    Transfer,
+    SupplierSettlement,
+    CustomerSettlement,
+    ReceiptVoucher,
+    PaymentVoucher,
+};
+
+// A screen to open, with the values the opener hands to it before it shows.
+struct ScreenRequest {
+    ScreenId screen;
+    std::string fra;         // branch name for the opened screen's `fra`, trimmed
+    std::string mh;          // accountant name for the opened screen's `mh`, trimmed
+    std::int32_t number = 0; // a record or item number handed over (item, party)
+    std::string text;        // a text handed over (a party name, a category code)
+};
+
+class ScreenHost {
+public:
+    virtual ~ScreenHost() = default;
+
+    // A message box with the OK button alone and the application's title.
+    virtual void showMessage(const std::string& text) = 0;
+    // A Yes/No question with a question icon and the given title; true for Yes.
+    virtual bool askYesNo(const std::string& text, const std::string& title) = 0;
+    // Moves the focus to a control, named as the screen names it: "nx",
+    // "no(19)", "Command4".
+    virtual void moveFocus(const std::string& control) = 0;
+    // Closes the screen.
+    virtual void closeScreen() = 0;
+    // Opens another screen modally on top of this one and returns when it has
+    // closed, with the answer it gave (empty when it gave none).
+    virtual std::string openScreen(const ScreenRequest& request) = 0;
+    // The answer this screen gives to the screen that opened it (the item
+    // picker's chosen code).
+    virtual void answer(const std::string& value) = 0;
+};
+
+}  // namespace zandrel

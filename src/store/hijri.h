@@ -1,0 +1,41 @@
+#pragma once
+// Dates. A date is a double counting days since 30 December 1899 (day 0).
+// Every date text is Hijri, in the tabular calendar that Windows uses
+// (leap years 2, 5, 7, 10, 13, 16, 18, 21, 24, 26, 29 of each 30-year cycle,
+// 1 Muharram 1 AH = Julian day 1948439).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zandrel {
+
+struct HijriDate {
+    int year = 0;
+    int month = 0;  // 1 to 12
+    int day = 0;    // 1 to 29 or 30
+    bool operator==(const HijriDate&) const = default;
+};
+
+bool isHijriLeapYear(int year);
+int hijriMonthLength(int year, int month);  // 29 or 30; 0 for a month out of range
+// True when day, month and year name a real Hijri date (year 1 to 9999).
+bool isValidHijri(int year, int month, int day);
+
+// The day count of a valid Hijri date; empty for an invalid one.
+std::optional<double> dayCountFromHijri(int year, int month, int day);
+// The Hijri date of a day count (its fraction, the time of day, is dropped).
+HijriDate hijriFromDayCount(double dayCount);
+
+// "yyyy/mm/dd", month and day with two digits.
+std::string hijriText(const HijriDate& date);
+std::string dateText(double dayCount);
+// Reads "yyyy/mm/dd" (one or two digits for month and day; blanks around it
+// allowed); empty when it is not a real Hijri date.
+std::optional<HijriDate> parseHijriText(std::string_view text);
+std::optional<double> dayCountFromText(std::string_view text);
+
+// Today's date as a day count, from the system clock in local time.
+double todayDayCount();
+
+}  // namespace zandrel

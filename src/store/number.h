@@ -1,0 +1,34 @@
+#pragma once
+// Numbers as the screens read, round and show them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zandrel {
+
+// The value of a box: leading blanks skipped, the longest leading decimal
+// number (sign, digits, fraction, exponent) taken, 0 when there is none.
+// Arabic-Indic digits and the Arabic decimal separator count as digits.
+double boxValue(std::string_view text);
+
+// To the nearest whole number, an exact half to the even neighbour.
+double roundHalfEven(double value);
+
+// Rounds half to even and checks the range of the field; empty when the value
+// (or a NaN or infinity) does not fit.
+std::optional<std::int16_t> toInt16(double value);
+std::optional<std::int32_t> toInt32(double value);
+
+// Rounds to two decimals, half to even on the decimal value (1234.567 gives
+// 1234.57, 1.335 gives 1.34).
+double roundToCents(double value);
+
+// Shortest text that reads back as the same double: "3", "12.5", "-2", "1e+21".
+std::string plainForm(double value);
+
+// "##,##0.00": 1234.5 gives "1,234.50", -0.5 gives "-0.50".
+std::string moneyForm(double value);
+
+}  // namespace zandrel

@@ -1,0 +1,52 @@
+#pragma once
+// Texts of the data files: fixed-length fields in the Arabic Windows code page
+// (Windows-1256), one byte a character. The interface works in UTF-8.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zandrel {
+
+// Blanks (U+0020) trimmed at both ends; nothing else is trimmed.
+std::string trimBlanks(std::string_view text);
+
+// UTF-8 to Windows-1256, one byte per character. A character the code page
+// lacks maps to its usual equivalent where there is one (Farsi yeh and keheh
+// to Arabic yeh and kaf, Arabic-Indic and extended digits to 0 to 9), and
+// otherwise to '?'. Invalid UTF-8 bytes become '?'.
+std::string toWindows1256(std::string_view utf8);
+
+// Windows-1256 bytes to UTF-8. Zero bytes are dropped: a field that was never
+// set reads as empty.
+std::string fromWindows1256(std::string_view bytes);
+
+// A text field of N characters as its raw bytes. The raw bytes are kept, so a
+// record read and written back is unchanged where no field changed, and zero
+// bytes (never set) stay distinct from blanks.
+template <std::size_t N>
+struct FixedText {
+    std::array<std::uint8_t, N> bytes{};
+
+    // Stores the text cut to N characters or padded on the right with blanks.
+    void set(std::string_view utf8) {
+        const std::string encoded = toWindows1256(utf8);
+        for (std::size_t i = 0; i < N; ++i)
+            bytes[i] = i < encoded.size() ? static_cast<std::uint8_t>(encoded[i]) : 0x20;
+    }
+    // The text as the interface shows and compares it: decoded and trimmed.
+    std::string shown() const {
+        return trimBlanks(fromWindows1256(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), N)));
+    }
+    bool neverSet() const {
+        for (auto b : bytes)
+            if (b != 0) return false;
+        return true;
+    }
+    bool operator==(const FixedText&) const = default;
+};
+
+}  // namespace zandrel

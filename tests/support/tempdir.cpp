@@ -1,0 +1,20 @@
+#include "support/tempdir.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace zandrel::testing {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zandrel-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace zandrel::testing
