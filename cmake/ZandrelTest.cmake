@@ -13,3 +13,16 @@ function(zandrel_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# zandrel_tests_in_folder(LIBS...): one test program for each *_test.cpp of
+# the calling folder, named after the file.
+function(zandrel_tests_in_folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_support.cpp
+                                      ${CMAKE_CURRENT_SOURCE_DIR}/*_support.h)
+  foreach(source ${sources})
+    get_filename_component(name ${source} NAME_WE)
+    zandrel_test(${name} SOURCES ${source} ${support} LIBS ${ARG_LIBS} testsupport)
+  endforeach()
+endfunction()

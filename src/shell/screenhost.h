@@ -8,6 +8,9 @@
 
 namespace zandrel {
 
+// The title of every message box that does not name its own.
+inline constexpr const char* kApplicationTitle = "برنامج Zandrel";
+
 // Every screen another screen may ask for. The main window, the one place that
 // knows every window, opens them.
 enum class ScreenId {

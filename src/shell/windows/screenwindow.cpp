@@ -1,0 +1,94 @@
+#include "shell/windows/screenwindow.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace zandrel {
+
+QString toQt(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+std::string fromQt(const QString& text) { return text.toUtf8().toStdString(); }
+
+void nameControl(QWidget* widget, const std::string& controlName, const QString& accessibleName) {
+    QString objectName = toQt(controlName);
+    objectName.replace(QRegularExpression(QStringLiteral("\\((\\d+)\\)")), QStringLiteral("_\\1"));
+    widget->setObjectName(objectName);
+    widget->setAccessibleDescription(toQt(controlName));
+    if (!accessibleName.isEmpty()) widget->setAccessibleName(accessibleName);
+}
+
+QPushButton* makeButton(const QString& caption, const std::string& controlName, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    nameControl(button, controlName);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QLabel* makeValueLabel(const std::string& controlName, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    nameControl(label, controlName);
+    label->setFrameShape(QFrame::Box);
+    label->setMinimumWidth(80);
+    label->setMinimumHeight(22);
+    return label;
+}
+
+QFont screenFont(int pointSize, bool bold) {
+    QFont font(QStringLiteral("Noto Sans Arabic UI"), pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+ScreenWindow::ScreenWindow(const QString& formName, const QString& title, ScreenOpener opener,
+                           QWidget* parent, bool borderless)
+    : QDialog(parent), opener_(std::move(opener)) {
+    setObjectName(formName);
+    setWindowTitle(title);
+    setModal(true);
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(screenFont());
+    if (borderless) setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+}
+
+void ScreenWindow::showMessage(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, toQt(kApplicationTitle), toQt(text), QMessageBox::Ok, this);
+    box.setLayoutDirection(Qt::RightToLeft);
+    box.exec();
+}
+
+bool ScreenWindow::askYesNo(const std::string& text, const std::string& title) {
+    QMessageBox box(QMessageBox::Question, toQt(title), toQt(text),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setLayoutDirection(Qt::RightToLeft);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QWidget* ScreenWindow::control(const std::string& controlName) const {
+    const QString wanted = toQt(controlName);
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child->accessibleDescription() == wanted) return child;
+    }
+    return nullptr;
+}
+
+void ScreenWindow::moveFocus(const std::string& controlName) {
+    if (QWidget* widget = control(controlName)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+void ScreenWindow::closeScreen() { done(QDialog::Accepted); }
+
+std::string ScreenWindow::openScreen(const ScreenRequest& request) {
+    return opener_ ? opener_(request, this) : std::string();
+}
+
+void ScreenWindow::answer(const std::string& value) { answer_ = value; }
+
+void ScreenWindow::onEnter(QLineEdit* box, std::function<void()> action) {
+    connect(box, &QLineEdit::returnPressed, this, std::move(action));
+}
+
+}  // namespace zandrel
