@@ -1,0 +1,59 @@
+#pragma once
+// A ScreenHost for logic tests: it records every message, focus move, opened
+// screen, answer and close, answers Yes/No questions from a script, and lets a
+// test say what an opened screen answers.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/screenhost.h"
+
+namespace zandrel::testing {
+
+class RecordingHost : public ScreenHost {
+public:
+    std::vector<std::string> messages;
+    std::vector<std::string> focusMoves;
+    std::vector<ScreenRequest> openedScreens;
+    std::vector<std::string> answers;
+    int closeCount = 0;
+
+    // Answers of askYesNo, taken in order; No when the script is used up.
+    std::deque<bool> yesNoScript;
+    std::vector<std::string> questions;
+
+    // What an opened screen answers; empty when not set.
+    std::function<std::string(const ScreenRequest&)> screenAnswer;
+
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    bool askYesNo(const std::string& text, const std::string&) override {
+        questions.push_back(text);
+        if (yesNoScript.empty()) return false;
+        const bool yes = yesNoScript.front();
+        yesNoScript.pop_front();
+        return yes;
+    }
+    void moveFocus(const std::string& control) override { focusMoves.push_back(control); }
+    void closeScreen() override { ++closeCount; }
+    std::string openScreen(const ScreenRequest& request) override {
+        openedScreens.push_back(request);
+        return screenAnswer ? screenAnswer(request) : std::string();
+    }
+    void answer(const std::string& value) override { answers.push_back(value); }
+
+    // The last focus move, or "" when there was none.
+    std::string focus() const { return focusMoves.empty() ? std::string() : focusMoves.back(); }
+    std::string lastMessage() const { return messages.empty() ? std::string() : messages.back(); }
+    void forget() {
+        messages.clear();
+        focusMoves.clear();
+        openedScreens.clear();
+        answers.clear();
+        questions.clear();
+        closeCount = 0;
+    }
+};
+
+}  // namespace zandrel::testing
