@@ -1,0 +1,115 @@
+#include "store/hijri.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace zandrel {
+namespace {
+
+// Julian day number of day count 0 (30 December 1899) and of 1 Muharram 1 AH.
+constexpr long kDayZeroJdn = 2415019;
+constexpr long kHijriEpochJdn = 1948439;
+constexpr long kDaysPer30Years = 30 * 354 + 11;
+
+// Day counts beyond these lie far outside every Hijri year 1 to 9999; they are
+// refused before any arithmetic so that no conversion overflows.
+constexpr double kDayCountLimit = 1e8;
+
+long floorDiv(long a, long b) {
+    const long q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+long floorMod(long a, long b) { return a - floorDiv(a, b) * b; }
+
+// Days from 1 Muharram 1 AH to 1 Muharram of the year.
+long yearStart(long year) { return (year - 1) * 354 + floorDiv(3 + 11 * year, 30); }
+
+// Days from 1 Muharram to the first day of the month.
+long monthStart(int month) { return 30 * (month - 1) - (month - 1) / 2; }
+
+}  // namespace
+
+bool isHijriLeapYear(int year) { return floorMod(14 + 11L * year, 30) < 11; }
+
+int hijriMonthLength(int year, int month) {
+    if (month < 1 || month > 12) return 0;
+    if (month == 12) return isHijriLeapYear(year) ? 30 : 29;
+    return month % 2 == 1 ? 30 : 29;
+}
+
+bool isValidHijri(int year, int month, int day) {
+    return year >= 1 && year <= 9999 && day >= 1 && day <= hijriMonthLength(year, month);
+}
+
+std::optional<double> dayCountFromHijri(int year, int month, int day) {
+    if (!isValidHijri(year, month, day)) return std::nullopt;
+    const long days = yearStart(year) + monthStart(month) + day - 1;
+    return static_cast<double>(kHijriEpochJdn + days - kDayZeroJdn);
+}
+
+// A count that is not a number or lies far beyond any Hijri year gives the
+// empty date {0, 0, 0}.
+HijriDate hijriFromDayCount(double dayCount) {
+    if (!(std::fabs(dayCount) < kDayCountLimit)) return {};
+    const long days = static_cast<long>(std::floor(dayCount)) + kDayZeroJdn - kHijriEpochJdn;
+    const long cycle = floorDiv(days, kDaysPer30Years);
+    const long inCycle = days - cycle * kDaysPer30Years;
+    long year = 1;
+    while (year < 30 && yearStart(year + 1) <= inCycle) ++year;
+    const long inYear = inCycle - yearStart(year);
+    int month = 1;
+    while (month < 12 && monthStart(month + 1) <= inYear) ++month;
+    return {static_cast<int>(cycle * 30 + year), month, static_cast<int>(inYear - monthStart(month) + 1)};
+}
+
+std::string hijriText(const HijriDate& date) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d", date.year, date.month, date.day);
+    return buffer;
+}
+
+std::string dateText(double dayCount) { return hijriText(hijriFromDayCount(dayCount)); }
+
+std::optional<HijriDate> parseHijriText(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    int parts[3] = {0, 0, 0};
+    const std::size_t maxDigits[3] = {4, 2, 2};
+    std::size_t i = 0;
+    for (int p = 0; p < 3; ++p) {
+        if (p > 0) {
+            if (i >= text.size() || text[i] != '/') return std::nullopt;
+            ++i;
+        }
+        std::size_t digits = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && digits < maxDigits[p]) {
+            parts[p] = parts[p] * 10 + (text[i] - '0');
+            ++i;
+            ++digits;
+        }
+        if (digits == 0) return std::nullopt;
+    }
+    if (i != text.size() || !isValidHijri(parts[0], parts[1], parts[2])) return std::nullopt;
+    return HijriDate{parts[0], parts[1], parts[2]};
+}
+
+std::optional<double> dayCountFromText(std::string_view text) {
+    const auto date = parseHijriText(text);
+    if (!date) return std::nullopt;
+    return dayCountFromHijri(date->year, date->month, date->day);
+}
+
+double todayDayCount() {
+    const std::time_t now = std::time(nullptr);
+    const std::tm local = *std::localtime(&now);
+    const std::chrono::year_month_day date{std::chrono::year{local.tm_year + 1900},
+                                           std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)},
+                                           std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
+    // 1 January 1970 is day 25569.
+    return static_cast<double>(std::chrono::sys_days{date}.time_since_epoch().count() + 25569);
+}
+
+}  // namespace zandrel

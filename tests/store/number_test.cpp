@@ -1,0 +1,157 @@
+#include "store/number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace zandrel {
+namespace {
+
+TEST(BoxValue, TakesTheLongestLeadingNumber) {
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"12abc", 12},
+        {"", 0},
+        {"  -2.5", -2.5},
+        {"\t 7", 7},
+        {"+3", 3},
+        {"1e3", 1000},
+        {"1E-2x", 0.01},
+        {"1e", 1},
+        {"1e+", 1},
+        {"2e-x", 2},
+        {".5", 0.5},
+        {"-.5", -0.5},
+        {"5.", 5},
+        {"-", 0},
+        {".", 0},
+        {"abc", 0},
+        {"x12", 0},
+        {"1,234", 1},
+        {"12 34", 12},
+        {"1e+21", 1e21},
+        {"1e-07", 1e-7},
+        {"0.1", 0.1},
+        {"\xD9\xA1\xD9\xA2\xD9\xAB\xD9\xA5", 12.5},     // ١٢٫٥
+        {"\xDB\xB4\xDB\xB0", 40},                      // ۴۰ extended digits
+        {"3\xD9\xA5" "a", 35},                         // mixed digits
+        {"1e\xD9\xA2", 100},                           // exponent in Arabic-Indic digits
+        {"1e999", std::numeric_limits<double>::infinity()},
+        {"-1e999", -std::numeric_limits<double>::infinity()},
+        {"1e-999", 0},
+        {"0.0000000000000000000000000000001e330", 1e299},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("text \"") + c.text + "\"");
+        EXPECT_EQ(boxValue(c.text), c.expected);
+    }
+}
+
+TEST(BoxValue, NegativeZeroKeepsItsSign) {
+    EXPECT_TRUE(std::signbit(boxValue("-0")));
+    EXPECT_FALSE(std::signbit(boxValue("-")));
+}
+
+TEST(RoundHalfEven, ExactHalvesGoToTheEvenNeighbour) {
+    const double cases[][2] = {
+        {12.5, 12}, {13.5, 14}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2},
+        {2.4999999999999996, 2}, {2.5000000000000004, 3}, {-0.4, 0}, {7, 7},
+        {4503599627370497.0, 4503599627370497.0}, {1e300, 1e300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        EXPECT_EQ(roundHalfEven(c[0]), c[1]);
+    }
+}
+
+TEST(ToInt, RoundsThenChecksTheRange) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(toInt16(32767.4), 32767);
+    EXPECT_EQ(toInt16(32767.5), std::nullopt);
+    EXPECT_EQ(toInt16(32766.5), 32766);
+    EXPECT_EQ(toInt16(-32768.5), -32768);
+    EXPECT_EQ(toInt16(-32769.5), std::nullopt);
+    EXPECT_EQ(toInt16(12.5), 12);
+    EXPECT_EQ(toInt16(nan), std::nullopt);
+    EXPECT_EQ(toInt16(inf), std::nullopt);
+
+    EXPECT_EQ(toInt32(2147483647.4), 2147483647);
+    EXPECT_EQ(toInt32(2147483647.5), std::nullopt);
+    EXPECT_EQ(toInt32(-2147483648.5), -2147483648);
+    EXPECT_EQ(toInt32(-2147483649.0), std::nullopt);
+    EXPECT_EQ(toInt32(13.5), 14);
+    EXPECT_EQ(toInt32(nan), std::nullopt);
+    EXPECT_EQ(toInt32(-inf), std::nullopt);
+}
+
+TEST(RoundToCents, RoundsTheDecimalValueHalfToEven) {
+    const double cases[][2] = {
+        {1234.567, 1234.57}, {1.335, 1.34}, {1.345, 1.34}, {1.005, 1.0},
+        {1.015, 1.02}, {2.675, 2.68}, {-1.335, -1.34}, {0.125, 0.12},
+        {0.1251, 0.13}, {9.995, 10.0}, {99.999, 100.0}, {5, 5}, {0.001, 0},
+        {1e300, 1e300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        EXPECT_EQ(roundToCents(c[0]), c[1]);
+    }
+}
+
+TEST(PlainForm, IsShortest) {
+    EXPECT_EQ(plainForm(3), "3");
+    EXPECT_EQ(plainForm(12.5), "12.5");
+    EXPECT_EQ(plainForm(-2), "-2");
+    EXPECT_EQ(plainForm(0.1), "0.1");
+}
+
+TEST(PlainForm, ReadsBackAsTheSameDouble) {
+    const double cases[] = {
+        0.1, 1e21, -0.0, 0.0, 1234.5, 5e-324, 1 / 3.0, 1e-7, 123456789012345678.0,
+        std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::min(), 0.1 + 0.2, -1e-300, 9007199254740993.0,
+    };
+    for (const double x : cases) {
+        const std::string text = plainForm(x);
+        SCOPED_TRACE(text);
+        const double back = boxValue(text);
+        EXPECT_EQ(std::memcmp(&back, &x, sizeof x), 0);
+    }
+}
+
+TEST(MoneyForm, GroupsThousandsWithTwoDecimals) {
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1234.5, "1,234.50"},
+        {0, "0.00"},
+        {-0.0, "0.00"},
+        {-1234567.891, "-1,234,567.89"},
+        {0.005, "0.01"},
+        {1.005, "1.01"},
+        {-0.005, "-0.01"},
+        {-0.001, "0.00"},
+        {-0.5, "-0.50"},
+        {999.995, "1,000.00"},
+        {999999.999, "1,000,000.00"},
+        {100, "100.00"},
+        {1000, "1,000.00"},
+        {123456, "123,456.00"},
+        {1e21, "1,000,000,000,000,000,000,000.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(moneyForm(c.value), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace zandrel

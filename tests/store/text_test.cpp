@@ -1,0 +1,123 @@
+#include "store/text.h"
+
+#include <gtest/gtest.h>
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
+
+#include <string>
+
+namespace zandrel {
+namespace {
+
+std::string bytesOf(std::initializer_list<unsigned char> list) {
+    return std::string(list.begin(), list.end());
+}
+
+TEST(TrimBlanks, TrimsOnlyBlanksAtBothEnds) {
+    const char* cases[][2] = {
+        {"  abc  ", "abc"}, {"abc", "abc"}, {"", ""}, {"    ", ""},
+        {" a b ", "a b"}, {"\tab\t", "\tab\t"}, {" \xD8\xB3\xD9\x83\xD8\xB1 ", "\xD8\xB3\xD9\x83\xD8\xB1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        EXPECT_EQ(trimBlanks(c[0]), c[1]);
+    }
+}
+
+TEST(Windows1256, EncodesArabicOneByteACharacter) {
+    // "سكر ٥ كغ" (sugar 5 kg).
+    EXPECT_EQ(toWindows1256("\xD8\xB3\xD9\x83\xD8\xB1 \xD9\xA5 \xD9\x83\xD8\xBA"),
+              bytesOf({0xD3, 0xDF, 0xD1, ' ', '5', ' ', 0xDF, 0xDB}));
+}
+
+TEST(Windows1256, MapsMissingCharactersToTheirUsualEquivalentOrQuestionMark) {
+    struct Case {
+        const char* utf8;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"\xDB\x8C", bytesOf({0xED})},                        // Farsi yeh -> yeh
+        {"\xDA\xA9", bytesOf({0x98})},                        // keheh has its own byte
+        {"\xD9\xA0\xD9\xA9", "09"},                           // Arabic-Indic digits
+        {"\xDB\xB0\xDB\xB9", "09"},                           // extended Arabic-Indic digits
+        {"\xEF\xBA\x8F\xEF\xBA\x92", bytesOf({0xC8, 0xC8})},  // beh, isolated and medial forms
+        {"\xEF\xBA\x80", bytesOf({0xC1})},                    // hamza, first presentation form
+        {"\xEF\xBB\xB4", bytesOf({0xED})},                    // yeh, last letter form
+        {"\xEF\xBB\xB5", "?"},                                // lam-alef ligature
+        {"\xE4\xB8\xAD", "?"},                                // a Chinese character
+        {"\xF0\x9F\x98\x80", "?"},                            // an emoji
+        {"a\xFF" "b", "a?b"},                                 // invalid byte
+        {"\xD8", "?"},                                        // cut sequence
+        {"\xC0\x80", "??"},                                   // overlong
+        {"\xED\xA0\x80", "???"},                              // surrogate
+        {"\xE2\x82" "x", "??x"},                              // sequence broken by ASCII
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(toWindows1256(c.utf8), c.expected);
+    }
+}
+
+// Every byte of the code page decodes to the character that ICU's converter
+// gives and encodes back to the same byte; only the zero byte is dropped.
+TEST(Windows1256, EveryByteRoundTripsAndMatchesIcu) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* icu = ucnv_open("windows-1256", &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    EXPECT_EQ(fromWindows1256(std::string(1, '\0')), "");
+    for (int b = 1; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const std::string byte(1, static_cast<char>(b));
+        const std::string utf8 = fromWindows1256(byte);
+        std::string expected;
+        icu::UnicodeString(byte.data(), 1, icu, status).toUTF8String(expected);
+        ASSERT_TRUE(U_SUCCESS(status));
+        EXPECT_EQ(utf8, expected);
+        EXPECT_EQ(toWindows1256(utf8), byte);
+    }
+    ucnv_close(icu);
+}
+
+TEST(Windows1256, DecodingDropsZeroBytes) {
+    EXPECT_EQ(fromWindows1256(bytesOf({'a', 0, 0xC8, 0})), "a\xD8\xA8");
+    EXPECT_EQ(fromWindows1256(std::string(5, '\0')), "");
+}
+
+TEST(FixedText, CutsPadsAndTellsNeverSetFromBlank) {
+    FixedText<5> field;
+    EXPECT_TRUE(field.neverSet());
+    EXPECT_EQ(field.shown(), "");
+
+    field.set("");
+    EXPECT_FALSE(field.neverSet());
+    EXPECT_EQ(field.bytes, (std::array<std::uint8_t, 5>{' ', ' ', ' ', ' ', ' '}));
+    EXPECT_EQ(field.shown(), "");
+
+    field.set("ab");
+    EXPECT_EQ(field.bytes, (std::array<std::uint8_t, 5>{'a', 'b', ' ', ' ', ' '}));
+    EXPECT_EQ(field.shown(), "ab");
+
+    field.set("abcdefg");
+    EXPECT_EQ(field.bytes, (std::array<std::uint8_t, 5>{'a', 'b', 'c', 'd', 'e'}));
+
+    // Six Arabic letters (two UTF-8 bytes each) cut to five characters.
+    field.set("\xD8\xA8\xD8\xAA\xD8\xAB\xD8\xAC\xD8\xAD\xD8\xAE");
+    EXPECT_EQ(field.bytes, (std::array<std::uint8_t, 5>{0xC8, 0xCA, 0xCB, 0xCC, 0xCD}));
+    EXPECT_EQ(field.shown(), "\xD8\xA8\xD8\xAA\xD8\xAB\xD8\xAC\xD8\xAD");
+
+    // A character that the code page lacks still takes one place.
+    field.set("\xF0\x9F\x98\x80xyz");
+    EXPECT_EQ(field.shown(), "?xyz");
+}
+
+TEST(FixedText, ShownTextIsTrimmedAndZeroBytesAreNotBlanks) {
+    FixedText<6> field;
+    field.bytes = {' ', 'a', ' ', 'b', 0, 0};
+    EXPECT_EQ(field.shown(), "a b");
+    field.bytes = {0, 0, 'a', 0, 0, 0};
+    EXPECT_FALSE(field.neverSet());
+    EXPECT_EQ(field.shown(), "a");
+}
+
+}  // namespace
+}  // namespace zandrel
