@@ -14,9 +14,9 @@ namespace zandrel {
 std::string trimBlanks(std::string_view text);
 
 // UTF-8 to Windows-1256, one byte per character. A character the code page
-// lacks maps to its usual equivalent where there is one (Farsi yeh and keheh
-// to Arabic yeh and kaf, Arabic-Indic and extended digits to 0 to 9), and
-// otherwise to '?'. Invalid UTF-8 bytes become '?'.
+// lacks maps to its usual equivalent where there is one (Farsi yeh to Arabic
+// yeh, Arabic-Indic and extended digits to 0 to 9, presentation forms to their
+// letters), and otherwise to '?'. Keheh has a byte of its own (0x98). Invalid UTF-8 bytes become '?'.
 std::string toWindows1256(std::string_view utf8);
 
 // Windows-1256 bytes to UTF-8. Zero bytes are dropped: a field that was never

@@ -1,0 +1,185 @@
+// The record store over real files in a fresh directory: names, counts,
+// reads and writes past the end, refused record numbers, open failures.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "store/datafiles.h"
+#include "filebytes_support.h"
+#include "support/tempdir.h"
+
+namespace zandrel {
+namespace {
+
+using testing::fileBytes;
+using testing::i32At;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+const char* const kNames[] = {
+    "الاصناف.mdb", "فاتورة شراء.mdb", "الموردين.mdb", "الكاش.mdb", "المحاسبين.mdb",
+    "العملا.mdb",  "فاتورة بيع.mdb",  "تحويل اصناف.mdb", "تسديد اجل.mdb", "تسديد اجل2.mdb",
+    "سند قبض.mdb", "سند صرف.mdb",     "الفروع.mdb",     "الفئات.mdb",
+};
+
+class DataFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk()); }
+    fs::path file(DataFile f) const { return dir.path() / dataFileInfo(f).name; }
+
+    TempDir dir;
+    std::unique_ptr<RecordStore> store;
+};
+
+TEST_F(DataFilesTest, FirstOpenCreatesTheFourteenFilesEmpty) {
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+        ++files;
+        EXPECT_EQ(fs::file_size(entry.path()), 0u) << entry.path();
+    }
+    EXPECT_EQ(files, 14);
+    for (int n = 1; n <= 14; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(fs::exists(dir.path() / kNames[n - 1]));
+        EXPECT_EQ(store->counter(static_cast<DataFile>(n)), 0);
+    }
+}
+
+TEST_F(DataFilesTest, CountIsLengthOverSlotWithHalvesToEven) {
+    struct Case {
+        DataFile file;
+        std::size_t length;
+        std::int32_t count;
+    } cases[] = {
+        {DataFile::Customers, 12440 * 3, 3},
+        {DataFile::Suppliers, 716 + 358, 2},       // 1.5 slots
+        {DataFile::Suppliers, 716 * 2 + 358, 2},   // 2.5 slots
+        {DataFile::Suppliers, 716 * 2 + 359, 3},
+        {DataFile::Categories, 63, 1},
+        {DataFile::Categories, 32, 0},             // half a slot
+        {DataFile::Accountants, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        fs::resize_file(file(c.file), c.length);
+        EXPECT_EQ(store->recordCount(c.file), c.count);
+        EXPECT_EQ(store->counter(c.file), c.count);
+    }
+}
+
+TEST_F(DataFilesTest, ReadingPastTheEndGivesZerosAndDoesNotGrowTheFile) {
+    CategoryRecord category;
+    category.categoryCode = 5;
+    ASSERT_TRUE(store->writeRecord(DataFile::Categories, 1, category).isOk());
+    CategoryRecord read;
+    read.categoryCode = 99;
+    ASSERT_TRUE(store->readRecord(DataFile::Categories, 9, read).isOk());
+    EXPECT_EQ(read, CategoryRecord{});
+    EXPECT_EQ(fs::file_size(file(DataFile::Categories)), 64u);
+}
+
+TEST_F(DataFilesTest, IndexEntriesBeyondTheEndReadZeroAndWritingGrowsTheFile) {
+    for (std::int32_t code = 1; code <= 10; ++code) ASSERT_TRUE(store->writeIndexEntry(code, code + 100).isOk());
+    std::int32_t entry = -1;
+    ASSERT_TRUE(store->readIndexEntry(5000, entry).isOk());
+    EXPECT_EQ(entry, 0);
+    EXPECT_EQ(fs::file_size(file(DataFile::ItemIndex)), 40u);
+
+    ASSERT_TRUE(store->writeIndexEntry(5000, 77).isOk());
+    EXPECT_EQ(fs::file_size(file(DataFile::ItemIndex)), 5000u * 4);
+    EXPECT_EQ(store->recordCount(DataFile::ItemIndex), 5000);
+    const auto bytes = fileBytes(file(DataFile::ItemIndex));
+    EXPECT_EQ(i32At(bytes, 4 * 9), 110);
+    for (int code = 11; code <= 4999; ++code) ASSERT_EQ(i32At(bytes, (code - 1) * 4), 0) << code;
+    EXPECT_EQ(i32At(bytes, 4999 * 4), 77);
+}
+
+TEST_F(DataFilesTest, WritingPastTheEndGrowsWithZeroSlots) {
+    VoucherRecord voucher;
+    voucher.amount = 12;
+    ASSERT_TRUE(store->writeRecord(DataFile::ReceiptVouchers, 3, voucher).isOk());
+    const auto bytes = fileBytes(file(DataFile::ReceiptVouchers));
+    ASSERT_EQ(bytes.size(), 450u);
+    EXPECT_TRUE(testing::allZero(bytes, 0, 300));
+    EXPECT_EQ(i32At(bytes, 300 + 54), 12);
+}
+
+TEST_F(DataFilesTest, RecordNumbersBelowOneAreRefusedAndTouchNothing) {
+    PartyRecord party;
+    party.recordNumber = 42;
+    for (std::int32_t bad : {0, -1, INT32_MIN}) {
+        SCOPED_TRACE(bad);
+        const Status write = store->writeRecord(DataFile::Suppliers, bad, party);
+        EXPECT_EQ(write.code(), Status::Code::BadRecordNumber);
+        PartyRecord read = party;
+        const Status readStatus = store->readRecord(DataFile::Suppliers, bad, read);
+        EXPECT_EQ(readStatus.code(), Status::Code::BadRecordNumber);
+        EXPECT_EQ(read, party);
+        std::int32_t entry = 5;
+        EXPECT_EQ(store->readIndexEntry(bad, entry).code(), Status::Code::BadRecordNumber);
+        EXPECT_EQ(store->writeIndexEntry(bad, 1).code(), Status::Code::BadRecordNumber);
+    }
+    EXPECT_EQ(fs::file_size(file(DataFile::Suppliers)), 0u);
+    EXPECT_EQ(fs::file_size(file(DataFile::ItemIndex)), 0u);
+}
+
+TEST_F(DataFilesTest, ARecordOfTheWrongTypeIsRefused) {
+    PartyRecord party;
+    EXPECT_EQ(store->writeRecord(DataFile::Items, 1, party).code(), Status::Code::WrongRecordType);
+    EXPECT_EQ(fs::file_size(file(DataFile::Items)), 0u);
+}
+
+TEST_F(DataFilesTest, CustomersAreWrittenWithTheirWholeSlot) {
+    for (std::int32_t n = 1; n <= 3; ++n) {
+        PartyRecord customer;
+        customer.recordNumber = n;
+        customer.name.set("عميل");
+        ASSERT_TRUE(store->writeRecord(DataFile::Customers, n, customer).isOk());
+        ASSERT_EQ(fs::file_size(file(DataFile::Customers)), 12440u * static_cast<unsigned>(n));
+    }
+    const auto bytes = fileBytes(file(DataFile::Customers));
+    for (std::int32_t n = 1; n <= 3; ++n) {
+        const std::size_t start = 12440u * static_cast<unsigned>(n - 1);
+        EXPECT_EQ(i32At(bytes, start), n);
+        EXPECT_TRUE(testing::allZero(bytes, start + 716, 12440 - 716));
+    }
+    EXPECT_EQ(store->recordCount(DataFile::Customers), 3);
+    PartyRecord third;
+    ASSERT_TRUE(store->readRecord(DataFile::Customers, 3, third).isOk());
+    EXPECT_EQ(third.recordNumber, 3);
+    EXPECT_EQ(third.name.shown(), "عميل");
+}
+
+TEST_F(DataFilesTest, ScanVisitsEverySlotInOrderAndStopsOnRequest) {
+    for (std::int32_t code = 1; code <= 3000; ++code) ASSERT_TRUE(store->writeIndexEntry(code, code * 2).isOk());
+    std::int32_t visited = 0;
+    bool inOrder = true;
+    ASSERT_TRUE(store->scanSlots(DataFile::ItemIndex, 1, INT32_MAX, [&](std::int32_t n, const std::uint8_t* slot) {
+        inOrder = inOrder && n == visited + 1 && i32At({slot, slot + 4}, 0) == n * 2;
+        ++visited;
+        return true;
+    }).isOk());
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(visited, 3000);
+    visited = 0;
+    ASSERT_TRUE(store->scanSlots(DataFile::ItemIndex, 10, 20, [&](std::int32_t, const std::uint8_t*) {
+        return ++visited < 5;
+    }).isOk());
+    EXPECT_EQ(visited, 5);
+}
+
+TEST(DataFilesOpen, AFolderWhereADataFileShouldBeIsAnErrorNamingTheFile) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "المحاسبين.mdb");
+    std::unique_ptr<RecordStore> store;
+    const Status status = RecordStore::open(dir.path(), store);
+    EXPECT_FALSE(status.isOk());
+    EXPECT_EQ(store, nullptr);
+    EXPECT_NE(status.message().find("المحاسبين.mdb"), std::string::npos) << status.message();
+    EXPECT_NE(status.message().find("directory"), std::string::npos) << status.message();
+}
+
+}  // namespace
+}  // namespace zandrel

@@ -1,0 +1,334 @@
+// Every record type written through the store and checked byte by byte at the
+// offsets of its layout, and read back and written again unchanged.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "filebytes_support.h"
+#include "store/datafiles.h"
+#include "support/tempdir.h"
+
+namespace zandrel {
+namespace {
+
+using testing::allZero;
+using testing::f64At;
+using testing::fileBytes;
+using testing::i16At;
+using testing::i32At;
+using testing::textAt;
+namespace fs = std::filesystem;
+
+class RecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk()); }
+    std::vector<std::uint8_t> bytesOf(DataFile f) const {
+        return fileBytes(dir.path() / dataFileInfo(f).name);
+    }
+
+    testing::TempDir dir;
+    std::unique_ptr<RecordStore> store;
+};
+
+TEST_F(RecordsTest, ItemFieldsLandAtTheirOffsets) {
+    ItemRecord item;
+    item.recordNumber = 1;
+    item.itemCode = 7;
+    item.categoryCode = 12;
+    item.categoryRecord = 3;
+    item.categoryName.set("البان");
+    item.expiryDay[0] = 5;
+    item.expiryMonth[0] = 6;
+    item.expiryYear[0] = 1427;
+    item.names[0].set("حليب");
+    item.names[2].set("x");
+    item.figure(kStock, 3) = 10.5;
+    item.figure(kAverageCost, 1) = 4.25;
+    item.figure(kAverageSalePrice, 50) = -1;
+    item.movements[4][0] = 33;      // fifth purchase movement: invoice
+    item.movements[4][5] = 2;       // and its line
+    item.movements[100][9] = 9;     // last slot, line column of kind 4
+    item.movementCount = {5, 1, 0, 0, 0};
+    item.supplierNames[3].set("مخزون");
+    item.supplierNumbers[2] = 8;
+    item.notes.set("ملاحظة");
+    item.savedBy = 2;
+    item.savedInBranch = 4;
+    item.savedOn = 38466;
+    ASSERT_TRUE(store->writeRecord(DataFile::Items, 1, item).isOk());
+
+    const auto b = bytesOf(DataFile::Items);
+    ASSERT_EQ(b.size(), 12440u);
+    EXPECT_EQ(i32At(b, 0), 1);
+    EXPECT_EQ(i32At(b, 4), 7);
+    EXPECT_EQ(i32At(b, 8), 12);
+    EXPECT_EQ(i16At(b, 12), 3);
+    EXPECT_EQ(textAt(b, 14, 5), "\xC7\xE1\xC8\xC7\xE4");  // البان in Windows-1256
+    EXPECT_EQ(textAt(b, 19, 35), std::string(35, ' '));
+    EXPECT_EQ(i16At(b, 54), 5);
+    EXPECT_EQ(i16At(b, 60), 6);
+    EXPECT_EQ(i16At(b, 66), 1427);
+    EXPECT_EQ(textAt(b, 72, 4), "\xCD\xE1\xED\xC8");  // حليب
+    EXPECT_TRUE(allZero(b, 112, 40));                  // names[1] never set
+    EXPECT_EQ(textAt(b, 152, 2), "x ");
+    EXPECT_EQ(f64At(b, 256), 10.5);
+    EXPECT_EQ(f64At(b, 4728), 4.25);
+    EXPECT_EQ(f64At(b, 232 + (18 * 51 + 50) * 8), -1.0);
+    EXPECT_EQ(i32At(b, 8144), 33);
+    EXPECT_EQ(i32At(b, 8164), 2);
+    EXPECT_EQ(i32At(b, 7984 + (100 * 10 + 9) * 4), 9);
+    EXPECT_EQ(i32At(b, 12024), 5);
+    EXPECT_EQ(i32At(b, 12028), 1);
+    EXPECT_TRUE(allZero(b, 12044, 90));                // supplier names 0 to 2
+    EXPECT_EQ(textAt(b, 12134, 1), "\xE3");             // م of element 3
+    EXPECT_EQ(i32At(b, 12344 + 8), 8);
+    EXPECT_EQ(textAt(b, 12364 + 6, 54), std::string(54, ' '));
+    EXPECT_EQ(i32At(b, 12424), 2);
+    EXPECT_EQ(i32At(b, 12428), 4);
+    EXPECT_EQ(f64At(b, 12432), 38466.0);
+}
+
+TEST_F(RecordsTest, InvoiceLineFiftyEndsJustBeforeTheLineCount) {
+    InvoiceRecord invoice;
+    invoice.partyNumber = 3;
+    invoice.partyName.set("مورد");
+    invoice.paymentType = 1;
+    invoice.lineCategoryCode[50] = 9;
+    invoice.lineCategoryName[50].set("فئة");
+    invoice.accountantBalances = {1, 2, 3};
+    invoice.partyBalances = {4, 5, 6};
+    invoice.invoiceNumber = 58;
+    invoice.invoiceValue = 99.5;
+    invoice.day = {15, 1};
+    invoice.month = {3, 2};
+    invoice.year = {1426, 1425};
+    invoice.accountantName.set("محاسب");
+    invoice.branchName.set("الفرع الرئيسي");
+    invoice.recordNumber = 8;
+    invoice.lineItemCode[50] = 1234;
+    invoice.lineItemName[50].set("صنف");
+    for (int j = 0; j < 6; ++j) invoice.lineFigures[50][j] = j + 0.5;
+    invoice.lineCount = 51;
+    invoice.total = 1000;
+    invoice.discount = 10;
+    invoice.savedBy = 1;
+    invoice.savedInBranch = 2;
+    invoice.savedOn = 38465;
+    ASSERT_TRUE(store->writeRecord(DataFile::PurchaseInvoices, 1, invoice).isOk());
+
+    const auto b = bytesOf(DataFile::PurchaseInvoices);
+    ASSERT_EQ(b.size(), 7070u);
+    EXPECT_EQ(i32At(b, 0), 3);
+    EXPECT_EQ(textAt(b, 4, 4), "\xE3\xE6\xD1\xCF");
+    EXPECT_EQ(i16At(b, 44), 1);
+    EXPECT_EQ(i16At(b, 46 + 100), 9);
+    EXPECT_EQ(textAt(b, 148 + 2000, 3), "\xDD\xC6\xC9");
+    EXPECT_EQ(f64At(b, 2188), 1.0);
+    EXPECT_EQ(f64At(b, 2204), 3.0);
+    EXPECT_EQ(f64At(b, 2212), 4.0);
+    EXPECT_EQ(f64At(b, 2228), 6.0);
+    EXPECT_EQ(i32At(b, 2236), 58);
+    EXPECT_EQ(f64At(b, 2240), 99.5);
+    EXPECT_EQ(i16At(b, 2248), 15);
+    EXPECT_EQ(i16At(b, 2250), 1);
+    EXPECT_EQ(i16At(b, 2252), 3);
+    EXPECT_EQ(i16At(b, 2254), 2);
+    EXPECT_EQ(i16At(b, 2256), 1426);
+    EXPECT_EQ(i16At(b, 2258), 1425);
+    EXPECT_EQ(textAt(b, 2260, 5), "\xE3\xCD\xC7\xD3\xC8");
+    EXPECT_EQ(textAt(b, 2300, 1), "\xC7");
+    EXPECT_EQ(i32At(b, 2340), 8);
+    EXPECT_EQ(i32At(b, 2544), 1234);
+    EXPECT_EQ(textAt(b, 4548, 3), "\xD5\xE4\xDD");
+    for (int j = 0; j < 6; ++j) EXPECT_EQ(f64At(b, 6988 + 8 * j), j + 0.5);
+    EXPECT_TRUE(allZero(b, 2344, 200));                 // lines 0 to 49 unused
+    EXPECT_EQ(i16At(b, 7036), 51);
+    EXPECT_EQ(f64At(b, 7038), 1000.0);
+    EXPECT_EQ(f64At(b, 7046), 10.0);
+    EXPECT_EQ(i32At(b, 7054), 1);
+    EXPECT_EQ(i32At(b, 7058), 2);
+    EXPECT_EQ(f64At(b, 7062), 38465.0);
+}
+
+TEST_F(RecordsTest, PartyFieldsAndTheThirdCustomersPlace) {
+    PartyRecord party;
+    party.recordNumber = 3;
+    party.name.set("عميل ثالث");
+    party.partyCode = 77;
+    party.details[0].set("العنوان");
+    party.details[10].set("n");
+    party.lastPaymentType = 1;
+    party.balances = {40, 60, 0};
+    party.lastDiscount = 2.5;
+    party.lastInvoiceNumber = 120;
+    party.lastInvoiceValue = 100;
+    party.lastDay = 7;
+    party.lastMonth = 3;
+    party.lastYear = 1426;
+    party.savedBy = 1;
+    party.savedInBranch = 1;
+    party.savedOn = 38000;
+    ASSERT_TRUE(store->writeRecord(DataFile::Customers, 3, party).isOk());
+
+    const auto b = bytesOf(DataFile::Customers);
+    ASSERT_EQ(b.size(), 3u * 12440);
+    const std::size_t s = 24880;
+    EXPECT_TRUE(allZero(b, 0, s));
+    EXPECT_EQ(i32At(b, s + 0), 3);
+    EXPECT_EQ(textAt(b, s + 4, 4), "\xDA\xE3\xED\xE1");
+    EXPECT_EQ(i32At(b, s + 44), 77);
+    EXPECT_EQ(textAt(b, s + 48, 1), "\xC7");
+    EXPECT_EQ(textAt(b, s + 48 + 500, 2), "n ");
+    EXPECT_TRUE(allZero(b, s + 48 + 550, 50));          // element 11 never set
+    EXPECT_EQ(i16At(b, s + 648), 1);
+    EXPECT_EQ(f64At(b, s + 650), 40.0);
+    EXPECT_EQ(f64At(b, s + 658), 60.0);
+    EXPECT_EQ(f64At(b, s + 674), 2.5);
+    EXPECT_EQ(i32At(b, s + 682), 120);
+    EXPECT_EQ(f64At(b, s + 686), 100.0);
+    EXPECT_EQ(i16At(b, s + 694), 7);
+    EXPECT_EQ(i16At(b, s + 696), 3);
+    EXPECT_EQ(i16At(b, s + 698), 1426);
+    EXPECT_EQ(i32At(b, s + 700), 1);
+    EXPECT_EQ(i32At(b, s + 704), 1);
+    EXPECT_EQ(f64At(b, s + 708), 38000.0);
+    EXPECT_TRUE(allZero(b, s + 716, 12440 - 716));
+}
+
+TEST_F(RecordsTest, AccountantKeepsItsUnusedTextsAsZeroBytes) {
+    AccountantRecord accountant;
+    accountant.recordNumber = 1;
+    accountant.name.set("احمد");
+    accountant.password.set("سر123");
+    accountant.info.set("info");
+    accountant.permissions[0] = 1;
+    accountant.permissions[7] = 1;
+    accountant.balances = {100, -20, 30, 0};
+    accountant.savedBy = 0;
+    accountant.savedInBranch = 0;
+    accountant.savedOn = 38466;
+    ASSERT_TRUE(store->writeRecord(DataFile::Accountants, 1, accountant).isOk());
+
+    const auto b = bytesOf(DataFile::Accountants);
+    ASSERT_EQ(b.size(), 286u);
+    EXPECT_EQ(i32At(b, 0), 1);
+    EXPECT_EQ(textAt(b, 4, 4), "\xC7\xCD\xE3\xCF");
+    EXPECT_EQ(textAt(b, 44, 5), "\xD3\xD1" "123");
+    EXPECT_EQ(textAt(b, 64, 20), "info" + std::string(16, ' '));
+    EXPECT_TRUE(allZero(b, 84, 20));
+    EXPECT_TRUE(allZero(b, 104, 2));
+    EXPECT_EQ(i16At(b, 106), 1);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(i16At(b, 106 + 2 * i), 0) << i;
+    EXPECT_EQ(i16At(b, 120), 1);
+    EXPECT_TRUE(allZero(b, 122, 86));                    // permissions 8 to 50
+    EXPECT_EQ(f64At(b, 208), 100.0);
+    EXPECT_EQ(f64At(b, 216), -20.0);
+    EXPECT_EQ(f64At(b, 224), 30.0);
+    EXPECT_TRUE(allZero(b, 232, 38));                    // balance 3 and the unused 240 to 269
+    EXPECT_TRUE(allZero(b, 244, 20));
+    EXPECT_EQ(i32At(b, 270), 0);
+    EXPECT_EQ(i32At(b, 274), 0);
+    EXPECT_EQ(f64At(b, 278), 38466.0);
+}
+
+TEST_F(RecordsTest, BranchRecordOfInvoiceThirtySevenInBranchTwo) {
+    ASSERT_TRUE(store->writeRecord(DataFile::Branches, 1, BranchRecord{}).isOk());
+    BranchRecord branch;
+    branch.lastPurchaseInvoiceNumber = 37;
+    ASSERT_TRUE(store->writeRecord(DataFile::Branches, 2, branch).isOk());
+    const auto b = bytesOf(DataFile::Branches);
+    ASSERT_EQ(b.size(), 176u);
+    EXPECT_TRUE(allZero(b, 0, 88 + 64));
+    EXPECT_EQ(i32At(b, 88 + 64), 37);
+    EXPECT_TRUE(allZero(b, 88 + 68, 20));
+}
+
+TEST_F(RecordsTest, CategoryAndVoucherFields) {
+    CategoryRecord category;
+    category.recordNumber = 2;
+    category.categoryCode = 15;
+    category.name.set("منظفات");
+    category.savedBy = 1;
+    category.savedInBranch = 3;
+    category.savedOn = 38466;
+    ASSERT_TRUE(store->writeRecord(DataFile::Categories, 2, category).isOk());
+    auto c = bytesOf(DataFile::Categories);
+    ASSERT_EQ(c.size(), 128u);
+    EXPECT_EQ(i32At(c, 64), 2);
+    EXPECT_EQ(i32At(c, 68), 15);
+    EXPECT_EQ(textAt(c, 72, 1), "\xE3");
+    EXPECT_EQ(i32At(c, 112), 1);
+    EXPECT_EQ(i32At(c, 116), 3);
+    EXPECT_EQ(f64At(c, 120), 38466.0);
+
+    VoucherRecord voucher;
+    voucher.recordNumber = 1;
+    voucher.partyNumber = 4;
+    voucher.day = 1;
+    voucher.month = 12;
+    voucher.year = 1425;
+    voucher.name.set("سبب");
+    voucher.amount = 150;
+    voucher.voucherNumber = 9;
+    voucher.balanceShown = -3;
+    voucher.notes.set("note");
+    voucher.savedBy = 2;
+    voucher.savedInBranch = 1;
+    voucher.savedOn = 38001;
+    ASSERT_TRUE(store->writeRecord(DataFile::SupplierSettlements, 1, voucher).isOk());
+    auto v = bytesOf(DataFile::SupplierSettlements);
+    ASSERT_EQ(v.size(), 150u);
+    EXPECT_EQ(i32At(v, 0), 1);
+    EXPECT_EQ(i32At(v, 4), 4);
+    EXPECT_EQ(i16At(v, 8), 1);
+    EXPECT_EQ(i16At(v, 10), 12);
+    EXPECT_EQ(i16At(v, 12), 1425);
+    EXPECT_EQ(textAt(v, 14, 3), "\xD3\xC8\xC8");
+    EXPECT_EQ(i32At(v, 54), 150);
+    EXPECT_EQ(i32At(v, 58), 9);
+    EXPECT_EQ(i32At(v, 62), -3);
+    EXPECT_TRUE(allZero(v, 66, 8));
+    EXPECT_EQ(textAt(v, 74, 5), "note ");
+    EXPECT_EQ(i32At(v, 134), 2);
+    EXPECT_EQ(i32At(v, 138), 1);
+    EXPECT_EQ(f64At(v, 142), 38001.0);
+}
+
+// Any bytes at all, read as a record and written again, come back unchanged:
+// unused areas and never-set texts keep what they held.
+template <class R>
+void expectRoundTrip(RecordStore& store, const std::filesystem::path& dir, DataFile file) {
+    const std::size_t slot = dataFileInfo(file).slotLength;
+    std::mt19937 random(static_cast<unsigned>(slot));
+    std::vector<std::uint8_t> original(slot);
+    for (auto& byte : original) byte = static_cast<std::uint8_t>(random());
+    // Customers carry no meaning past the record; the store writes zeros there.
+    for (std::size_t i = R::kSize; i < slot; ++i) original[i] = 0;
+    const auto path = dir / dataFileInfo(file).name;
+    testing::writeFileBytes(path, original);
+    store.recordCount(file);
+    R record;
+    ASSERT_TRUE(store.readRecord(file, 1, record).isOk());
+    ASSERT_TRUE(store.writeRecord(file, 2, record).isOk());
+    const auto bytes = fileBytes(path);
+    ASSERT_EQ(bytes.size(), 2 * slot);
+    EXPECT_TRUE(std::equal(original.begin(), original.end(), bytes.begin() + static_cast<std::ptrdiff_t>(slot)))
+        << dataFileInfo(file).name;
+}
+
+TEST_F(RecordsTest, EveryTypeReadAndWrittenBackIsByteIdentical) {
+    expectRoundTrip<ItemRecord>(*store, dir.path(), DataFile::Items);
+    expectRoundTrip<InvoiceRecord>(*store, dir.path(), DataFile::SalesInvoices);
+    expectRoundTrip<PartyRecord>(*store, dir.path(), DataFile::Suppliers);
+    expectRoundTrip<PartyRecord>(*store, dir.path(), DataFile::Customers);
+    expectRoundTrip<AccountantRecord>(*store, dir.path(), DataFile::Accountants);
+    expectRoundTrip<BranchRecord>(*store, dir.path(), DataFile::Branches);
+    expectRoundTrip<CategoryRecord>(*store, dir.path(), DataFile::Categories);
+    expectRoundTrip<VoucherRecord>(*store, dir.path(), DataFile::PaymentVouchers);
+}
+
+}  // namespace
+}  // namespace zandrel

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and then starts the program or runs the tests.
+#   ./zandrel.sh run    build, install into ~/Zandrel and start the program there
+#   ./zandrel.sh test   build and run every test with ctest
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="$here/build"
+home_dir="${ZANDREL_HOME:-$HOME/Zandrel}"
+packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-noto-ui-core
+          libgtest-dev libgmock-dev libbenchmark-dev libicu-dev)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        apt-get update
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+    else
+        echo "These packages are missing; install them with:" >&2
+        echo "  sudo apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+}
+
+build_all() {
+    cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$build" -j "$(nproc)"
+}
+
+case "${1:-}" in
+    run)
+        install_missing
+        build_all
+        cmake --install "$build" --prefix "$home_dir"
+        cd "$home_dir"
+        exec "$home_dir/zandrel"
+        ;;
+    test)
+        install_missing
+        build_all
+        ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+        ;;
+    *)
+        echo "usage: $0 run|test" >&2
+        exit 2
+        ;;
+esac
