@@ -1,0 +1,127 @@
+#include "masterdata/categories.h"
+
+#include "masterdata/storedtext.h"
+#include "store/number.h"
+
+namespace zandrel {
+namespace {
+
+constexpr const char* kNumberExists = "الرقم موجود";
+
+bool fillCategoryRow(RecordStore& store, std::int32_t number, ListRow& row) {
+    CategoryRecord record;
+    if (!store.readRecord(DataFile::Categories, number, record)) return false;
+    row.cells[1] = record.name.shown();
+    row.cells[2] = cellNumber(record.categoryCode);
+    row.tooltip = cellDayCount(record.savedOn);
+    return true;
+}
+
+}  // namespace
+
+CategoriesScreen::CategoriesScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
+    : list(store, DataFile::Categories, kColumns, 0, fillCategoryRow), store_(store),
+      context_(context), host_(host) {}
+
+void CategoriesScreen::load() {
+    list.load();
+    lf = list.lf;
+}
+
+std::int32_t CategoriesScreen::findCode(double number, std::int32_t last) {
+    if (last < 1) return 0;
+    std::int32_t found = 0;
+    CategoryRecord record;
+    const Status status = store_.scanSlots(
+        DataFile::Categories, 1, last, [&](std::int32_t k, const std::uint8_t* slot) {
+            decode(slot, record);
+            if (number == record.categoryCode) found = k;
+            return found == 0;
+        });
+    if (!status) {
+        host_.showMessage(status.message());
+        return -1;
+    }
+    return found;
+}
+
+void CategoriesScreen::enterFa() {
+    const std::int32_t found = findCode(boxValue(fa), list.count());
+    if (found < 0) return;
+    if (found > 0) {
+        host_.showMessage(kNumberExists);
+        return;
+    }
+    host_.moveFocus("nx");
+}
+
+void CategoriesScreen::enterNx() { host_.moveFocus("Command4"); }
+
+void CategoriesScreen::doubleClickNumber(int row) {
+    if (row < 0 || row >= kListRows) return;
+    const double number = boxValue(list.rows[static_cast<std::size_t>(row)].cells[2]);
+    if (!(number > 0) || list.count() < 1) return;
+    // Every record is visited: when several hold the number, the last wins.
+    CategoryRecord record;
+    const Status status = store_.scanSlots(
+        DataFile::Categories, 1, list.count(), [&](std::int32_t k, const std::uint8_t* slot) {
+            decode(slot, record);
+            if (number == record.categoryCode) {
+                fa = cellNumber(record.categoryCode);
+                nx = storedText(record.name);
+                lf = cellNumber(k);
+            }
+            return true;
+        });
+    if (!status) host_.showMessage(status.message());
+}
+
+void CategoriesScreen::save() {
+    const std::int32_t count = store_.recordCount(DataFile::Categories);
+    const double code = boxValue(fa);
+    // A number the field cannot hold is refused like a repeated one: both are
+    // numbers this file cannot take.
+    const std::optional<std::int32_t> storedCode = toInt32(code);
+    if (!storedCode) {
+        host_.showMessage(kNumberExists);
+        host_.moveFocus("fa");
+        return;
+    }
+    std::int32_t n = 0;
+    if (boxValue(lf) > count) {
+        const std::int32_t found = findCode(code, count);
+        if (found < 0) return;
+        if (found > 0) {
+            host_.showMessage(kNumberExists);
+            host_.moveFocus("fa");
+            return;
+        }
+        n = count + 1;
+    } else {
+        n = toInt32(boxValue(lf)).value_or(0);
+    }
+    CategoryRecord record;
+    record.recordNumber = n;
+    record.name.set(trimBlanks(nx));
+    record.categoryCode = *storedCode;
+    record.savedBy = context_.accountantNumber;
+    record.savedInBranch = context_.branchNumber;
+    record.savedOn = workingDayCount(context_);
+    const Status status = store_.writeRecord(DataFile::Categories, n, record);
+    if (!status) {
+        host_.showMessage(status.message());
+        return;
+    }
+    list.refreshCount();
+    lf = list.lf;
+    nx.clear();
+    fa.clear();
+    host_.moveFocus("fa");
+    list.fillListPage(list.count());
+}
+
+void CategoriesScreen::cancel() { host_.closeScreen(); }
+
+void CategoriesScreen::scrolled(int value) { list.scrollTo(value); }
+
+}  // namespace zandrel

@@ -1,0 +1,46 @@
+#pragma once
+// The categories screen (Form24): a category is a user-given number and a
+// name in the categories file. A new category's number must be unused; a
+// category brought up by a double-click is rewritten in place unchecked.
+
+#include <string>
+
+#include "shell/pagedlist.h"
+#include "shell/screenhost.h"
+#include "store/datafiles.h"
+#include "store/workcontext.h"
+
+namespace zandrel {
+
+class CategoriesScreen {
+public:
+    // List columns: l "الرقم", l1 "الفئه" (tooltip: date of the last change),
+    // l2 "رقم الفئه".
+    static constexpr int kColumns = 3;
+
+    CategoriesScreen(RecordStore& store, const WorkContext& context, ScreenHost& host);
+
+    void load();
+    void enterFa();
+    void enterNx();
+    void doubleClickNumber(int row);
+    void save();
+    void cancel();
+    void scrolled(int value);
+
+    std::string fa;
+    std::string nx;
+    std::string lf;
+    PagedList list;
+
+private:
+    // The first category record from 1 to `last` whose code equals `number`,
+    // or 0. A read failure is shown and reported as -1.
+    std::int32_t findCode(double number, std::int32_t last);
+
+    RecordStore& store_;
+    const WorkContext& context_;
+    ScreenHost& host_;
+};
+
+}  // namespace zandrel

@@ -1,0 +1,42 @@
+#pragma once
+// The customers screen (Form19): the list of customers with their totals and
+// the save of a new customer, always appended in a whole slot of the
+// customers file. Customers are never changed here.
+
+#include <string>
+
+#include "shell/pagedlist.h"
+#include "shell/screenhost.h"
+#include "store/datafiles.h"
+#include "store/workcontext.h"
+
+namespace zandrel {
+
+class CustomersScreen {
+public:
+    CustomersScreen(RecordStore& store, const WorkContext& context, ScreenHost& host);
+
+    void load();
+    void enterNx();
+    void enterRx();
+    void clickNumber(int row);
+    void save();
+    void cancel();
+    void scrolled(int value);
+
+    std::string nx;
+    // Free information: stored, trimmed, as the customer's first details line
+    // when it holds more than blanks; otherwise details stay zero bytes.
+    std::string rx;
+    std::string lf;
+    std::string fra;
+    std::string mh;
+    PagedList list;
+
+private:
+    RecordStore& store_;
+    const WorkContext& context_;
+    ScreenHost& host_;
+};
+
+}  // namespace zandrel

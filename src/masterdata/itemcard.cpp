@@ -1,0 +1,273 @@
+#include "masterdata/itemcard.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "masterdata/storedtext.h"
+#include "store/bytes.h"
+#include "store/number.h"
+
+namespace zandrel {
+namespace {
+
+constexpr const char* kBadItemCode = "ادخل رقم صنف صحيح";
+constexpr const char* kChooseCategory = "اختر الفئه";
+constexpr const char* kCategoryPrompt = "حدد الفئه";
+
+std::string digits(std::int64_t value) { return std::to_string(value); }
+
+}  // namespace
+
+bool ItemCardScreen::isTypedRow(int row) {
+    return std::find(kTypedRows.begin(), kTypedRows.end(), row) != kTypedRows.end();
+}
+
+ItemCardScreen::ItemCardScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
+    : store_(store), context_(context), host_(host) {}
+
+int ItemCardScreen::branch() const {
+    return std::clamp<int>(context_.branchNumber, 0, kBranchColumns - 1);
+}
+
+void ItemCardScreen::load() {
+    const std::int32_t count = store_.recordCount(DataFile::Categories);
+    co.assign(1, kCategoryPrompt);
+    coIndex = -1;
+    if (count < 1) return;
+    CategoryRecord record;
+    const Status status = store_.scanSlots(DataFile::Categories, 1, count,
+                                           [&](std::int32_t, const std::uint8_t* slot) {
+                                               decode(slot, record);
+                                               co.push_back(storedText(record.name));
+                                               return true;
+                                           });
+    if (!status) host_.showMessage(status.message());
+    coIndex = 0;
+}
+
+std::string ItemCardScreen::foundMessage(const ItemRecord& record, bool broken) {
+    return std::string(" رقم الصنف موجود") + (broken ? "يوجد خطاء" : "") + " " +
+           record.names[0].shown();
+}
+
+void ItemCardScreen::enterNo() {
+    const double typed = boxValue(no);
+    const std::optional<std::int32_t> code = toInt32(typed);
+    if (typed < 1 || !code) {
+        host_.showMessage(kBadItemCode);
+        return;
+    }
+    const std::int32_t count = store_.recordCount(DataFile::Items);
+    std::int32_t r = 0;
+    Status status = store_.readIndexEntry(*code, r);
+    if (!status) {
+        host_.showMessage(status.message());
+        return;
+    }
+    if (r < 1) {
+        host_.moveFocus("nx(0)");
+        return;
+    }
+    ItemRecord record;
+    status = store_.readRecord(DataFile::Items, r, record);
+    if (!status) {
+        host_.showMessage(status.message());
+        return;
+    }
+    // The rounded code is what the index was read with, so a typed fraction
+    // ("9.4") does not make a sound entry look broken.
+    host_.showMessage(foundMessage(record, record.itemCode != *code || r > count));
+    sn = plainForm(typed);
+    fillFrom(record);
+}
+
+void ItemCardScreen::fillFrom(const ItemRecord& record) {
+    no = digits(record.itemCode);
+    dem = storedText(record.notes);
+    // An entry the list does not have selects nothing, so the save asks for a
+    // category instead of storing one the file does not hold.
+    coIndex = record.categoryRecord >= 0 && record.categoryRecord < static_cast<int>(co.size())
+                  ? record.categoryRecord
+                  : -1;
+    for (int row = 0; row < kFigureRows; ++row) gn[row] = plainForm(record.figure(row, branch()));
+    for (int k = 0; k < kShownBranches; ++k) gn1[k] = plainForm(record.figure(kStock, k + 1));
+    for (int i = 0; i < 4; ++i) {
+        ms[i] = storedText(record.supplierNames[i]);
+        ms1[i] = digits(record.supplierNumbers[i]);
+    }
+    for (int i = 0; i < 3; ++i) nx[i] = storedText(record.names[i]);
+    td = digits(record.expiryDay[0]);
+    tm = digits(record.expiryMonth[0]);
+    ty = digits(record.expiryYear[0]);
+}
+
+void ItemCardScreen::save() {
+    const double typed = boxValue(no);
+    const std::optional<std::int32_t> code = toInt32(typed);
+    if (typed < 1 || !code) {
+        host_.showMessage(kBadItemCode);
+        return;
+    }
+    if (coIndex < 1) {
+        host_.showMessage(kChooseCategory);
+        return;
+    }
+    const std::optional<std::int16_t> categoryRecord = toInt16(coIndex);
+    if (!categoryRecord) {
+        host_.showMessage(kChooseCategory);
+        return;
+    }
+    // Every number that goes into a whole-number field is checked before the
+    // first write, so a refused save writes nothing.
+    std::array<std::int32_t, 4> supplierNumbers{};
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<std::int32_t> number = toInt32(boxValue(ms1[i]));
+        if (!number) {
+            host_.showMessage(kBadItemCode);
+            return;
+        }
+        supplierNumbers[i] = *number;
+    }
+    const std::optional<std::int16_t> day = toInt16(boxValue(td));
+    const std::optional<std::int16_t> month = toInt16(boxValue(tm));
+    const std::optional<std::int16_t> year = toInt16(boxValue(ty));
+    if (!day || !month || !year) {
+        host_.showMessage(kBadItemCode);
+        return;
+    }
+
+    const std::int32_t count = store_.recordCount(DataFile::Items);
+    std::int32_t r = 0;
+    Status status = store_.readIndexEntry(*code, r);
+    if (!status) {
+        host_.showMessage(status.message());
+        return;
+    }
+    ItemRecord working;
+    if (r > 0) {
+        status = store_.readRecord(DataFile::Items, r, working);
+        if (!status) {
+            host_.showMessage(status.message());
+            return;
+        }
+        if (working.itemCode != *code || r > count) {
+            host_.showMessage(foundMessage(working, true));
+            return;
+        }
+    }
+    CategoryRecord category;
+    status = store_.readRecord(DataFile::Categories, coIndex, category);
+    if (!status) {
+        host_.showMessage(status.message());
+        return;
+    }
+
+    const std::int32_t n = count + 1;
+    working.recordNumber = n;
+    working.itemCode = *code;
+    working.notes.set(trimBlanks(dem));
+    for (int row = 0; row < kFigureRows; ++row) working.figure(row, branch()) = boxValue(gn[row]);
+    for (int i = 0; i < 4; ++i) {
+        working.supplierNames[i].set(trimBlanks(ms[i]));
+        working.supplierNumbers[i] = supplierNumbers[i];
+    }
+    for (int i = 0; i < 3; ++i) working.names[i].set(trimBlanks(nx[i]));
+    working.expiryDay[0] = *day;
+    working.expiryMonth[0] = *month;
+    working.expiryYear[0] = *year;
+    working.savedBy = context_.accountantNumber;
+    working.savedInBranch = context_.branchNumber;
+    working.categoryCode = category.categoryCode;
+    working.categoryRecord = *categoryRecord;
+    working.categoryName.set(trimBlanks(co[static_cast<std::size_t>(coIndex)]));
+    working.savedOn = workingDayCount(context_);
+
+    // The index is written first: should the record's write fail, the entry
+    // names a record past the end of the file, which the card reports as an
+    // error, instead of a stored record that no code reaches.
+    status = store_.writeIndexEntry(*code, n);
+    if (status) status = store_.writeRecord(DataFile::Items, n, working);
+    if (!status) {
+        host_.showMessage(status.message());
+        return;
+    }
+    clearCard();
+    lf = digits(n);
+    host_.moveFocus("no");
+}
+
+void ItemCardScreen::clearCard() {
+    for (auto& box : gn1) box.clear();
+    no.clear();
+    dem.clear();
+    for (auto& box : gn) box.clear();
+    for (auto& box : ms) box.clear();
+    for (auto& box : ms1) box.clear();
+    for (auto& box : nx) box.clear();
+    td.clear();
+    tm.clear();
+    ty.clear();
+}
+
+void ItemCardScreen::enterNx(int i) {
+    if (i < 0 || i > 2) return;
+    host_.moveFocus(i < 2 ? "nx(" + digits(i + 1) + ")" : "gn(0)");
+}
+
+void ItemCardScreen::enterGn(int row) {
+    if (row >= 0 && row < 13) host_.moveFocus("gn(" + digits(row + 1) + ")");
+    else if (row == 13) host_.moveFocus("ms1(0)");
+    else if (row == 14 || row == 15) host_.moveFocus("gn(" + digits(row + 1) + ")");
+    else if (row == 16) host_.moveFocus("dem");
+}
+
+void ItemCardScreen::enterMs1(int i) {
+    if (i == 3) {
+        host_.moveFocus("gn(14)");
+        return;
+    }
+    if (i < 0 || i > 2) return;
+    const double x = boxValue(ms1[i]);
+    const std::int32_t count = store_.recordCount(DataFile::Suppliers);
+    if (x < 1 || x > count) return;
+    PartyRecord supplier;
+    const Status status =
+        store_.readRecord(DataFile::Suppliers, static_cast<std::int32_t>(roundHalfEven(x)), supplier);
+    if (!status) {
+        host_.showMessage(status.message());
+        return;
+    }
+    ms[i] = supplier.name.shown();
+    host_.moveFocus(i < 2 ? "ms1(" + digits(i + 1) + ")" : "td(0)");
+}
+
+void ItemCardScreen::enterTd() { host_.moveFocus("tm(0)"); }
+void ItemCardScreen::enterTm() { host_.moveFocus("ty(0)"); }
+void ItemCardScreen::enterTy() { host_.moveFocus("ms1(3)"); }
+void ItemCardScreen::enterDem() { host_.moveFocus("Command1"); }
+
+void ItemCardScreen::showCodeList() {
+    const std::int32_t count = store_.recordCount(DataFile::ItemIndex);
+    li.clear();
+    liVisible = true;
+    if (count < 1) return;
+    const Status status = store_.scanSlots(DataFile::ItemIndex, 1, count,
+                                           [&](std::int32_t code, const std::uint8_t* slot) {
+                                               if (bytes::getI32(slot) > 0) li.push_back(code);
+                                               return true;
+                                           });
+    if (!status) host_.showMessage(status.message());
+}
+
+void ItemCardScreen::clickCode(int line) {
+    if (line >= 0 && line < static_cast<int>(li.size())) no = digits(li[static_cast<std::size_t>(line)]);
+}
+
+void ItemCardScreen::hideCodeList() { liVisible = false; }
+
+void ItemCardScreen::showMovements() {
+    ScreenRequest request{ScreenId::MovementInquiry, {}, {}, toInt32(boxValue(sn)).value_or(0), sn};
+    host_.openScreen(request);
+}
+
+}  // namespace zandrel

@@ -1,0 +1,77 @@
+#pragma once
+// The item card (Form6). Items are found by code through the item index.
+// Every save appends a whole new record and points the index at it; the
+// record it replaces stays in the file, and what the card does not show (the
+// other branches' figures, the movements) is carried over from it.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shell/screenhost.h"
+#include "store/datafiles.h"
+#include "store/workcontext.h"
+
+namespace zandrel {
+
+class ItemCardScreen {
+public:
+    static constexpr int kShownBranches = 10;  // gn1(0..9): stock of branches 1 to 10
+    // The rows of gn the user types in; the others are read-only.
+    static constexpr std::array<int, 5> kTypedRows{0, 1, 10, 12, 13};
+    static bool isTypedRow(int row);
+
+    ItemCardScreen(RecordStore& store, const WorkContext& context, ScreenHost& host);
+
+    // Fills `co` with the prompt and the category names as stored.
+    void load();
+    void enterNo();
+    void enterNx(int i);
+    void enterGn(int row);
+    void enterMs1(int i);
+    void enterTd();
+    void enterTm();
+    void enterTy();
+    void enterDem();
+    void save();
+    // Command2: the codes of the index in use, into `li`, which shows.
+    void showCodeList();
+    void clickCode(int line);
+    // The mouse over `Im`.
+    void hideCodeList();
+    // Command3: the movement inquiry of the item last brought up.
+    void showMovements();
+
+    std::string no;
+    std::array<std::string, 3> nx;
+    std::vector<std::string> co;  // entry 0 the prompt, entry k category record k
+    int coIndex = -1;             // the selected entry; -1 none
+    std::array<std::string, 19> gn;
+    std::string gn19;             // the eleventh line's box: nothing fills or reads it
+    std::array<std::string, 11> gn1;
+    std::array<std::string, 4> ms;
+    std::array<std::string, 4> ms1;
+    std::string td;
+    std::string tm;
+    std::string ty;
+    std::string dem;
+    std::string lf;
+    std::vector<std::int32_t> li;
+    bool liVisible = false;
+    // The item number handed to the movement inquiry (its label `sn`).
+    std::string sn;
+
+private:
+    int branch() const;
+    // " رقم الصنف موجود", "يوجد خطاء" when `broken`, a blank and the name.
+    static std::string foundMessage(const ItemRecord& record, bool broken);
+    void fillFrom(const ItemRecord& record);
+    void clearCard();
+
+    RecordStore& store_;
+    const WorkContext& context_;
+    ScreenHost& host_;
+};
+
+}  // namespace zandrel

@@ -1,0 +1,168 @@
+#include "masterdata/suppliers.h"
+
+#include <optional>
+
+#include "masterdata/storedtext.h"
+#include "store/number.h"
+
+namespace zandrel {
+namespace {
+
+constexpr const char* kQuestionTitle = "رساله";
+constexpr const char* kNameExists = " اسم المورد موجود هل تريد اظهاره";
+constexpr const char* kNumberExists = " رقم المورد موجود هل تريد اظهاره";
+constexpr const char* kBadSupplierNumber = "ادخل رقم مورد صحيح";
+
+}  // namespace
+
+bool fillPartyRow(const PartyRecord& record, ListRow& row) {
+    row.cells[1] = record.name.shown();
+    row.cells[2] = record.details[0].shown();
+    row.cells[3] = cellAmount(record.balances[0]);
+    row.cells[4] = cellAmount(record.balances[1]);
+    row.cells[5] = cellAmount(record.balances[0] + record.balances[1]);
+    row.cells[6] = cellDate(record.lastDay, record.lastMonth, record.lastYear);
+    return true;
+}
+
+SuppliersScreen::SuppliersScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
+    : list(store, DataFile::Suppliers, kPartyColumns, 0,
+           [](RecordStore& s, std::int32_t number, ListRow& row) {
+               PartyRecord record;
+               return s.readRecord(DataFile::Suppliers, number, record) && fillPartyRow(record, row);
+           }),
+      store_(store), context_(context), host_(host) {}
+
+void SuppliersScreen::setLf(const std::string& text) {
+    lf = text;
+    rg = text;
+}
+
+void SuppliersScreen::load() {
+    list.load();
+    setLf(list.lf);
+}
+
+void SuppliersScreen::bringUp(std::int32_t k, const PartyRecord& record) {
+    setLf(cellNumber(k));
+    nx = storedText(record.name);
+    for (std::size_t i = 0; i < rx.size(); ++i) rx[i] = storedText(record.details[i]);
+    rg = cellNumber(record.partyCode);
+    rm = plainForm(record.balances[1]);
+}
+
+template <class Match>
+bool SuppliersScreen::search(const Match& matches, const std::string& question) {
+    const std::int32_t count = store_.recordCount(DataFile::Suppliers);
+    if (count < 1) return false;
+    std::int32_t found = 0;
+    PartyRecord record;
+    const Status status = store_.scanSlots(DataFile::Suppliers, 1, count,
+                                           [&](std::int32_t k, const std::uint8_t* slot) {
+                                               decode(slot, record);
+                                               if (matches(record)) found = k;
+                                               return found == 0;
+                                           });
+    if (!status) {
+        host_.showMessage(status.message());
+        return true;
+    }
+    if (found == 0) return false;
+    if (host_.askYesNo(question, kQuestionTitle)) bringUp(found, record);
+    return true;
+}
+
+void SuppliersScreen::enterNx() {
+    const std::string typed = asStoredForm(nx);
+    if (!search([&](const PartyRecord& r) { return r.name.shown() == typed; }, kNameExists))
+        host_.moveFocus("rg");
+}
+
+void SuppliersScreen::enterRg() {
+    const double number = boxValue(rg);
+    if (!search([&](const PartyRecord& r) { return number == r.partyCode; }, kNumberExists))
+        host_.moveFocus("rx(0)");
+}
+
+void SuppliersScreen::enterRx(int i) {
+    if (i >= 0 && i < 10) host_.moveFocus("rx(" + std::to_string(i + 1) + ")");
+    else if (i == 10) host_.moveFocus("rm");
+}
+
+void SuppliersScreen::enterRm() { host_.moveFocus("Command4"); }
+
+void SuppliersScreen::doubleClickName(int row) {
+    const std::int32_t k = list.rowNumber(row);
+    if (k < 1) return;
+    PartyRecord record;
+    const Status status = store_.readRecord(DataFile::Suppliers, k, record);
+    if (!status) {
+        host_.showMessage(status.message());
+        return;
+    }
+    bringUp(k, record);
+}
+
+void SuppliersScreen::clickNumber(int row) {
+    const std::int32_t k = list.rowNumber(row);
+    if (k < 1) return;
+    host_.openScreen(ScreenRequest{ScreenId::SupplierSettlement, trimBlanks(fra), trimBlanks(mh), k,
+                                   trimBlanks(list.rows[static_cast<std::size_t>(row)].cells[1])});
+}
+
+void SuppliersScreen::clearBoxes() {
+    for (auto& box : rx) box.clear();
+    rm.clear();
+    nx.clear();
+}
+
+void SuppliersScreen::newSupplier() {
+    list.refreshCount();
+    setLf(list.lf);
+    clearBoxes();
+    host_.moveFocus("nx");
+    list.fillListPage(list.count());
+}
+
+void SuppliersScreen::save() {
+    const std::int32_t count = store_.recordCount(DataFile::Suppliers);
+    const std::optional<std::int32_t> n = toInt32(boxValue(lf));
+    const std::optional<std::int32_t> code = toInt32(boxValue(rg));
+    if (!n || !code) {
+        host_.showMessage(kBadSupplierNumber);
+        host_.moveFocus("rg");
+        return;
+    }
+    PartyRecord record;
+    if (*n <= count) {
+        const Status status = store_.readRecord(DataFile::Suppliers, *n, record);
+        if (!status) {
+            host_.showMessage(status.message());
+            return;
+        }
+    }
+    record.recordNumber = *n;
+    record.name.set(trimBlanks(nx));
+    for (std::size_t i = 0; i < rx.size(); ++i) record.details[i].set(trimBlanks(rx[i]));
+    record.partyCode = *code;
+    record.balances[1] = boxValue(rm);
+    record.savedBy = context_.accountantNumber;
+    record.savedInBranch = context_.branchNumber;
+    record.savedOn = workingDayCount(context_);
+    const Status status = store_.writeRecord(DataFile::Suppliers, *n, record);
+    if (!status) {
+        host_.showMessage(status.message());
+        return;
+    }
+    list.refreshCount();
+    setLf(list.lf);
+    clearBoxes();
+    host_.moveFocus("nx");
+    list.fillListPage(list.count());
+}
+
+void SuppliersScreen::cancel() { host_.closeScreen(); }
+
+void SuppliersScreen::scrolled(int value) { list.scrollTo(value); }
+
+}  // namespace zandrel
