@@ -1,0 +1,186 @@
+#include "invoices/itempicker.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "store/bytes.h"
+#include "store/number.h"
+#include "store/text.h"
+
+namespace zandrel {
+namespace {
+
+// Offsets in an item record of the fields the picker keeps.
+constexpr std::size_t kItemCodeOffset = 4;
+constexpr std::size_t kCategoryRecordOffset = 12;
+constexpr std::size_t kNameOffset = 72;  // names[0], 40 characters
+// branchFigures row r of branch b is at 232 + (r * 51 + b) * 8.
+constexpr std::size_t figureOffset(int row, std::int32_t branch) {
+    return ItemRecord::kBranchFiguresOffset +
+           (static_cast<std::size_t>(row) * kBranchColumns + static_cast<std::size_t>(branch)) * 8;
+}
+
+const char* const kChooseCategory = "حدد الفئه";
+
+std::string shownAsStored(const std::array<std::uint8_t, 40>& raw) {
+    return fromWindows1256(std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
+}
+
+}  // namespace
+
+const PickerLists::Entry* PickerLists::entry(std::int32_t slot, std::int32_t column) const {
+    if (column == 0) {
+        if (slot < 1 || slot > itemCount_) return nullptr;
+        return &entries_[static_cast<std::size_t>(slot)];
+    }
+    if (column < 1 || column > categoryCount_ || slot < 1 || slot > pickerCount(column))
+        return nullptr;
+    const std::int32_t record = columnRecords_[static_cast<std::size_t>(columnStart_[column] + slot - 1)];
+    return &entries_[static_cast<std::size_t>(record)];
+}
+
+std::int32_t PickerLists::pickerCode(std::int32_t slot, std::int32_t column) const {
+    const Entry* e = entry(slot, column);
+    return e ? e->code : 0;
+}
+
+std::string PickerLists::pickerName(std::int32_t slot, std::int32_t column) const {
+    const Entry* e = entry(slot, column);
+    return e ? shownAsStored(e->name) : std::string();
+}
+
+double PickerLists::pickerStock(std::int32_t slot, std::int32_t column) const {
+    const Entry* e = entry(slot, column);
+    return e ? e->stock : 0.0;
+}
+
+double PickerLists::pickerPrice(std::int32_t slot, std::int32_t column) const {
+    const Entry* e = entry(slot, column);
+    return e ? e->price : 0.0;
+}
+
+std::int32_t PickerLists::pickerCount(std::int32_t column) const {
+    if (column < 1 || column > categoryCount_) return 0;
+    return columnStart_[column + 1] - columnStart_[column];
+}
+
+std::size_t PickerLists::bytesHeld() const {
+    return entries_.capacity() * sizeof(Entry) + columnStart_.capacity() * sizeof(std::int32_t) +
+           columnRecords_.capacity() * sizeof(std::int32_t);
+}
+
+Status fillPickerLists(RecordStore& store, std::int32_t branch, PickerLists& lists) {
+    lists = PickerLists{};
+    const std::int32_t categoryCount = store.recordCount(DataFile::Categories);
+    const std::int32_t itemCount = store.recordCount(DataFile::Items);
+    const bool branchFits = branch >= 0 && branch < kBranchColumns;
+
+    std::vector<PickerLists::Entry> entries(static_cast<std::size_t>(itemCount) + 1);
+    // Counted first, then placed: column c's records are columnRecords[start[c] ..
+    // start[c + 1]), in record order.
+    std::vector<std::int32_t> start(static_cast<std::size_t>(categoryCount) + 2, 0);
+    Status status = store.scanSlots(
+        DataFile::Items, 1, itemCount, [&](std::int32_t number, const std::uint8_t* slot) {
+            PickerLists::Entry& e = entries[static_cast<std::size_t>(number)];
+            e.code = bytes::getI32(slot + kItemCodeOffset);
+            e.categoryRecord = bytes::getI16(slot + kCategoryRecordOffset);
+            std::memcpy(e.name.data(), slot + kNameOffset, e.name.size());
+            if (branchFits) {
+                e.stock = bytes::getF64(slot + figureOffset(kStock, branch));
+                e.price = bytes::getF64(slot + figureOffset(kSalePrice, branch));
+            }
+            if (e.categoryRecord >= 1 && e.categoryRecord <= categoryCount)
+                ++start[static_cast<std::size_t>(e.categoryRecord) + 1];
+            return true;
+        });
+    if (!status) return status;
+
+    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    std::vector<std::int32_t> records(static_cast<std::size_t>(start.back()));
+    std::vector<std::int32_t> next(start.begin(), start.end() - 1);
+    for (std::int32_t r = 1; r <= itemCount; ++r) {
+        const std::int16_t c = entries[static_cast<std::size_t>(r)].categoryRecord;
+        if (c >= 1 && c <= categoryCount) records[static_cast<std::size_t>(next[c]++)] = r;
+    }
+
+    lists.itemCount_ = itemCount;
+    lists.categoryCount_ = categoryCount;
+    lists.entries_ = std::move(entries);
+    lists.columnStart_ = std::move(start);
+    lists.columnRecords_ = std::move(records);
+    return Status::ok();
+}
+
+ItemPickerScreen::ItemPickerScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
+    : store_(store), context_(context), host_(host) {}
+
+void ItemPickerScreen::openPicker(std::string_view callerCategoryText) {
+    co.assign(1, kChooseCategory);
+    categoryCodes_.clear();
+    const std::int32_t categoryCount = store_.recordCount(DataFile::Categories);
+    Status status = store_.scanSlots(
+        DataFile::Categories, 1, categoryCount, [&](std::int32_t, const std::uint8_t* slot) {
+            CategoryRecord category;
+            decode(slot, category);
+            co.push_back(shownAsStored(category.name.bytes));
+            categoryCodes_.push_back(category.categoryCode);
+            return true;
+        });
+    if (status) status = fillPickerLists(store_, context_.branchNumber, lists_);
+    if (!status) {
+        // A failed read is said plainly; the picker then lists nothing.
+        co.assign(1, kChooseCategory);
+        categoryCodes_.clear();
+        lists_ = PickerLists{};
+        host_.showMessage(status.message());
+    }
+
+    vMaximum = lists_.itemCount() + 1;
+    vValue = std::min(vValue, vMaximum);
+
+    int position = 0;
+    const double wanted = boxValue(callerCategoryText);
+    if (wanted > 0) {
+        const auto found = std::find_if(categoryCodes_.begin(), categoryCodes_.end(),
+                                        [&](std::int32_t code) { return code == wanted; });
+        if (found != categoryCodes_.end())
+            position = static_cast<int>(found - categoryCodes_.begin()) + 1;
+    }
+    chooseCategory(position);
+}
+
+void ItemPickerScreen::chooseCategory(int position) {
+    if (position < 0 || position >= static_cast<int>(co.size())) return;
+    coIndex = position;
+    showPage();
+}
+
+void ItemPickerScreen::scrollTo(int value) {
+    vValue = std::clamp(value, 0, vMaximum);
+    showPage();
+}
+
+void ItemPickerScreen::showPage() {
+    for (int r = 0; r < kPickerRows; ++r) {
+        nx[r].clear();
+        nx1[r].clear();
+        nx2[r].clear();
+        nx3[r].clear();
+    }
+    for (int r = 0; r < kPickerRows; ++r) {
+        if (vValue + r > lists_.itemCount()) break;
+        const std::int32_t slot = vValue + r + 1;
+        nx1[r] = std::to_string(lists_.pickerCode(slot, coIndex));
+        nx[r] = lists_.pickerName(slot, coIndex);
+        nx2[r] = plainForm(lists_.pickerStock(slot, coIndex));
+        nx3[r] = plainForm(lists_.pickerPrice(slot, coIndex));
+    }
+}
+
+void ItemPickerScreen::chooseItem(int row) {
+    if (row < 0 || row >= kPickerRows) return;
+    host_.answer(nx1[row]);
+    host_.closeScreen();
+}
+
+}  // namespace zandrel

@@ -1,0 +1,45 @@
+#pragma once
+// Form25, the item picker: the category list `co`, twenty rows of name, code,
+// stock and price beside the scroll bar `V`, and the caller flag `lf`. A
+// double-click on a name answers the row's code to the opener and closes.
+
+#include <QObject>
+#include <array>
+
+#include "invoices/itempicker.h"
+#include "shell/windows/screenwindow.h"
+
+class QComboBox;
+class QLabel;
+class QScrollBar;
+
+namespace zandrel {
+
+class ItemPickerWindow : public ScreenWindow {
+    Q_OBJECT
+public:
+    // `request.text` is the calling screen's `fa(19)`, which preselects the
+    // category; `request.number`, when set, is the caller flag shown in `lf`.
+    ItemPickerWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
+                     ScreenOpener opener, QWidget* parent);
+
+    const ItemPickerScreen& screen() const { return screen_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void refresh();
+
+    ItemPickerScreen screen_;
+    QComboBox* co_ = nullptr;
+    QScrollBar* v_ = nullptr;
+    QLabel* lf_ = nullptr;
+    std::array<QLabel*, kPickerRows> nx_{};
+    std::array<QLabel*, kPickerRows> nx1_{};
+    std::array<QLabel*, kPickerRows> nx2_{};
+    std::array<QLabel*, kPickerRows> nx3_{};
+    bool refreshing_ = false;
+};
+
+}  // namespace zandrel
