@@ -25,12 +25,14 @@ PagedList::PagedList(RecordStore& store, DataFile file, int columns, int markCol
     clearRows();
 }
 
+void PagedList::clearRow(ListRow& row) const {
+    row.cells.assign(static_cast<std::size_t>(columns_), std::string());
+    row.tooltip.clear();
+    row.marks.assign(static_cast<std::size_t>(markColumns_), -1);
+}
+
 void PagedList::clearRows() {
-    for (auto& row : rows) {
-        row.cells.assign(static_cast<std::size_t>(columns_), std::string());
-        row.tooltip.clear();
-        row.marks.assign(static_cast<std::size_t>(markColumns_), -1);
-    }
+    for (auto& row : rows) clearRow(row);
 }
 
 void PagedList::refreshCount() {
@@ -54,7 +56,7 @@ void PagedList::fillListPage(std::int32_t first) {
         if (first < 1 || number > count_) return;
         ListRow& row = rows[static_cast<std::size_t>(i)];
         if (!filler_(store_, static_cast<std::int32_t>(number), row)) {
-            row.cells.assign(static_cast<std::size_t>(columns_), std::string());
+            clearRow(row);
             return;
         }
         row.cells[0] = cellNumber(number);

@@ -63,6 +63,7 @@ public:
     std::string lf;
 
 private:
+    void clearRow(ListRow& row) const;
     void clearRows();
 
     RecordStore& store_;

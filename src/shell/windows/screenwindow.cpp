@@ -1,12 +1,34 @@
 #include "shell/windows/screenwindow.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 
 namespace zandrel {
+namespace {
+
+// A button that Enter presses only while it has the focus itself (reached by
+// Enter in the last box, as the screens' Enter paths do); Enter typed in a box
+// never reaches it, since it is neither default nor auto default.
+class ScreenButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+}  // namespace
 
 QString toQt(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
@@ -21,7 +43,7 @@ void nameControl(QWidget* widget, const std::string& controlName, const QString&
 }
 
 QPushButton* makeButton(const QString& caption, const std::string& controlName, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
+    auto* button = new ScreenButton(caption, parent);
     nameControl(button, controlName);
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -35,6 +57,11 @@ QLabel* makeValueLabel(const std::string& controlName, QWidget* parent) {
     label->setMinimumWidth(80);
     label->setMinimumHeight(22);
     return label;
+}
+
+void setPasswordBox(QLineEdit* box) {
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
 }
 
 QFont screenFont(int pointSize, bool bold) {
@@ -51,7 +78,8 @@ ScreenWindow::ScreenWindow(const QString& formName, const QString& title, Screen
     setModal(true);
     setLayoutDirection(Qt::RightToLeft);
     setFont(screenFont());
-    if (borderless) setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // A tool window has no task-bar entry.
+    if (borderless) setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
 }
 
 void ScreenWindow::showMessage(const std::string& text) {

@@ -28,11 +28,15 @@ std::string fromQt(const QString& text);
 // also gets `accessibleName`, the caption a screen reader says.
 void nameControl(QWidget* widget, const std::string& controlName, const QString& accessibleName = {});
 
-// A push button that Enter in a box never presses (no default, no auto default).
+// A push button that Enter in a box never presses (no default, no auto
+// default); Enter presses it while it has the focus.
 QPushButton* makeButton(const QString& caption, const std::string& controlName, QWidget* parent);
 
 // A label with a border that shows a value (its text stays its accessible name).
 QLabel* makeValueLabel(const std::string& controlName, QWidget* parent);
+
+// A box whose characters show as "*".
+void setPasswordBox(QLineEdit* box);
 
 // Twips of the original screens to pixels: 15 twips a pixel.
 constexpr int twips(int value) { return value / 15; }
@@ -46,6 +50,7 @@ QFont screenFont(int pointSize = 10, bool bold = false);
 class ScreenWindow : public QDialog, public ScreenHost {
     Q_OBJECT
 public:
+    // A borderless window also has no task-bar entry.
     ScreenWindow(const QString& formName, const QString& title, ScreenOpener opener, QWidget* parent,
                  bool borderless = false);
 

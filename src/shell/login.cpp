@@ -1,0 +1,94 @@
+#include "shell/login.h"
+
+#include <optional>
+
+#include "store/hijri.h"
+#include "store/number.h"
+#include "store/text.h"
+
+namespace zandrel {
+namespace {
+
+// A date box read as the 16-bit number it is kept as; out of range reads as
+// 0, which no date accepts.
+int dateBoxValue(const std::string& box) { return toInt16(boxValue(box)).value_or(0); }
+
+}  // namespace
+
+LoginScreen::LoginScreen(RecordStore& store, WorkContext& context, MainScreen& mainScreen,
+                         ScreenHost& host)
+    : store_(store), context_(context), mainScreen_(mainScreen), host_(host) {}
+
+void LoginScreen::load() {
+    if (const auto date = parseHijriText(context_.dateText)) {
+        td = std::to_string(date->day);
+        tm = std::to_string(date->month);
+        ty = std::to_string(date->year);
+    }
+    co.clear();
+    passwords_.clear();
+    const std::int32_t count = store_.recordCount(DataFile::Accountants);
+    for (std::int32_t n = 1; n <= count; ++n) {
+        AccountantRecord record;
+        Status status = store_.readRecord(DataFile::Accountants, n, record);
+        if (!status) {
+            host_.showMessage(status.message());
+            break;
+        }
+        co.push_back(record.name.shown());
+        passwords_.push_back(record.password.shown());
+    }
+    coIndex = -1;
+    co1 = {kMainBranchName};
+    co1Index = 0;
+}
+
+void LoginScreen::chooseAccountant(int position) {
+    if (position < 0 || position >= static_cast<int>(co.size())) return;
+    coIndex = position;
+    host_.moveFocus("te");
+}
+
+void LoginScreen::enterInDay() { host_.moveFocus("tm"); }
+
+void LoginScreen::enterInMonth() { host_.moveFocus("ty"); }
+
+void LoginScreen::enterInYear() { host_.moveFocus("te"); }
+
+void LoginScreen::enterInPassword() {
+    if (coIndex < 0 || coIndex >= static_cast<int>(passwords_.size())) return;
+    if (trimBlanks(te) != passwords_[static_cast<std::size_t>(coIndex)]) {
+        host_.showMessage("الرقم السري غير صحيح");
+        return;
+    }
+    // Every screen that saves stamps this date, so it must be a real one;
+    // nothing changes until it is.
+    const int day = dateBoxValue(td);
+    const int month = dateBoxValue(tm);
+    const int year = dateBoxValue(ty);
+    if (!isValidHijri(year, month, day)) {
+        host_.showMessage("التاريخ غير صحيح");
+        return;
+    }
+    // The record is read before anything changes, so that a failed read
+    // leaves the login as it was.
+    const std::int32_t accountant = coIndex + 1;
+    AccountantRecord record;
+    Status status = store_.readRecord(DataFile::Accountants, accountant, record);
+    if (!status) {
+        host_.showMessage(status.message());
+        return;
+    }
+    context_.dateText = workingDateText(hijriText(HijriDate{year, month, day}));
+    mainScreen_.mh = trimBlanks(co[static_cast<std::size_t>(coIndex)]);
+    context_.accountantNumber = accountant;
+    context_.branchNumber = co1Index + 1;
+    mainScreen_.fr = trimBlanks(co1[static_cast<std::size_t>(co1Index)]);
+    mainScreen_.applyPermissions(record.permissions);
+    loggedIn_ = true;
+    host_.closeScreen();
+}
+
+void LoginScreen::exitProgram() { host_.closeScreen(); }
+
+}  // namespace zandrel

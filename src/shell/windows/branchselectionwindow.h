@@ -1,0 +1,24 @@
+#pragma once
+// The branch selection window (Form16).
+
+#include "shell/branchselection.h"
+#include "shell/windows/screenwindow.h"
+
+class QComboBox;
+
+namespace zandrel {
+
+class BranchSelectionWindow : public ScreenWindow {
+    Q_OBJECT
+public:
+    BranchSelectionWindow(RecordStore& store, WorkContext& context, MainScreen& mainScreen,
+                          const ScreenRequest& request, ScreenOpener opener, QWidget* parent);
+
+private:
+    void refresh();
+
+    BranchSelectionScreen screen_;
+    QComboBox* co1_ = nullptr;
+};
+
+}  // namespace zandrel

@@ -1,0 +1,36 @@
+#pragma once
+// The login window (Form11): borderless, without a task-bar entry, shown by
+// start-up before the main screen.
+
+#include "shell/login.h"
+#include "shell/windows/screenwindow.h"
+
+class QComboBox;
+class QLineEdit;
+
+namespace zandrel {
+
+class LoginWindow : public ScreenWindow {
+    Q_OBJECT
+public:
+    LoginWindow(RecordStore& store, WorkContext& context, MainScreen& mainScreen, QWidget* parent);
+
+    // True when the window closed without a correct password ("خروج", or
+    // closed any other way): the program ends without the main screen.
+    bool exitChosen() const { return !screen_.loggedIn(); }
+
+private:
+    void run(const std::function<void()>& event);
+    void collect();
+    void refresh();
+
+    LoginScreen screen_;
+    QComboBox* co_ = nullptr;
+    QLineEdit* te_ = nullptr;
+    QLineEdit* td_ = nullptr;
+    QLineEdit* tm_ = nullptr;
+    QLineEdit* ty_ = nullptr;
+    QComboBox* co1_ = nullptr;
+};
+
+}  // namespace zandrel
