@@ -1,0 +1,287 @@
+#include "invoices/invoicegrid.h"
+
+#include <algorithm>
+
+#include "store/number.h"
+
+namespace zandrel {
+namespace {
+
+std::string integerText(std::int64_t value) { return std::to_string(value); }
+
+void clearSlot(InvoiceRecord& invoice, int slot) {
+    invoice.lineItemCode[slot] = 0;
+    invoice.lineCategoryCode[slot] = 0;
+    invoice.lineCategoryName[slot] = {};
+    invoice.lineItemName[slot] = {};
+    invoice.lineFigures[slot] = {};
+}
+
+void copySlot(InvoiceRecord& invoice, int from, int to) {
+    invoice.lineItemCode[to] = invoice.lineItemCode[from];
+    invoice.lineCategoryCode[to] = invoice.lineCategoryCode[from];
+    invoice.lineCategoryName[to] = invoice.lineCategoryName[from];
+    invoice.lineItemName[to] = invoice.lineItemName[from];
+    invoice.lineFigures[to] = invoice.lineFigures[from];
+}
+
+}  // namespace
+
+InvoiceGrid::InvoiceGrid(InvoiceKind kind, RecordStore& store, const WorkContext& context,
+                         ScreenHost& host, std::function<void()> grossChanged)
+    : kind_(kind), store_(store), context_(context), host_(host),
+      grossChanged_(std::move(grossChanged)) {
+    clear();
+}
+
+int InvoiceGrid::currentLine() const { return static_cast<int>(boxValue(nl[kEntryRow])) - 1; }
+
+bool InvoiceGrid::readStatus(const Status& status) {
+    if (!status) host_.showMessage(status.message());
+    return status.isOk();
+}
+
+void InvoiceGrid::clear() {
+    draftInvoice = InvoiceRecord{};
+    linesEntered = 0;
+    lineItemRecord.fill(0);
+    scrollPosition = 0;
+    for (auto* column : {&nl, &fa, &fa1, &no, &nx, &nx1, &nx2, &nx3, &km, &sr, &nx4})
+        column->fill(std::string());
+    nl[kEntryRow] = "1";
+    km19Enabled = false;
+    sr19Enabled = false;
+    asn = "0";
+    gm.clear();
+    showLines();
+}
+
+void InvoiceGrid::lookUpCategory() {
+    const double code = boxValue(fa[kEntryRow]);
+    const std::int32_t count = store_.counter(DataFile::Categories);
+    for (std::int32_t r = 1; r <= count; ++r) {
+        CategoryRecord category;
+        if (!readStatus(store_.readRecord(DataFile::Categories, r, category))) return;
+        if (category.categoryCode == code) {
+            fa1[kEntryRow] = category.name.shown();
+            host_.moveFocus("no(19)");
+            return;
+        }
+    }
+    host_.showMessage("ادخل الفئه");
+}
+
+void InvoiceGrid::emptyEntryRowAfterCode() {
+    for (auto* column : {&nx, &nx1, &nx2, &nx3, &nx4, &km, &sr}) (*column)[kEntryRow].clear();
+    km19Enabled = false;
+    sr19Enabled = false;
+}
+
+void InvoiceGrid::lookUpItem() {
+    const int line = currentLine();
+    if (line < 0 || line >= kInvoiceLines) {
+        host_.showMessage(kInvoiceFullMessage);
+        return;
+    }
+    const double typed = boxValue(no[kEntryRow]);
+    if (typed < 1) {
+        const std::string chosen = host_.openScreen(ScreenRequest{
+            ScreenId::ItemPicker, {}, {}, kind_ == InvoiceKind::Sales ? 1 : 2, fa[kEntryRow]});
+        if (!chosen.empty()) no[kEntryRow] = chosen;
+        return;
+    }
+    // The code is compared and stored as the whole number it rounds to, so
+    // that 2.4 cannot put item 2 on the invoice a second time.
+    const std::optional<std::int32_t> code = toInt32(typed);
+    if (code) {
+        for (int j = 0; j < kInvoiceLines; ++j) {
+            if (draftInvoice.lineItemCode[j] == *code) {
+                host_.showMessage("رقم الصنف مدخل");
+                return;
+            }
+        }
+    }
+    const std::int32_t itemCount = store_.recordCount(DataFile::Items);
+    std::int32_t entry = 0;
+    if (code && !readStatus(store_.readIndexEntry(*code, entry))) return;
+    // A failed lookup leaves the slot as it was: a stored line loaded into the
+    // entry row keeps the item record it is posted to.
+    if (entry < 1) {
+        host_.showMessage(" رقم الصنف  غير موجود");
+        emptyEntryRowAfterCode();
+        return;
+    }
+    ItemRecord item;
+    if (!readStatus(store_.readRecord(DataFile::Items, entry, item))) return;
+    if (*code != item.itemCode || entry > itemCount)
+        host_.showMessage(std::string(" رقم الصنف موجود") + "يوجد خطاء" + " " + item.names[0].shown());
+    const double typedCategory = boxValue(fa[kEntryRow]);
+    if (typedCategory != item.categoryCode && typedCategory != 0)
+        host_.showMessage("الصنف موجود بفئه اخرى");
+    const std::optional<std::int16_t> lineCategory = toInt16(item.categoryCode);
+    if (!lineCategory) {
+        host_.showMessage(kCategoryCodeTooLargeMessage);
+        return;
+    }
+
+    const int branch = context_.branchNumber;
+    const int lastRow = kind_ == InvoiceKind::Purchase ? kLastCost : kLastSalePrice;
+    const int averageRow = kind_ == InvoiceKind::Purchase ? kAverageCost : kAverageSalePrice;
+    const double stock = item.figure(kStock, branch);
+    const double last = item.figure(lastRow, branch);
+    const double average = item.figure(averageRow, branch);
+    const std::string categoryName = item.categoryName.shown();
+    const std::string itemName = item.names[0].shown();
+
+    fa[kEntryRow] = integerText(item.categoryCode);
+    fa1[kEntryRow] = categoryName;
+    nx[kEntryRow] = itemName;
+    nx1[kEntryRow] = plainForm(stock);
+    nx2[kEntryRow] = moneyForm(last);
+    nx3[kEntryRow] = moneyForm(average);
+
+    draftInvoice.lineItemCode[line] = *code;
+    draftInvoice.lineCategoryCode[line] = *lineCategory;
+    draftInvoice.lineCategoryName[line].set(categoryName);
+    draftInvoice.lineItemName[line].set(itemName);
+    draftInvoice.lineFigures[line][kLineStock] = stock;
+    draftInvoice.lineFigures[line][kLineLastPrice] = last;
+    draftInvoice.lineFigures[line][kLineAveragePrice] = average;
+    lineItemRecord[line] = entry;
+
+    km19Enabled = true;
+    host_.moveFocus("km(19)");
+}
+
+void InvoiceGrid::quantityStep(int row) {
+    const double quantity = boxValue(km[row]);
+    if (kind_ == InvoiceKind::Purchase) {
+        if (row != kEntryRow) return;
+        if (!(quantity > 0)) {
+            host_.showMessage(plainForm(quantity));
+            return;
+        }
+    } else {
+        if (!(quantity > 0 && quantity <= boxValue(nx1[row]))) {
+            host_.showMessage("الكميه لاتكفي");
+            return;
+        }
+        if (row != kEntryRow) return;
+    }
+    const int line = currentLine();
+    if (line < 0 || line >= kInvoiceLines) return;
+    const double price = boxValue(sr[kEntryRow]);
+    nx4[kEntryRow] = plainForm(quantity * price);
+    draftInvoice.lineFigures[line][kLineQuantity] = quantity;
+    draftInvoice.lineFigures[line][kLineTotal] = quantity * price;
+    recomputeGross();
+    sr19Enabled = true;
+    host_.moveFocus("sr(19)");
+}
+
+void InvoiceGrid::commitLine() {
+    const double price = boxValue(sr[kEntryRow]);
+    if (!(price > 0)) {
+        host_.showMessage(plainForm(price));
+        return;
+    }
+    const int line = currentLine();
+    if (line < 0 || line >= kInvoiceLines) return;
+    // The quantity is the one the quantity step accepted (and, on the sales
+    // screen, checked against the stock); a quantity typed afterwards without
+    // Enter would otherwise give a line total that its stored quantity does
+    // not match.
+    const double quantity = draftInvoice.lineFigures[line][kLineQuantity];
+    nx4[kEntryRow] = plainForm(quantity * price);
+    draftInvoice.lineFigures[line][kLinePrice] = price;
+    draftInvoice.lineFigures[line][kLineTotal] = quantity * price;
+    if (line + 1 > linesEntered) ++linesEntered;
+    asn = integerText(linesEntered);
+    recomputeGross();
+    keepCommittedLineInView(line);
+    showLines();
+    no[kEntryRow].clear();
+    emptyEntryRowAfterCode();
+    nl[kEntryRow] = integerText(linesEntered + 1);
+    host_.moveFocus(line < 49 ? "no(19)" : focusAfterLastLines());
+}
+
+void InvoiceGrid::keepCommittedLineInView(int line) {
+    if (line > 18 && line < 49) scrollPosition = std::min(line - 17, kScrollMaximum);
+}
+
+void InvoiceGrid::loadLine(int row) {
+    const int slot = static_cast<int>(boxValue(nl[row])) - 1;
+    if (slot < 0 || slot >= kInvoiceLines || draftInvoice.lineItemCode[slot] < 1) return;
+    const auto& figures = draftInvoice.lineFigures[slot];
+    nl[kEntryRow] = nl[row];
+    no[kEntryRow] = integerText(draftInvoice.lineItemCode[slot]);
+    nx[kEntryRow] = draftInvoice.lineItemName[slot].shown();
+    nx1[kEntryRow] = plainForm(figures[kLineStock]);
+    nx2[kEntryRow] = plainForm(figures[kLineLastPrice]);
+    nx3[kEntryRow] = plainForm(figures[kLineAveragePrice]);
+    nx4[kEntryRow] = plainForm(figures[kLineTotal]);
+    sr[kEntryRow] = plainForm(figures[kLinePrice]);
+    km[kEntryRow] = plainForm(figures[kLineQuantity]);
+    km19Enabled = true;
+    sr19Enabled = true;
+}
+
+void InvoiceGrid::deleteLine() {
+    const int line = currentLine();
+    if (line >= 0 && line < linesEntered) {
+        for (int k = line; k + 1 < linesEntered; ++k) {
+            copySlot(draftInvoice, k + 1, k);
+            lineItemRecord[k] = lineItemRecord[k + 1];
+        }
+        clearSlot(draftInvoice, linesEntered - 1);
+        lineItemRecord[linesEntered - 1] = 0;
+        --linesEntered;
+    } else if (line >= 0 && line < kInvoiceLines) {
+        clearSlot(draftInvoice, line);
+        lineItemRecord[line] = 0;
+    }
+    no[kEntryRow].clear();
+    emptyEntryRowAfterCode();
+    nl[kEntryRow] = integerText(linesEntered + 1);
+    asn = integerText(linesEntered);
+    recomputeGross();
+    keepCommittedLineInView(line);
+    showLines();
+    host_.showMessage("تم الحذف ");
+}
+
+void InvoiceGrid::scrollTo(int value) {
+    scrollPosition = std::clamp(value, 0, kScrollMaximum);
+    showLines();
+}
+
+void InvoiceGrid::showLines() {
+    const int s = scrollPosition;
+    for (int r = 0; r < kDisplayRows; ++r) {
+        nl[r] = integerText(s + r + 1);
+        for (auto* column : {&no, &sr, &km, &nx, &nx1, &nx2, &nx3, &nx4}) (*column)[r].clear();
+    }
+    for (int r = 0; r < kDisplayRows; ++r) {
+        const int slot = s + r;
+        if (slot >= kInvoiceLines || draftInvoice.lineItemCode[slot] <= 0) break;
+        const auto& figures = draftInvoice.lineFigures[slot];
+        no[r] = integerText(draftInvoice.lineItemCode[slot]);
+        nx[r] = draftInvoice.lineItemName[slot].shown();
+        nx1[r] = plainForm(figures[kLineStock]);
+        nx2[r] = plainForm(figures[kLineLastPrice]);
+        nx3[r] = plainForm(figures[kLineAveragePrice]);
+        nx4[r] = plainForm(figures[kLineTotal]);
+        sr[r] = plainForm(figures[kLinePrice]);
+        km[r] = plainForm(figures[kLineQuantity]);
+    }
+}
+
+void InvoiceGrid::recomputeGross() {
+    double gross = 0;
+    for (const auto& figures : draftInvoice.lineFigures) gross += figures[kLineTotal];
+    gm = plainForm(gross);
+    if (grossChanged_) grossChanged_();
+}
+
+}  // namespace zandrel

@@ -1,0 +1,81 @@
+#pragma once
+// The grid of invoice lines shared by the purchase and the sales invoice
+// screens: the entry row (row 19) where a line is typed, looked up, changed or
+// deleted, and the nineteen display rows (0 to 18) that page through the
+// stored lines of `draftInvoice`. Typing lines reads the item index, item and
+// category records and never writes a file.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "shell/screenhost.h"
+#include "store/datafiles.h"
+#include "store/workcontext.h"
+
+namespace zandrel {
+
+enum class InvoiceKind { Purchase, Sales };
+
+inline constexpr int kGridRows = 20;
+inline constexpr int kEntryRow = 19;
+inline constexpr int kDisplayRows = 19;
+inline constexpr int kScrollMaximum = 30;
+
+// The message when every line slot of the invoice holds a stored line.
+inline constexpr const char* kInvoiceFullMessage = "الفاتوره ممتلئه لايمكن اضافة صنف";
+// The message for an item whose category code does not fit a line's 16 bits.
+inline constexpr const char* kCategoryCodeTooLargeMessage = "رقم فئة الصنف اكبر من المسموح";
+
+class InvoiceGrid {
+public:
+    // `grossChanged` runs after every change of `gm` (the header recalculates
+    // the net value or the discount).
+    InvoiceGrid(InvoiceKind kind, RecordStore& store, const WorkContext& context, ScreenHost& host,
+                std::function<void()> grossChanged);
+
+    // The controls of the twenty rows, indexed by row; row 19 is the entry row.
+    std::array<std::string, kGridRows> nl, fa, fa1, no, nx, nx1, nx2, nx3, km, sr, nx4;
+    bool km19Enabled = false;
+    bool sr19Enabled = false;
+    std::string asn = "0";  // the item count
+    std::string gm;         // the gross total
+    int scrollPosition = 0; // the value of `V`, the slot shown in display row 0
+
+    InvoiceRecord draftInvoice;
+    std::int16_t linesEntered = 0;
+    std::array<std::int32_t, kInvoiceLines> lineItemRecord{};
+
+    // The slot shown in the entry row: `nl(19)` minus 1.
+    int currentLine() const;
+
+    // The state the screen opens in and the purchase save returns to.
+    void clear();
+
+    void lookUpCategory();   // Enter in fa(19)
+    void lookUpItem();       // Enter in no(19)
+    void quantityStep(int row);  // Enter in km(row)
+    void commitLine();       // Enter in sr(19)
+    void loadLine(int row);  // a click on nl(row), row 0 to 18
+    void deleteLine();       // a click on nl(19)
+    void scrollTo(int value);  // a change of `V`
+    void showLines();
+
+    // The control that takes the focus after committing slot 49 or later.
+    const char* focusAfterLastLines() const { return kind_ == InvoiceKind::Purchase ? "Command1" : "gf"; }
+
+private:
+    void recomputeGross();
+    void emptyEntryRowAfterCode();
+    void keepCommittedLineInView(int line);
+    bool readStatus(const Status& status);
+
+    InvoiceKind kind_;
+    RecordStore& store_;
+    const WorkContext& context_;
+    ScreenHost& host_;
+    std::function<void()> grossChanged_;
+};
+
+}  // namespace zandrel

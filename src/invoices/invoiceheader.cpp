@@ -1,0 +1,112 @@
+#include "invoices/invoiceheader.h"
+
+#include "store/hijri.h"
+#include "store/number.h"
+
+namespace zandrel {
+
+InvoiceHeader::InvoiceHeader(InvoiceKind kind, RecordStore& store, const WorkContext& context,
+                             ScreenHost& host, const InvoiceGrid& grid)
+    : kind_(kind), store_(store), context_(context), host_(host), grid_(grid) {}
+
+bool InvoiceHeader::open() {
+    // Every figure the screen shows and posts is the branch's column of an
+    // item and the accountant's record: without a login there are neither.
+    if (!context_.loggedIn() || context_.branchNumber >= kBranchColumns) {
+        host_.showMessage(kLoginFirstMessage);
+        return false;
+    }
+    if (const auto date = parseHijriText(trimBlanks(context_.dateText))) {
+        td[0] = std::to_string(date->day);
+        tm[0] = std::to_string(date->month);
+        ty[0] = std::to_string(date->year);
+    }
+    if (kind_ == InvoiceKind::Purchase) {
+        BranchRecord branch;
+        const Status status = store_.readRecord(DataFile::Branches, context_.branchNumber, branch);
+        if (!status) {
+            host_.showMessage(status.message());
+            return false;
+        }
+        rf = std::to_string(static_cast<std::int64_t>(branch.lastPurchaseInvoiceNumber) + 1);
+    } else {
+        rf = std::to_string(static_cast<std::int64_t>(store_.recordCount(DataFile::SalesInvoices)) + 1);
+    }
+    if (!showAccountantBalances()) return false;
+    host_.moveFocus("mr");
+    return true;
+}
+
+bool InvoiceHeader::showAccountantBalances() {
+    AccountantRecord accountant;
+    const Status status = store_.readRecord(DataFile::Accountants, context_.accountantNumber, accountant);
+    if (!status) {
+        host_.showMessage(status.message());
+        return false;
+    }
+    for (int k = 0; k < 3; ++k) o2[k] = plainForm(accountant.balances[k]);
+    return true;
+}
+
+void InvoiceHeader::lookUpParty() {
+    const std::int32_t count = store_.recordCount(partyFile());
+    const double typed = boxValue(mr);
+    if (typed < 1 || typed > count) {
+        host_.showMessage("ادخل رقم مورد صحيح");
+        return;
+    }
+    const std::int32_t number = *toInt32(typed);
+    PartyRecord party;
+    const Status status = store_.readRecord(partyFile(), number, party);
+    if (!status) {
+        host_.showMessage(status.message());
+        return;
+    }
+    for (int k = 0; k < 3; ++k) rm[k] = plainForm(party.balances[k]);
+    mr1 = party.name.shown();
+    td[1] = std::to_string(party.lastDay);
+    tm[1] = std::to_string(party.lastMonth);
+    ty[1] = std::to_string(party.lastYear);
+    shownParty = number;
+    host_.moveFocus(kind_ == InvoiceKind::Purchase ? "rf" : "td(0)");
+}
+
+void InvoiceHeader::enterIn(const std::string& control) {
+    if (control == "rf")
+        host_.moveFocus(kind_ == InvoiceKind::Purchase ? "td(0)" : "gf");
+    else if (control == "td(0)")
+        host_.moveFocus("tm(0)");
+    else if (control == "tm(0)")
+        host_.moveFocus("ty(0)");
+    else if (control == "ty(0)")
+        host_.moveFocus("fa(19)");
+    else if (control == "gf")
+        host_.moveFocus("td(0)");
+}
+
+void InvoiceHeader::grossChanged() {
+    if (kind_ == InvoiceKind::Purchase)
+        netFromDiscount();
+    else
+        discountFromNet();
+}
+
+void InvoiceHeader::discountChanged() {
+    if (kind_ == InvoiceKind::Purchase) netFromDiscount();
+}
+
+void InvoiceHeader::netChanged() {
+    if (kind_ == InvoiceKind::Sales) discountFromNet();
+}
+
+void InvoiceHeader::netFromDiscount() { gf = plainForm(boxValue(grid_.gm) - boxValue(ksm)); }
+
+void InvoiceHeader::discountFromNet() { mkm = plainForm(boxValue(grid_.gm) - boxValue(gf)); }
+
+void InvoiceHeader::openPartyScreen() {
+    host_.openScreen(ScreenRequest{
+        kind_ == InvoiceKind::Purchase ? ScreenId::Suppliers : ScreenId::Customers, trimBlanks(fra),
+        trimBlanks(mh), 0, {}});
+}
+
+}  // namespace zandrel

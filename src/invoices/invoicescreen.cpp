@@ -1,0 +1,20 @@
+#include "invoices/invoicescreen.h"
+
+namespace zandrel {
+
+InvoiceScreen::InvoiceScreen(InvoiceKind kind, RecordStore& store, WorkContext& context,
+                             ScreenHost& host)
+    : grid(kind, store, context, host, [this] { header.grossChanged(); }),
+      header(kind, store, context, host, grid),
+      kind_(kind),
+      store_(store),
+      context_(context),
+      host_(host) {}
+
+bool InvoiceScreen::open() {
+    if (header.open()) return true;
+    host_.closeScreen();
+    return false;
+}
+
+}  // namespace zandrel
