@@ -1,0 +1,199 @@
+#include "masterdata/suppliers.h"
+
+#include "host_support.h"
+#include "store/hijri.h"
+
+namespace zandrel::testing {
+namespace {
+
+constexpr std::size_t kParty = 716;
+
+class SuppliersTest : public StoreFixture {
+protected:
+    PartyRecord supplier(std::int32_t number, const std::string& name, std::int32_t code) {
+        PartyRecord record;
+        record.recordNumber = number;
+        record.name.set(name);
+        record.partyCode = code;
+        record.details[0].set("شارع " + name);
+        return record;
+    }
+    void threeSuppliers() {
+        put(DataFile::Suppliers, 1, supplier(1, "النور", 11));
+        put(DataFile::Suppliers, 2, supplier(2, "الأمل", 12));
+        PartyRecord third = supplier(3, "الفجر", 13);
+        third.balances = {250.5, 750, 4};
+        third.lastDay = 7;
+        third.lastMonth = 3;
+        third.lastYear = 1426;
+        third.lastInvoiceNumber = 31;
+        third.lastInvoiceValue = 90;
+        third.lastPaymentType = 1;
+        third.details[11].set("سطر لا يظهر");
+        put(DataFile::Suppliers, 3, third);
+    }
+    SuppliersScreen screen{*store, context, host};
+};
+
+TEST_F(SuppliersTest, FirstSupplierTakesItsRecordNumberAsItsCode) {
+    screen.load();
+    EXPECT_EQ(screen.lf, "1");
+    EXPECT_EQ(screen.rg, "1");
+    EXPECT_EQ(screen.list.mg, "0");
+    screen.nx = "النور";
+    screen.rx[0] = "شارع الملك";
+    screen.rx[10] = "ملاحظة";
+    screen.rm = "40";
+    screen.save();
+    EXPECT_TRUE(host.messages.empty());
+
+    const auto bytes = fileBytes(DataFile::Suppliers);
+    ASSERT_EQ(bytes.size(), kParty);
+    EXPECT_EQ(i32At(bytes, 0), 1);
+    EXPECT_EQ(textAt(bytes, 4, 40), padded("النور", 40));
+    EXPECT_EQ(i32At(bytes, 44), 1);
+    EXPECT_EQ(textAt(bytes, 48, 50), padded("شارع الملك", 50));
+    EXPECT_EQ(textAt(bytes, 48 + 50, 50), std::string(50, ' '));
+    EXPECT_EQ(textAt(bytes, 48 + 500, 50), padded("ملاحظة", 50));
+    EXPECT_TRUE(zeroBytes(bytes, 48 + 550, 50));
+    EXPECT_EQ(f64At(bytes, 658), 40);
+    EXPECT_EQ(i32At(bytes, 700), 3);
+    EXPECT_EQ(i32At(bytes, 704), 1);
+    EXPECT_EQ(f64At(bytes, 708), *dayCountFromHijri(1426, 3, 7));
+
+    EXPECT_EQ(screen.lf, "2");
+    EXPECT_EQ(screen.rg, "2");
+    EXPECT_EQ(screen.nx, "");
+    EXPECT_EQ(host.focus(), "nx");
+    EXPECT_EQ(screen.list.rows[0].cells,
+              (std::vector<std::string>{"1", "النور", "شارع الملك", "0", "40", "40", "0/0/0"}));
+}
+
+TEST_F(SuppliersTest, NameSearchYesBringsUpAndTheSaveKeepsWhatItDoesNotEdit) {
+    threeSuppliers();
+    screen.load();
+    screen.nx = "  الفجر ";
+    host.yesNoScript = {true};
+    screen.enterNx();
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0].text, " اسم المورد موجود هل تريد اظهاره");
+    EXPECT_EQ(host.questions[0].title, "رساله");
+    EXPECT_TRUE(host.focusMoves.empty());
+    EXPECT_EQ(screen.lf, "3");
+    EXPECT_EQ(screen.rg, "13");
+    EXPECT_EQ(screen.nx, padded("الفجر", 40));
+    EXPECT_EQ(screen.rx[0], padded("شارع الفجر", 50));
+    EXPECT_EQ(screen.rm, "750");
+
+    screen.rm = "500";
+    screen.save();
+    const auto bytes = fileBytes(DataFile::Suppliers);
+    ASSERT_EQ(bytes.size(), 3 * kParty);
+    const std::size_t r3 = 2 * kParty;
+    EXPECT_EQ(i32At(bytes, r3 + 0), 3);
+    EXPECT_EQ(i32At(bytes, r3 + 44), 13);
+    EXPECT_EQ(f64At(bytes, r3 + 650), 250.5);
+    EXPECT_EQ(f64At(bytes, r3 + 658), 500);
+    EXPECT_EQ(f64At(bytes, r3 + 666), 4);
+    EXPECT_EQ(i16At(bytes, r3 + 648), 1);
+    EXPECT_EQ(i32At(bytes, r3 + 682), 31);
+    EXPECT_EQ(f64At(bytes, r3 + 686), 90);
+    EXPECT_EQ(i16At(bytes, r3 + 694), 7);
+    EXPECT_EQ(i16At(bytes, r3 + 696), 3);
+    EXPECT_EQ(i16At(bytes, r3 + 698), 1426);
+    EXPECT_EQ(textAt(bytes, r3 + 48 + 550, 50), padded("سطر لا يظهر", 50));
+    EXPECT_EQ(screen.list.rows[0].cells,
+              (std::vector<std::string>{"3", "الفجر", "شارع الفجر", "250.5", "500", "750.5", "1426/3/7"}));
+}
+
+TEST_F(SuppliersTest, SearchAnsweredNoChangesNothingAndAsksAgain) {
+    threeSuppliers();
+    screen.load();
+    screen.nx = "الأمل";
+    screen.rx[2] = "كتبت";
+    screen.enterNx();
+    screen.enterNx();
+    EXPECT_EQ(host.questions.size(), 2u);
+    EXPECT_EQ(screen.lf, "4");
+    EXPECT_EQ(screen.rg, "4");
+    EXPECT_EQ(screen.nx, "الأمل");
+    EXPECT_EQ(screen.rx[2], "كتبت");
+    EXPECT_TRUE(host.focusMoves.empty());
+}
+
+TEST_F(SuppliersTest, NumberSearchAndTheFocusWhenNothingMatches) {
+    threeSuppliers();
+    screen.load();
+    screen.rg = "12";
+    host.yesNoScript = {true};
+    screen.enterRg();
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0].text, " رقم المورد موجود هل تريد اظهاره");
+    EXPECT_EQ(host.questions[0].title, "رساله");
+    EXPECT_EQ(screen.lf, "2");
+    EXPECT_EQ(trimBlanks(screen.nx), "الأمل");
+
+    host.forget();
+    screen.rg = "99";
+    screen.enterRg();
+    screen.nx = "غير موجود";
+    screen.enterNx();
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_EQ(host.focusMoves, (std::vector<std::string>{"rx(0)", "rg"}));
+}
+
+TEST_F(SuppliersTest, DoubleClickBringsUpAndANumberClickOpensTheSettlement) {
+    threeSuppliers();
+    screen.fra = " الفرع الاول ";
+    screen.mh = "أحمد ";
+    screen.load();
+    screen.doubleClickName(1);
+    EXPECT_EQ(screen.lf, "2");
+    EXPECT_EQ(screen.rg, "12");
+
+    screen.clickNumber(2);
+    screen.clickNumber(3);
+    ASSERT_EQ(host.openedScreens.size(), 1u);
+    const ScreenRequest& request = host.openedScreens[0];
+    EXPECT_EQ(request.screen, ScreenId::SupplierSettlement);
+    EXPECT_EQ(request.number, 3);
+    EXPECT_EQ(request.text, "الفجر");
+    EXPECT_EQ(request.fra, "الفرع الاول");
+    EXPECT_EQ(request.mh, "أحمد");
+}
+
+TEST_F(SuppliersTest, NewStartsAnEmptySupplierAndShowsTheNewestFirst) {
+    threeSuppliers();
+    screen.load();
+    screen.doubleClickName(0);
+    screen.newSupplier();
+    EXPECT_EQ(screen.lf, "4");
+    EXPECT_EQ(screen.rg, "4");
+    EXPECT_EQ(screen.nx, "");
+    EXPECT_EQ(screen.rx[0], "");
+    EXPECT_EQ(screen.rm, "");
+    EXPECT_EQ(host.focus(), "nx");
+    EXPECT_EQ(screen.list.rows[0].cells[0], "3");
+    EXPECT_EQ(screen.list.rows[1].cells[0], "");
+}
+
+TEST_F(SuppliersTest, EnterWalksTheInformationBoxes) {
+    screen.load();
+    for (int i = 0; i <= 10; ++i) screen.enterRx(i);
+    screen.enterRm();
+    EXPECT_EQ(host.focusMoves, (std::vector<std::string>{"rx(1)", "rx(2)", "rx(3)", "rx(4)", "rx(5)", "rx(6)",
+                                                         "rx(7)", "rx(8)", "rx(9)", "rx(10)", "rm",
+                                                         "Command4"}));
+}
+
+TEST_F(SuppliersTest, SupplierNumberBeyondTheFieldIsRefused) {
+    screen.load();
+    screen.nx = "كبير";
+    screen.rg = "99999999999";
+    screen.save();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"ادخل رقم مورد صحيح"});
+    EXPECT_EQ(fileBytes(DataFile::Suppliers).size(), 0u);
+}
+
+}  // namespace
+}  // namespace zandrel::testing
