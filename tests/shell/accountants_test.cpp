@@ -1,0 +1,223 @@
+#include "shell/accountants.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "host_support.h"
+#include "store/hijri.h"
+#include "store/text.h"
+#include "store_support.h"
+
+namespace zandrel {
+namespace {
+
+using testing::AccountantSpec;
+using testing::RecordingHost;
+using testing::StoreFixture;
+
+class AccountantsTest : public ::testing::Test {
+protected:
+    AccountantsTest() { context.dateText = workingDateText("1426/03/05"); }
+
+    AccountantsScreen& open() {
+        screen = std::make_unique<AccountantsScreen>(files.store(), context, host);
+        screen->load();
+        return *screen;
+    }
+    std::vector<std::int32_t> shownNumbers() const {
+        std::vector<std::int32_t> numbers;
+        for (int i = 0; i < kListRows; ++i) numbers.push_back(screen->list.rowNumber(i));
+        return numbers;
+    }
+    std::vector<std::uint8_t> fileBytes() const {
+        std::ifstream in(files.directory() / dataFileInfo(DataFile::Accountants).name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    StoreFixture files;
+    WorkContext context;
+    RecordingHost host;
+    std::unique_ptr<AccountantsScreen> screen;
+};
+
+std::int32_t i32At(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                                     static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+std::int16_t i16At(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::int16_t>(b[at] | b[at + 1] << 8);
+}
+double f64At(const std::vector<std::uint8_t>& b, std::size_t at) {
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = bits << 8 | b[at + static_cast<std::size_t>(i)];
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+TEST_F(AccountantsTest, OpeningShowsTheCountAndAnEmptyListUntilTheBarMoves) {
+    files.addAccountant({"أحمد", "1", {}, {}, ""});
+    files.addAccountant({"سالم", "2", {}, {}, ""});
+    files.addAccountant({"خالد", "3", {}, {}, ""});
+    AccountantsScreen& accountants = open();
+    EXPECT_EQ(accountants.list.mg, "3");
+    EXPECT_EQ(accountants.list.lf, "4");
+    EXPECT_EQ(accountants.list.vMaximum, 3);
+    EXPECT_EQ(shownNumbers(), std::vector<std::int32_t>(7, 0));
+
+    accountants.scrolled(2);
+    EXPECT_EQ(shownNumbers(), (std::vector<std::int32_t>{2, 3, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(accountants.list.rows[0].cells[1], "سالم");
+    accountants.scrolled(1);
+    EXPECT_EQ(shownNumbers(), (std::vector<std::int32_t>{1, 2, 3, 0, 0, 0, 0}));
+}
+
+TEST_F(AccountantsTest, AnEmptyFileOpensWithABarOfOne) {
+    AccountantsScreen& accountants = open();
+    EXPECT_EQ(accountants.list.mg, "0");
+    EXPECT_EQ(accountants.list.lf, "1");
+    EXPECT_EQ(accountants.list.vMaximum, 1);
+}
+
+TEST_F(AccountantsTest, RowsShowBalancesAndAMarkPerPermission) {
+    files.addAccountant({"كل", "", {1, 1, 1, 1, 1, 1, 1, 1}, {1500, 12.5, -3}, "  ملاحظة "});
+    files.addAccountant({"لا شيء", "", {}, {}, ""});
+    files.addAccountant({"اثنان", "", {2, 0, 0, 0, 0, 0, 0, -1}, {}, ""});
+    AccountantsScreen& accountants = open();
+    accountants.scrolled(1);
+    const auto& rows = accountants.list.rows;
+    EXPECT_EQ(rows[0].cells, (std::vector<std::string>{"1", "كل", "ملاحظة", "1500", "12.5", "-3"}));
+    EXPECT_EQ(rows[0].marks, std::vector<int>(8, 1));
+    EXPECT_EQ(rows[1].cells, (std::vector<std::string>{"2", "لا شيء", "", "0", "0", "0"}));
+    EXPECT_EQ(rows[1].marks, std::vector<int>(8, 0));
+    EXPECT_EQ(rows[2].marks, (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(rows[3].marks, std::vector<int>(8, -1));
+}
+
+TEST_F(AccountantsTest, AFirstAccountantIsWrittenWithAnEmptyStampOfWhoAndWhere) {
+    AccountantsScreen& accountants = open();
+    accountants.nx = "  أحمد ";
+    accountants.rx = "مدير";
+    accountants.pas = " p1 ";
+    accountants.setPermission(0, true);
+    accountants.setPermission(7, true);
+    accountants.save();
+    EXPECT_TRUE(host.messages.empty());
+
+    const std::vector<std::uint8_t> bytes = fileBytes();
+    ASSERT_EQ(bytes.size(), 286u);
+    EXPECT_EQ(i32At(bytes, 0), 1);
+    const std::string name = toWindows1256("أحمد") + std::string(36, ' ');
+    EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 44), name);
+    EXPECT_EQ(std::string(bytes.begin() + 44, bytes.begin() + 64), "p1" + std::string(18, ' '));
+    EXPECT_EQ(std::string(bytes.begin() + 64, bytes.begin() + 84), toWindows1256("مدير") + std::string(16, ' '));
+    for (std::size_t at = 84; at < 106; ++at) EXPECT_EQ(bytes[at], 0) << "offset " << at;
+    for (std::size_t i = 0; i < 51; ++i)
+        EXPECT_EQ(i16At(bytes, 106 + 2 * i), (i == 0 || i == 7) ? 1 : 0) << "permission " << i;
+    for (std::size_t at = 208; at < 270; ++at) EXPECT_EQ(bytes[at], 0) << "offset " << at;
+    EXPECT_EQ(i32At(bytes, 270), 0);
+    EXPECT_EQ(i32At(bytes, 274), 0);
+    EXPECT_EQ(f64At(bytes, 278), *dayCountFromHijri(1426, 3, 5));
+
+    // The screen is ready for the next accountant, the newest in row 0.
+    EXPECT_EQ(accountants.list.lf, "0");
+    EXPECT_EQ(accountants.list.mg, "1");
+    EXPECT_EQ(accountants.nx, "");
+    EXPECT_EQ(accountants.rx, "");
+    EXPECT_EQ(accountants.pas, "");
+    for (int i = 0; i < kPermissionBoxes; ++i) EXPECT_FALSE(accountants.isChecked(i));
+    EXPECT_EQ(host.focus(), "nx");
+    EXPECT_EQ(shownNumbers(), (std::vector<std::int32_t>{1, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(AccountantsTest, AChangedRowKeepsItsBalancesAndTheOtherPermissions) {
+    files.addAccountant({"أحمد", "1", {1, 1, 1, 1, 1, 1, 1, 1}, {}, ""});
+    files.addAccountant({"سالم", " سر ", {1, 0, 1, 0, 2, 0, 1, 0}, {250.5, -40, 1000}, "فرع"});
+    files.addAccountant({"خالد", "3", {}, {}, ""});
+    AccountantRecord stored = files.accountant(2);
+    stored.permissions[20] = 9;  // an element this screen never shows
+    ASSERT_TRUE(files.store().writeRecord(DataFile::Accountants, 2, stored));
+    const AccountantRecord first = files.accountant(1);
+    context = WorkContext{1, 3, workingDateText("1427/01/10")};
+
+    AccountantsScreen& accountants = open();
+    accountants.scrolled(1);
+    accountants.clickNumber(1);
+    EXPECT_EQ(accountants.list.lf, "2");
+    EXPECT_EQ(accountants.nx, "سالم");
+    EXPECT_EQ(accountants.rx, "فرع");
+    EXPECT_EQ(accountants.pas, "سر");
+    EXPECT_EQ(host.focus(), "nx");
+    const bool shown[8] = {true, false, true, false, true, false, true, false};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(accountants.isChecked(i), shown[i]) << "o(" << i << ")";
+
+    accountants.setPermission(7, true);
+    accountants.save();
+
+    const AccountantRecord saved = files.accountant(2);
+    EXPECT_EQ(files.store().recordCount(DataFile::Accountants), 3);
+    EXPECT_EQ(saved.recordNumber, 2);
+    EXPECT_EQ(saved.name.shown(), "سالم");
+    EXPECT_EQ(saved.password.shown(), "سر");
+    const std::array<std::int16_t, 8> expected{1, 0, 1, 0, 2, 0, 1, 1};
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(saved.permissions[i], expected[i]) << "permission " << i;
+    EXPECT_EQ(saved.permissions[20], 9);
+    EXPECT_EQ(saved.balances, (std::array<double, 4>{250.5, -40, 1000, 0}));
+    EXPECT_EQ(saved.savedBy, 1);
+    EXPECT_EQ(saved.savedInBranch, 3);
+    EXPECT_EQ(saved.savedOn, *dayCountFromHijri(1427, 1, 10));
+    EXPECT_EQ(files.accountant(1), first);
+    EXPECT_EQ(shownNumbers(), (std::vector<std::int32_t>{3, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(accountants.list.vValue, 1);
+}
+
+TEST_F(AccountantsTest, AfterASaveTheNextSaveAppends) {
+    files.addAccountant({"أحمد", "1", {}, {10, 20, 30}, ""});
+    AccountantsScreen& accountants = open();
+    accountants.scrolled(1);
+    accountants.clickNumber(0);
+    accountants.nx = "أحمد علي";
+    accountants.save();
+    EXPECT_EQ(files.store().recordCount(DataFile::Accountants), 1);
+    EXPECT_EQ(files.accountant(1).name.shown(), "أحمد علي");
+
+    accountants.nx = "سالم";
+    accountants.save();
+    EXPECT_EQ(files.store().recordCount(DataFile::Accountants), 2);
+    const AccountantRecord added = files.accountant(2);
+    EXPECT_EQ(added.recordNumber, 2);
+    EXPECT_EQ(added.name.shown(), "سالم");
+    EXPECT_EQ(added.balances, (std::array<double, 4>{}));
+    EXPECT_EQ(files.accountant(1).balances, (std::array<double, 4>{10, 20, 30, 0}));
+    EXPECT_EQ(accountants.list.mg, "2");
+}
+
+TEST_F(AccountantsTest, EnterWalksTheBoxesToSaveWithoutSaving) {
+    AccountantsScreen& accountants = open();
+    accountants.nx = "أحمد";
+    accountants.enterInName();
+    accountants.enterInInfo();
+    accountants.enterInPassword();
+    EXPECT_EQ(host.focusMoves, (std::vector<std::string>{"rx", "pas", "Command4"}));
+    EXPECT_EQ(files.store().recordCount(DataFile::Accountants), 0);
+}
+
+TEST_F(AccountantsTest, AClickOnAnEmptyRowAndCancelChangeNothing) {
+    files.addAccountant({"أحمد", "1", {}, {}, ""});
+    AccountantsScreen& accountants = open();
+    accountants.scrolled(1);
+    accountants.nx = "typed";
+    accountants.clickNumber(3);
+    EXPECT_EQ(accountants.list.lf, "2");
+    EXPECT_EQ(accountants.nx, "typed");
+    EXPECT_TRUE(host.focusMoves.empty());
+    accountants.cancel();
+    EXPECT_EQ(host.closeCount, 1);
+    EXPECT_EQ(files.store().recordCount(DataFile::Accountants), 1);
+}
+
+}  // namespace
+}  // namespace zandrel
