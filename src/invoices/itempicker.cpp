@@ -136,7 +136,7 @@ void ItemPickerScreen::openPicker(std::string_view callerCategoryText) {
     }
 
     vMaximum = lists_.itemCount() + 1;
-    vValue = std::min(vValue, vMaximum);
+    vValue = 0;
 
     int position = 0;
     const double wanted = boxValue(callerCategoryText);

@@ -23,8 +23,6 @@ public:
     ItemPickerWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
                      ScreenOpener opener, QWidget* parent);
 
-    const ItemPickerScreen& screen() const { return screen_; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

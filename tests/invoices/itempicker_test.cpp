@@ -1,0 +1,351 @@
+#include "invoices/itempicker.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "invoices/host_support.h"
+#include "invoices/windows/itempickerwindow.h"
+#include "support/tempdir.h"
+
+namespace zandrel {
+namespace {
+
+using testing::RecordingHost;
+using testing::TempDir;
+
+// A name as the item card stores it: cut or padded with blanks to 40.
+std::string stored40(const std::string& name, int characters) {
+    return name + std::string(static_cast<std::size_t>(40 - characters), ' ');
+}
+
+class ItemPickerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(RecordStore::open(dir_.path(), store_).isOk());
+        context_.accountantNumber = 1;
+        context_.branchNumber = 2;
+    }
+
+    void addCategory(std::int32_t code, const std::string& name) {
+        CategoryRecord category;
+        category.recordNumber = store_->recordCount(DataFile::Categories) + 1;
+        category.categoryCode = code;
+        category.name.set(name);
+        ASSERT_TRUE(store_->writeRecord(DataFile::Categories, category.recordNumber, category).isOk());
+    }
+
+    // Appends an item record; its stock and sale price in branch 2 are given,
+    // other branches hold other figures.
+    void addItem(std::int32_t code, std::int16_t categoryRecord, const std::string& name,
+                 double stock = 0, double price = 0) {
+        ItemRecord item;
+        item.recordNumber = store_->recordCount(DataFile::Items) + 1;
+        item.itemCode = code;
+        item.categoryRecord = categoryRecord;
+        item.names[0].set(name);
+        item.figure(kStock, 2) = stock;
+        item.figure(kSalePrice, 2) = price;
+        item.figure(kStock, 3) = stock + 100;
+        item.figure(kSalePrice, 3) = price + 100;
+        item.figure(kSecondSalePrice, 2) = -1;
+        ASSERT_TRUE(store_->writeRecord(DataFile::Items, item.recordNumber, item).isOk());
+    }
+
+    void addItems(int count, std::int16_t categoryRecord = 0) {
+        for (int i = 0; i < count; ++i) addItem(1000 + store_->recordCount(DataFile::Items) + 1, categoryRecord, "x");
+    }
+
+    std::unique_ptr<ItemPickerScreen> open(const std::string& callerCategory) {
+        auto screen = std::make_unique<ItemPickerScreen>(*store_, context_, host_);
+        screen->openPicker(callerCategory);
+        return screen;
+    }
+
+    // The row as the picker shows it: code, name, stock, price.
+    static std::vector<std::string> row(const ItemPickerScreen& screen, int r) {
+        return {screen.nx1[r], screen.nx[r], screen.nx2[r], screen.nx3[r]};
+    }
+    static std::vector<std::string> zeroRow() { return {"0", "", "0", "0"}; }
+    static std::vector<std::string> emptyRow() { return {"", "", "", ""}; }
+
+    TempDir dir_;
+    std::unique_ptr<RecordStore> store_;
+    WorkContext context_;
+    RecordingHost host_;
+};
+
+TEST_F(ItemPickerTest, WithoutCategoriesListsEveryRecordThenOneEmptySlot) {
+    addItem(11, 0, "سكر", 5, 12.5);
+    addItem(12, 1, "ارز", 0, 1234.5);
+    addItem(13, 0, "شاي", -2, 0);
+
+    auto screen = open("");
+
+    EXPECT_EQ(screen->co, std::vector<std::string>{"حدد الفئه"});
+    EXPECT_EQ(screen->coIndex, 0);
+    EXPECT_EQ(screen->vMaximum, 4);
+    EXPECT_EQ(screen->vValue, 0);
+    EXPECT_EQ(row(*screen, 0), (std::vector<std::string>{"11", stored40("سكر", 3), "5", "12.5"}));
+    EXPECT_EQ(row(*screen, 1), (std::vector<std::string>{"12", stored40("ارز", 3), "0", "1234.5"}));
+    EXPECT_EQ(row(*screen, 2), (std::vector<std::string>{"13", stored40("شاي", 3), "-2", "0"}));
+    EXPECT_EQ(row(*screen, 3), zeroRow()) << "the page runs up to slot count + 1";
+    for (int r = 4; r < kPickerRows; ++r) EXPECT_EQ(row(*screen, r), emptyRow()) << "row " << r;
+    EXPECT_TRUE(host_.messages.empty());
+    EXPECT_TRUE(host_.answers.empty());
+}
+
+TEST_F(ItemPickerTest, AnEmptyItemsFileShowsOneEmptySlot) {
+    auto screen = open("5");
+    EXPECT_EQ(screen->vMaximum, 1);
+    EXPECT_EQ(row(*screen, 0), zeroRow());
+    for (int r = 1; r < kPickerRows; ++r) EXPECT_EQ(row(*screen, r), emptyRow()) << "row " << r;
+}
+
+TEST_F(ItemPickerTest, CallersCategoryBoxPreselectsTheFirstCategoryWithThatCode) {
+    addCategory(10, "خضار");
+    addCategory(20, "فواكه");
+    addCategory(30, "البان");
+    addCategory(40, "لحوم");
+    addItem(21, 3, "حليب");
+    addItem(22, 1, "جزر");
+    addItem(23, 3, "لبن");
+
+    struct Case {
+        const char* typed;
+        int position;
+    };
+    const Case cases[] = {
+        {"30", 3}, {" 30", 3}, {"30abc", 3}, {"٣٠", 3}, {"10", 1}, {"40", 4},
+        {"", 0},   {"0", 0},   {"-30", 0},   {"99", 0}, {"30.5", 0}, {"abc", 0},
+    };
+    for (const Case& c : cases) {
+        auto screen = open(c.typed);
+        EXPECT_EQ(screen->coIndex, c.position) << '"' << c.typed << '"';
+    }
+
+    auto screen = open("30");
+    EXPECT_EQ(screen->co, (std::vector<std::string>{"حدد الفئه", stored40("خضار", 4),
+                                                    stored40("فواكه", 5), stored40("البان", 5),
+                                                    stored40("لحوم", 4)}));
+    EXPECT_EQ(row(*screen, 0)[0], "21");
+    EXPECT_EQ(row(*screen, 1)[0], "23");
+    EXPECT_EQ(row(*screen, 2), zeroRow());
+    EXPECT_EQ(screen->lists().pickerCount(3), 2);
+    EXPECT_EQ(screen->lists().pickerCount(1), 1);
+    EXPECT_EQ(screen->lists().pickerCount(2), 0);
+
+    screen->chooseCategory(1);
+    EXPECT_EQ(row(*screen, 0)[0], "22");
+    screen->chooseCategory(0);
+    EXPECT_EQ(row(*screen, 0)[0], "21");
+    EXPECT_EQ(row(*screen, 1)[0], "22");
+}
+
+TEST_F(ItemPickerTest, RowsAfterACategorysItemsShowZerosToTheEndOfThePage) {
+    addCategory(1, "a");
+    addCategory(2, "b");
+    for (int r = 1; r <= 50; ++r) {
+        const std::int16_t category = (r == 7 || r == 40) ? 2 : 1;
+        addItem(500 + r, category, "i", r, r * 2);
+    }
+
+    auto screen = open("2");
+
+    ASSERT_EQ(screen->coIndex, 2);
+    EXPECT_EQ(screen->vMaximum, 51);
+    EXPECT_EQ(row(*screen, 0), (std::vector<std::string>{"507", stored40("i", 1), "7", "14"}));
+    EXPECT_EQ(row(*screen, 1), (std::vector<std::string>{"540", stored40("i", 1), "40", "80"}));
+    for (int r = 2; r < kPickerRows; ++r) EXPECT_EQ(row(*screen, r), zeroRow()) << "row " << r;
+}
+
+TEST_F(ItemPickerTest, ScrollPositionSelectsTheSlotsShown) {
+    addItems(30);
+    auto screen = open("");
+    ASSERT_EQ(screen->vMaximum, 31);
+
+    screen->scrollTo(11);
+    for (int r = 0; r < 19; ++r) EXPECT_EQ(screen->nx1[r], std::to_string(1012 + r)) << "row " << r;
+    EXPECT_EQ(row(*screen, 19), zeroRow()) << "slot 31 holds no item";
+
+    screen->scrollTo(30);
+    EXPECT_EQ(row(*screen, 0), zeroRow());
+    for (int r = 1; r < kPickerRows; ++r) EXPECT_EQ(row(*screen, r), emptyRow()) << "row " << r;
+
+    screen->scrollTo(31);
+    for (int r = 0; r < kPickerRows; ++r) EXPECT_EQ(row(*screen, r), emptyRow()) << "row " << r;
+}
+
+TEST_F(ItemPickerTest, RecordsOutsideTheCategoriesAreInColumnZeroOnly) {
+    addCategory(1, "a");
+    addCategory(2, "b");
+    addItem(1, 0, "a");
+    addItem(2, -1, "b");
+    addItem(3, 3, "c");
+    addItem(4, 2, "d");
+    addItem(5, 1, "e");
+
+    PickerLists lists;
+    ASSERT_TRUE(fillPickerLists(*store_, 2, lists).isOk());
+
+    EXPECT_EQ(lists.itemCount(), 5);
+    EXPECT_EQ(lists.categoryCount(), 2);
+    for (int slot = 1; slot <= 5; ++slot) EXPECT_EQ(lists.pickerCode(slot, 0), slot);
+    EXPECT_EQ(lists.pickerCount(0), 0);
+    EXPECT_EQ(lists.pickerCount(1), 1);
+    EXPECT_EQ(lists.pickerCount(2), 1);
+    EXPECT_EQ(lists.pickerCode(1, 1), 5);
+    EXPECT_EQ(lists.pickerCode(1, 2), 4);
+    EXPECT_EQ(lists.pickerCode(2, 2), 0);
+    EXPECT_EQ(lists.pickerCode(0, 0), 0) << "slot 0 is unused";
+    EXPECT_EQ(lists.pickerCode(25, 0), 0) << "slots run to count + 20";
+    EXPECT_EQ(lists.pickerName(6, 0), "");
+    EXPECT_EQ(lists.pickerCode(1, 3), 0) << "no column beyond the category count";
+}
+
+TEST_F(ItemPickerTest, FiguresAreThoseOfTheCurrentBranch) {
+    addItem(9, 0, "a", 5, 1.25);
+
+    EXPECT_EQ(row(*open(""), 0), (std::vector<std::string>{"9", stored40("a", 1), "5", "1.25"}));
+    context_.branchNumber = 3;
+    EXPECT_EQ(row(*open(""), 0), (std::vector<std::string>{"9", stored40("a", 1), "105", "101.25"}));
+    context_.branchNumber = 51;
+    EXPECT_EQ(row(*open(""), 0), (std::vector<std::string>{"9", stored40("a", 1), "0", "0"}))
+        << "a branch outside the 51 columns reads no figures";
+}
+
+TEST_F(ItemPickerTest, ChoosingARowAnswersItsCodeAndCloses) {
+    addCategory(4, "a");
+    addItem(7, 1, "old");
+    addItem(8, 0, "b");
+    addItem(7, 1, "new");
+
+    struct Case {
+        int row;
+        const char* answer;
+    };
+    for (const Case c : {Case{0, "7"}, Case{1, "7"}, Case{2, "0"}}) {
+        host_.forget();
+        auto screen = open("4");
+        screen->chooseItem(c.row);
+        EXPECT_EQ(host_.answers, std::vector<std::string>{c.answer}) << "row " << c.row;
+        EXPECT_EQ(host_.closeCount, 1);
+    }
+
+    host_.forget();
+    auto screen = open("");
+    EXPECT_EQ(screen->nx1[0], "7");
+    EXPECT_EQ(screen->nx1[2], "7") << "a superseded record is listed like the others";
+    screen->chooseItem(0);
+    EXPECT_EQ(host_.answers, std::vector<std::string>{"7"});
+}
+
+TEST_F(ItemPickerTest, EveryOpeningRereadsTheFiles) {
+    addItem(1, 0, "a");
+    auto screen = open("");
+    addCategory(3, "c");
+    addItem(2, 1, "b");
+    screen->openPicker("3");
+    EXPECT_EQ(screen->co.size(), 2u);
+    EXPECT_EQ(screen->coIndex, 1);
+    EXPECT_EQ(screen->vMaximum, 3);
+    EXPECT_EQ(screen->nx1[0], "2");
+}
+
+TEST_F(ItemPickerTest, MemoryGrowsWithItemRecordsNotWithCategories) {
+    addCategory(1, "a");
+    addItems(400, 1);
+    PickerLists oneCategory;
+    ASSERT_TRUE(fillPickerLists(*store_, 2, oneCategory).isOk());
+
+    for (int c = 2; c <= 200; ++c) addCategory(c, "c");
+    PickerLists manyCategories;
+    ASSERT_TRUE(fillPickerLists(*store_, 2, manyCategories).isOk());
+
+    addItems(400, 1);
+    PickerLists twiceTheItems;
+    ASSERT_TRUE(fillPickerLists(*store_, 2, twiceTheItems).isOk());
+
+    EXPECT_LE(manyCategories.bytesHeld(), oneCategory.bytesHeld() + 200 * sizeof(std::int32_t));
+    EXPECT_LE(twiceTheItems.bytesHeld(), 2 * manyCategories.bytesHeld());
+    EXPECT_LE(manyCategories.bytesHeld(), 400 * 80u) << "about one entry per item record";
+}
+
+// ---- The window ------------------------------------------------------------
+
+class ItemPickerWindowTest : public ItemPickerTest {
+protected:
+    static void SetUpTestSuite() {
+        if (QApplication::instance() == nullptr) {
+            static int argc = 1;
+            static char name[] = "itempicker_test";
+            static char* argv[] = {name, nullptr};
+            static QApplication app(argc, argv);
+        }
+    }
+
+    template <class W>
+    W* find(QWidget& window, const char* objectName) {
+        W* widget = window.findChild<W*>(QString::fromLatin1(objectName));
+        EXPECT_NE(widget, nullptr) << objectName;
+        return widget;
+    }
+};
+
+TEST_F(ItemPickerWindowTest, OpensOnTheCallersCategoryAndAnswersTheDoubleClickedCode) {
+    addCategory(10, "خضار");
+    addCategory(20, "البان");
+    addItem(31, 2, "حليب", 4, 3.5);
+    addItem(32, 1, "جزر", 9, 2);
+    addItem(33, 2, "لبن", 6, 1.75);
+
+    ItemPickerWindow window(*store_, context_,
+                            ScreenRequest{ScreenId::ItemPicker, "", "", 2, "20"}, {}, nullptr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    EXPECT_EQ(window.objectName(), "Form25");
+    EXPECT_EQ(window.windowTitle(), "Form25");
+    EXPECT_EQ(window.layoutDirection(), Qt::RightToLeft);
+    auto* co = find<QComboBox>(window, "co");
+    auto* v = find<QScrollBar>(window, "V");
+    ASSERT_TRUE(co && v);
+    EXPECT_EQ(co->count(), 3);
+    EXPECT_EQ(co->currentIndex(), 2);
+    EXPECT_EQ(v->maximum(), 4);
+    EXPECT_EQ(find<QLabel>(window, "lf")->text(), "2");
+    EXPECT_EQ(find<QLabel>(window, "nx1_0")->text(), "31");
+    EXPECT_EQ(find<QLabel>(window, "nx1_1")->text(), "33");
+    EXPECT_EQ(find<QLabel>(window, "nx3_1")->text(), "1.75");
+    EXPECT_EQ(find<QLabel>(window, "nx1_2")->text(), "0");
+    EXPECT_EQ(find<QLabel>(window, "nx1_3")->text(), "0");
+    EXPECT_EQ(find<QLabel>(window, "nx1_4")->text(), "");
+    EXPECT_EQ(find<QLabel>(window, "nx_1")->accessibleDescription(), "nx(1)");
+
+    // Keys go where the focus is: the category list.
+    ASSERT_EQ(QApplication::focusWidget(), co);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(co->currentIndex(), 1);
+    EXPECT_EQ(find<QLabel>(window, "nx1_0")->text(), "32");
+    EXPECT_EQ(find<QLabel>(window, "nx2_0")->text(), "9");
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Up);
+    v->setValue(1);
+    EXPECT_EQ(find<QLabel>(window, "nx1_0")->text(), "32");
+    EXPECT_EQ(find<QLabel>(window, "nx1_2")->text(), "0");
+
+    QTest::mouseDClick(find<QLabel>(window, "nx_1"), Qt::LeftButton);
+    EXPECT_EQ(window.givenAnswer(), "33");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+}  // namespace
+}  // namespace zandrel
