@@ -1,0 +1,446 @@
+// The grid of invoice lines: lookups, the quantity step, committing, loading,
+// deleting and paging lines, on both invoice screens.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "invoicefixture_support.h"
+#include "host_support.h"
+#include "invoices/purchaseinvoice.h"
+#include "invoices/salesinvoice.h"
+
+namespace zandrel {
+namespace {
+
+using testing::InvoiceFiles;
+using testing::RecordingHost;
+
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        category = files.addCategory(4, "البان");
+        // Items 101 to 103 of category 4; stock 10, last cost 1234.5, average
+        // cost 3, last sale price 8, average sale price 7.5.
+        for (int i = 1; i <= 3; ++i)
+            files.addItem(100 + i, "صنف " + std::to_string(i), 4, static_cast<std::int16_t>(category),
+                          {{kStock, 10}, {kLastCost, 1234.5}, {kAverageCost, 3},
+                           {kLastSalePrice, 8}, {kAverageSalePrice, 7.5}});
+        open(InvoiceKind::Purchase);
+    }
+
+    void open(InvoiceKind kind) {
+        if (kind == InvoiceKind::Purchase)
+            screen = std::make_unique<PurchaseInvoiceScreen>(*files.store, files.context, host);
+        else
+            screen = std::make_unique<SalesInvoiceScreen>(*files.store, files.context, host);
+        ASSERT_TRUE(screen->open());
+        host.forget();
+    }
+
+    InvoiceGrid& grid() { return screen->grid; }
+
+    void lookUp(const std::string& code) {
+        grid().no[19] = code;
+        grid().lookUpItem();
+    }
+    void typeLine(const std::string& code, const std::string& quantity, const std::string& price) {
+        lookUp(code);
+        grid().km[19] = quantity;
+        grid().quantityStep(19);
+        grid().sr[19] = price;
+        grid().commitLine();
+    }
+    // Items numbered from 1000 on, so that lines can be typed past the three.
+    void addItemsAndType(int lines) {
+        for (int i = 0; i < lines; ++i)
+            files.addItem(1000 + i, "سطر", 4, static_cast<std::int16_t>(category), {{kStock, 100}});
+        for (int i = 0; i < lines; ++i) typeLine(std::to_string(1000 + i), "1", "2");
+    }
+
+    InvoiceFiles files;
+    RecordingHost host;
+    std::unique_ptr<InvoiceScreen> screen;
+    std::int32_t category = 0;
+};
+
+TEST_F(GridTest, ThreeLinesGiveTheNextNumberTheCountAndTheGross) {
+    typeLine("101", "3", "12.5");
+    typeLine("102", "2", "1");
+    typeLine("103", "1", "0.25");
+    EXPECT_EQ(grid().nl[19], "4");
+    EXPECT_EQ(grid().asn, "3");
+    EXPECT_EQ(grid().gm, "39.75");
+    EXPECT_EQ(screen->header.gf, "39.75");
+    EXPECT_EQ(grid().linesEntered, 3);
+    // Display rows in plain form, the entry row emptied but for the category.
+    EXPECT_EQ(grid().no[0], "101");
+    EXPECT_EQ(grid().nx4[0], "37.5");
+    EXPECT_EQ(grid().nx2[0], "1234.5");
+    EXPECT_EQ(grid().km[2], "1");
+    EXPECT_EQ(grid().sr[2], "0.25");
+    EXPECT_EQ(grid().no[19], "");
+    EXPECT_EQ(grid().fa[19], "4");
+    EXPECT_EQ(grid().fa1[19], "فئة 4");
+    EXPECT_FALSE(grid().km19Enabled);
+    EXPECT_EQ(host.focus(), "no(19)");
+    EXPECT_TRUE(host.messages.empty());
+    // The draft holds the line fields only.
+    const InvoiceRecord& draft = grid().draftInvoice;
+    EXPECT_EQ(draft.lineItemCode[1], 102);
+    EXPECT_EQ(draft.lineCategoryCode[1], 4);
+    EXPECT_EQ(draft.lineItemName[1].shown(), "صنف 2");
+    EXPECT_DOUBLE_EQ(draft.lineFigures[0][kLineTotal], 37.5);
+    EXPECT_DOUBLE_EQ(draft.lineFigures[0][kLineQuantity], 3);
+    EXPECT_DOUBLE_EQ(draft.lineFigures[0][kLinePrice], 12.5);
+    EXPECT_DOUBLE_EQ(draft.lineFigures[0][kLineLastPrice], 1234.5);
+    EXPECT_EQ(draft.lineItemCode[3], 0);
+    EXPECT_EQ(grid().lineItemRecord[2], 3);
+    EXPECT_EQ(draft.recordNumber, 0);
+    EXPECT_EQ(draft.partyNumber, 0);
+}
+
+TEST_F(GridTest, LookUpFillsTheEntryRowInMoneyForm) {
+    grid().fa[19] = "4";
+    lookUp("101");
+    EXPECT_EQ(grid().nx[19], "صنف 1");
+    EXPECT_EQ(grid().nx1[19], "10");
+    EXPECT_EQ(grid().nx2[19], "1,234.50");
+    EXPECT_EQ(grid().nx3[19], "3.00");
+    EXPECT_TRUE(grid().km19Enabled);
+    EXPECT_FALSE(grid().sr19Enabled);
+    EXPECT_EQ(host.focus(), "km(19)");
+    EXPECT_TRUE(host.messages.empty());
+    // The draft keeps the figures, not their texts.
+    EXPECT_DOUBLE_EQ(grid().draftInvoice.lineFigures[0][kLineLastPrice], 1234.5);
+}
+
+TEST_F(GridTest, SalesScreenShowsTheSalePrices) {
+    open(InvoiceKind::Sales);
+    lookUp("102");
+    EXPECT_EQ(grid().nx2[19], "8.00");
+    EXPECT_EQ(grid().nx3[19], "7.50");
+    EXPECT_DOUBLE_EQ(grid().draftInvoice.lineFigures[0][kLineAveragePrice], 7.5);
+}
+
+TEST_F(GridTest, CodeAlreadyOnTheInvoiceIsRefusedAlsoOnItsOwnLoadedLine) {
+    typeLine("101", "1", "1");
+    typeLine("102", "1", "1");
+    host.forget();
+    lookUp("101");
+    EXPECT_EQ(host.messages, std::vector<std::string>{"رقم الصنف مدخل"});
+    EXPECT_FALSE(grid().km19Enabled);
+    host.forget();
+    grid().loadLine(1);
+    lookUp("102");
+    EXPECT_EQ(host.messages, std::vector<std::string>{"رقم الصنف مدخل"});
+    // A code that rounds to a code on the invoice is that code.
+    host.forget();
+    lookUp("101.4");
+    EXPECT_EQ(host.messages, std::vector<std::string>{"رقم الصنف مدخل"});
+}
+
+TEST_F(GridTest, LookUpMessages) {
+    files.addItem(200, "بعيد", 9, 0);
+    // Index entry 300 names item record 1, whose code is 101.
+    ASSERT_TRUE(files.store->writeIndexEntry(300, 1).isOk());
+
+    grid().fa[19] = "4";
+    lookUp("200");
+    EXPECT_EQ(host.messages, std::vector<std::string>{"الصنف موجود بفئه اخرى"});
+    EXPECT_EQ(grid().fa[19], "9");  // the item's own category replaces the typed one
+    EXPECT_TRUE(grid().km19Enabled);
+
+    host.forget();
+    grid().deleteLine();
+    grid().fa[19].clear();
+    host.forget();
+    lookUp("300");
+    EXPECT_EQ(host.messages, std::vector<std::string>{" رقم الصنف موجوديوجد خطاء صنف 1"});
+    EXPECT_EQ(grid().nx[19], "صنف 1");
+
+    host.forget();
+    grid().deleteLine();
+    host.forget();
+    lookUp("999");
+    EXPECT_EQ(host.messages, std::vector<std::string>{" رقم الصنف  غير موجود"});
+    EXPECT_EQ(grid().no[19], "999");
+    EXPECT_EQ(grid().nx[19], "");
+    EXPECT_EQ(grid().nx1[19], "");
+    EXPECT_FALSE(grid().km19Enabled);
+    EXPECT_FALSE(grid().sr19Enabled);
+}
+
+TEST_F(GridTest, CategoryLookUp) {
+    files.addCategory(7, "منظفات");
+    grid().fa[19] = "7";
+    grid().lookUpCategory();
+    EXPECT_EQ(grid().fa1[19], "منظفات");
+    EXPECT_EQ(host.focus(), "no(19)");
+    EXPECT_TRUE(host.messages.empty());
+    host.forget();
+    grid().fa[19] = "8";
+    grid().lookUpCategory();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"ادخل الفئه"});
+    EXPECT_TRUE(host.focusMoves.empty());
+}
+
+TEST_F(GridTest, EmptyOrZeroCodeOpensThePickerWithTheCategoryAndTheCallerFlag) {
+    struct Case {
+        InvoiceKind kind;
+        std::string code;
+        std::int32_t flag;
+    };
+    for (const Case& c : {Case{InvoiceKind::Purchase, "", 2}, Case{InvoiceKind::Purchase, "0", 2},
+                          Case{InvoiceKind::Sales, "0.4", 1}}) {
+        open(c.kind);
+        host.screenAnswer = [](const ScreenRequest&) { return std::string("102"); };
+        grid().fa[19] = "4";
+        lookUp(c.code);
+        ASSERT_EQ(host.openedScreens.size(), 1u) << c.code;
+        EXPECT_EQ(host.openedScreens[0].screen, ScreenId::ItemPicker);
+        EXPECT_EQ(host.openedScreens[0].text, "4");
+        EXPECT_EQ(host.openedScreens[0].number, c.flag);
+        EXPECT_EQ(grid().no[19], "102");
+        EXPECT_EQ(grid().draftInvoice.lineItemCode[0], 0);
+        EXPECT_FALSE(grid().km19Enabled);
+    }
+    // A picker closed without a choice leaves the box as it was.
+    host.screenAnswer = nullptr;
+    lookUp("0");
+    EXPECT_EQ(grid().no[19], "0");
+}
+
+TEST_F(GridTest, LoadAndChangeTheSecondOfThree) {
+    typeLine("101", "1", "1");
+    typeLine("102", "2", "5");
+    typeLine("103", "3", "1");
+    grid().loadLine(1);
+    EXPECT_EQ(grid().nl[19], "2");
+    EXPECT_EQ(grid().no[19], "102");
+    EXPECT_EQ(grid().km[19], "2");
+    EXPECT_EQ(grid().sr[19], "5");
+    EXPECT_EQ(grid().nx2[19], "1234.5");  // plain form once stored
+    EXPECT_TRUE(grid().km19Enabled);
+    EXPECT_TRUE(grid().sr19Enabled);
+    grid().km[19] = "4";
+    grid().quantityStep(19);
+    grid().sr[19] = "6";
+    grid().commitLine();
+    EXPECT_EQ(grid().asn, "3");
+    EXPECT_EQ(grid().nl[19], "4");
+    EXPECT_EQ(grid().km[1], "4");
+    EXPECT_EQ(grid().nx4[1], "24");
+    EXPECT_EQ(grid().gm, "28");
+    EXPECT_EQ(grid().nx4[0], "1");
+    EXPECT_EQ(grid().nx4[2], "3");
+    EXPECT_DOUBLE_EQ(grid().draftInvoice.lineFigures[1][kLineQuantity], 4);
+    EXPECT_DOUBLE_EQ(grid().draftInvoice.lineFigures[1][kLinePrice], 6);
+}
+
+TEST_F(GridTest, CommittedTotalUsesTheQuantityTheStepAccepted) {
+    lookUp("101");
+    grid().km[19] = "2";
+    grid().quantityStep(19);
+    grid().km[19] = "50";  // typed afterwards without Enter
+    grid().sr[19] = "3";
+    grid().commitLine();
+    EXPECT_EQ(grid().nx4[0], "6");
+    EXPECT_EQ(grid().km[0], "2");
+}
+
+TEST_F(GridTest, FailedLookUpOnALoadedLineKeepsItsItem) {
+    typeLine("101", "1", "1");
+    typeLine("102", "1", "1");
+    grid().loadLine(1);
+    lookUp("999");
+    EXPECT_EQ(grid().lineItemRecord[1], 2);
+    EXPECT_EQ(grid().draftInvoice.lineItemCode[1], 102);
+}
+
+TEST_F(GridTest, LookUpOnALoadedLineReplacesItsItem) {
+    typeLine("101", "1", "1");
+    typeLine("102", "1", "1");
+    grid().loadLine(0);
+    lookUp("103");
+    grid().km[19] = "1";
+    grid().quantityStep(19);
+    grid().sr[19] = "1";
+    grid().commitLine();
+    EXPECT_EQ(grid().draftInvoice.lineItemCode[0], 103);
+    EXPECT_EQ(grid().lineItemRecord[0], 3);
+    EXPECT_EQ(grid().asn, "2");
+}
+
+TEST_F(GridTest, DeleteTheSecondOfThree) {
+    typeLine("101", "1", "1");
+    typeLine("102", "2", "1");
+    typeLine("103", "3", "1");
+    grid().loadLine(1);
+    host.forget();
+    grid().deleteLine();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"تم الحذف "});
+    EXPECT_EQ(grid().asn, "2");
+    EXPECT_EQ(grid().nl[19], "3");
+    EXPECT_EQ(grid().gm, "4");
+    const InvoiceRecord& draft = grid().draftInvoice;
+    EXPECT_EQ(draft.lineItemCode[1], 103);
+    EXPECT_EQ(draft.lineItemName[1].shown(), "صنف 3");
+    EXPECT_EQ(draft.lineCategoryName[1].shown(), "فئة 4");
+    EXPECT_EQ(grid().lineItemRecord[1], 3);
+    EXPECT_EQ(grid().no[1], "103");
+    EXPECT_EQ(grid().no[2], "");
+    EXPECT_EQ(draft.lineItemCode[2], 0);
+    EXPECT_TRUE(draft.lineItemName[2].neverSet());
+    EXPECT_EQ(draft.lineFigures[2][kLineTotal], 0);
+    EXPECT_EQ(grid().lineItemRecord[2], 0);
+    EXPECT_EQ(grid().no[19], "");
+    EXPECT_FALSE(grid().km19Enabled);
+}
+
+TEST_F(GridTest, DeletingAnAbandonedNewLineRemovesNoStoredLine) {
+    typeLine("101", "1", "1");
+    typeLine("102", "1", "1");
+    lookUp("103");
+    grid().km[19] = "2";
+    grid().quantityStep(19);
+    grid().deleteLine();
+    EXPECT_EQ(grid().asn, "2");
+    EXPECT_EQ(grid().linesEntered, 2);
+    EXPECT_EQ(grid().gm, "2");
+    EXPECT_EQ(grid().draftInvoice.lineItemCode[2], 0);
+    EXPECT_EQ(grid().lineItemRecord[2], 0);
+    host.forget();
+    typeLine("103", "1", "1");
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(grid().asn, "3");
+}
+
+TEST_F(GridTest, ClickOnAnEmptyDisplayRowDoesNothing) {
+    typeLine("101", "1", "1");
+    grid().loadLine(5);
+    EXPECT_EQ(grid().nl[19], "2");
+    EXPECT_EQ(grid().no[19], "");
+}
+
+TEST_F(GridTest, ScrollPositionsAndFocusAtTheEndOfTheGrid) {
+    addItemsAndType(19);
+    EXPECT_EQ(grid().scrollPosition, 0);
+    typeLine("101", "1", "2");  // slot 19
+    EXPECT_EQ(grid().scrollPosition, 2);
+    EXPECT_EQ(grid().nl[0], "3");
+    EXPECT_EQ(grid().no[17], "101");
+    EXPECT_EQ(grid().no[18], "");
+    for (int code = 1019; grid().linesEntered < 49; ++code) {
+        files.addItem(code, "سطر", 4, static_cast<std::int16_t>(category));
+        typeLine(std::to_string(code), "1", "2");
+        if (grid().linesEntered == 49) {  // slot 48 was committed
+            EXPECT_EQ(grid().scrollPosition, 30);
+            EXPECT_EQ(host.focus(), "no(19)");
+        }
+    }
+    files.addItem(5000, "سطر", 4, static_cast<std::int16_t>(category));
+    typeLine("5000", "1", "2");  // slot 49
+    EXPECT_EQ(grid().scrollPosition, 30);
+    EXPECT_EQ(host.focus(), "Command1");
+    grid().scrollTo(0);
+    EXPECT_EQ(grid().nl[0], "1");
+    EXPECT_EQ(grid().no[0], "1000");
+}
+
+TEST_F(GridTest, FullInvoiceStoresNothingMore) {
+    addItemsAndType(51);
+    EXPECT_EQ(grid().asn, "51");
+    EXPECT_EQ(grid().nl[19], "52");
+    const InvoiceRecord before = grid().draftInvoice;
+    host.forget();
+    lookUp("101");
+    EXPECT_EQ(host.messages, std::vector<std::string>{kInvoiceFullMessage});
+    EXPECT_EQ(grid().draftInvoice, before);
+    EXPECT_TRUE(host.openedScreens.empty());
+    lookUp("");
+    EXPECT_TRUE(host.openedScreens.empty());
+}
+
+TEST_F(GridTest, SalesFocusAfterSlot49IsTheNetValue) {
+    open(InvoiceKind::Sales);
+    addItemsAndType(50);
+    EXPECT_EQ(host.focus(), "gf");
+}
+
+TEST_F(GridTest, QuantityChecks) {
+    struct Case {
+        InvoiceKind kind;
+        std::string quantity;
+        std::string message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {InvoiceKind::Sales, "5", ""},
+        {InvoiceKind::Sales, "6", "الكميه لاتكفي"},
+        {InvoiceKind::Sales, "0", "الكميه لاتكفي"},
+        {InvoiceKind::Purchase, "0", "0"},
+        {InvoiceKind::Purchase, "", "0"},
+        {InvoiceKind::Purchase, "-2", "-2"},
+        {InvoiceKind::Purchase, "600", ""},
+    };
+    files.addItem(400, "خمسه", 4, static_cast<std::int16_t>(category), {{kStock, 5}});
+    for (const Case& c : cases) {
+        open(c.kind);
+        lookUp("400");
+        host.forget();
+        grid().km[19] = c.quantity;
+        grid().quantityStep(19);
+        if (c.message.empty()) {
+            EXPECT_TRUE(host.messages.empty()) << c.quantity;
+            EXPECT_TRUE(grid().sr19Enabled);
+            EXPECT_EQ(host.focus(), "sr(19)");
+        } else {
+            EXPECT_EQ(host.messages, std::vector<std::string>{c.message}) << c.quantity;
+            EXPECT_FALSE(grid().sr19Enabled);
+            EXPECT_TRUE(host.focusMoves.empty());
+        }
+    }
+}
+
+TEST_F(GridTest, SalesQuantityCheckRunsInDisplayRowsToo) {
+    open(InvoiceKind::Sales);
+    typeLine("101", "2", "1");
+    host.forget();
+    grid().km[0] = "11";
+    grid().quantityStep(0);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"الكميه لاتكفي"});
+    host.forget();
+    grid().km[0] = "10";
+    grid().quantityStep(0);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.focusMoves.empty());
+    EXPECT_DOUBLE_EQ(grid().draftInvoice.lineFigures[0][kLineQuantity], 2);
+}
+
+TEST_F(GridTest, PriceNotAboveZeroIsRefused) {
+    lookUp("101");
+    grid().km[19] = "3";
+    grid().quantityStep(19);
+    host.forget();
+    grid().sr[19] = "-1.5";
+    grid().commitLine();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"-1.5"});
+    EXPECT_EQ(grid().linesEntered, 0);
+    EXPECT_EQ(grid().asn, "0");
+    grid().sr[19] = "12.5";
+    grid().commitLine();
+    EXPECT_EQ(grid().nx4[0], "37.5");
+}
+
+TEST_F(GridTest, CategoryCodeBeyondSixteenBitsIsRefused) {
+    files.addItem(500, "كبير", 40000, 0);
+    lookUp("500");
+    EXPECT_EQ(host.messages, std::vector<std::string>{kCategoryCodeTooLargeMessage});
+    EXPECT_EQ(grid().draftInvoice.lineItemCode[0], 0);
+    EXPECT_EQ(grid().lineItemRecord[0], 0);
+    EXPECT_FALSE(grid().km19Enabled);
+}
+
+}  // namespace
+}  // namespace zandrel

@@ -1,0 +1,431 @@
+// Posting purchase and sales invoices: the checks before any write, the
+// figures, the movement lists, the party, branch, invoice and accountant
+// records as the files hold them, and the screen afterwards.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "host_support.h"
+#include "invoicefixture_support.h"
+#include "invoices/posting.h"
+#include "invoices/purchaseinvoice.h"
+#include "invoices/salesinvoice.h"
+#include "store/number.h"
+
+namespace zandrel {
+namespace {
+
+using testing::f64At;
+using testing::figureOffset;
+using testing::i16At;
+using testing::i32At;
+using testing::InvoiceFiles;
+using testing::movementCountOffset;
+using testing::movementInvoiceOffset;
+using testing::movementLineOffset;
+using testing::RecordingHost;
+using testing::textAt;
+
+constexpr int kB = InvoiceFiles::kBranch;
+
+class PostingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        category = files.addCategory(4, "البان");
+        files.addParty(DataFile::Suppliers, "مورد 1", {0, 0, 0});
+        files.addParty(DataFile::Suppliers, "مورد 2", {10, 20, 0});
+        files.addParty(DataFile::Customers, "عميل 1", {0, 0, 0});
+        files.addParty(DataFile::Customers, "عميل 2", {1, 2, 0});
+    }
+
+    std::int32_t item(std::int32_t code, const std::map<int, double>& figures) {
+        return files.addItem(code, "صنف " + std::to_string(code), 4,
+                             static_cast<std::int16_t>(category), figures);
+    }
+
+    void open(InvoiceKind kind) {
+        if (kind == InvoiceKind::Purchase)
+            screen = std::make_unique<PurchaseInvoiceScreen>(*files.store, files.context, host);
+        else
+            screen = std::make_unique<SalesInvoiceScreen>(*files.store, files.context, host);
+        ASSERT_TRUE(screen->open());
+        host.forget();
+    }
+    void party(const std::string& number) {
+        screen->header.mr = number;
+        screen->header.lookUpParty();
+    }
+    void line(std::int32_t code, double quantity, double price) {
+        InvoiceGrid& grid = screen->grid;
+        grid.no[19] = std::to_string(code);
+        grid.lookUpItem();
+        grid.km[19] = plainForm(quantity);
+        grid.quantityStep(19);
+        grid.sr[19] = plainForm(price);
+        grid.commitLine();
+    }
+    // The sales screen's net value, typed.
+    void net(const std::string& value) {
+        screen->header.gf = value;
+        screen->header.netChanged();
+    }
+    void save() {
+        host.forget();
+        screen->save();
+    }
+    ItemRecord readItem(std::int32_t record) { return files.read<ItemRecord>(DataFile::Items, record); }
+
+    InvoiceFiles files;
+    RecordingHost host;
+    std::unique_ptr<InvoiceScreen> screen;
+    std::int32_t category = 0;
+};
+
+TEST_F(PostingTest, PostedAverageIsTheMoneyFormsNumber) {
+    struct Case {
+        double figure, held, quantity, price, expected;
+    };
+    const Case cases[] = {
+        {4, 10, 5, 7, 5},              // (40 + 35) / 15
+        {1, 2, 1, 2, 1.33},            // 1.3333...
+        {0, 0, 3, 1234.567, 1234.57},  // never read back through "1,234.57"
+        {0, 0, 2, 1.345, 1.35},        // the money form's half goes away from zero
+        {5, 10, 10, 5, 5},
+        {9, -4, 4, 6.5, 6.5},          // nothing held after the line: its price
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(postedAverage(c.figure, c.held, c.quantity, c.price), c.expected)
+            << c.figure << " " << c.held << " " << c.quantity << " " << c.price;
+}
+
+TEST_F(PostingTest, PurchaseRaisesStockAndCostsAndWritesEveryRecord) {
+    const auto first = item(101, {{kStock, 10}, {kAverageCost, 4}, {kLastCost, 3}});
+    const auto second = item(102, {{kStock, 2}, {kAverageCost, 1}});
+    files.addInvoices(DataFile::PurchaseInvoices, 7);
+    AccountantRecord accountant = files.read<AccountantRecord>(DataFile::Accountants, 1);
+    accountant.balances = {500, 40, 3, 0};
+    files.write(DataFile::Accountants, 1, accountant);
+
+    open(InvoiceKind::Purchase);
+    party("2");
+    screen->header.rf = "120";
+    screen->header.ksm = "15";
+    screen->header.discountChanged();
+    line(101, 5, 7);
+    line(102, 1, 2);
+    EXPECT_EQ(screen->header.gf, "22");  // 37 - 15
+    save();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
+    EXPECT_EQ(host.closeCount, 0);
+
+    // Items: rows 0, 4, 10, 11 of the branch and the purchase movement.
+    const auto a = files.recordBytes(DataFile::Items, first, ItemRecord::kSize);
+    EXPECT_EQ(f64At(a, figureOffset(kStock, kB)), 15);
+    EXPECT_EQ(f64At(a, figureOffset(kLastPurchaseQuantity, kB)), 5);
+    EXPECT_EQ(f64At(a, figureOffset(kLastCost, kB)), 7);
+    EXPECT_EQ(f64At(a, figureOffset(kAverageCost, kB)), 5);
+    EXPECT_EQ(i32At(a, movementInvoiceOffset(0, 0)), 8);
+    EXPECT_EQ(i32At(a, movementLineOffset(0, 0)), 0);
+    EXPECT_EQ(i32At(a, movementCountOffset(0)), 1);
+    EXPECT_EQ(i32At(a, movementCountOffset(1)), 0);
+    EXPECT_EQ(f64At(a, figureOffset(kStock, kB + 1)), 0);  // other branches stay
+    const auto b = files.recordBytes(DataFile::Items, second, ItemRecord::kSize);
+    EXPECT_EQ(f64At(b, figureOffset(kAverageCost, kB)), 1.33);
+    EXPECT_EQ(f64At(b, figureOffset(kStock, kB)), 3);
+    EXPECT_EQ(i32At(b, movementInvoiceOffset(0, 0)), 8);
+    EXPECT_EQ(i32At(b, movementLineOffset(0, 0)), 1);
+
+    // The supplier shown: cash element + net, the last invoice's facts.
+    const auto s = files.recordBytes(DataFile::Suppliers, 2, PartyRecord::kSize);
+    EXPECT_EQ(textAt(s, 4, 6), "\xE3\xE6\xD1\xCF \x32");  // "مورد 2" in Windows-1256
+    EXPECT_EQ(i16At(s, 648), 0);
+    EXPECT_EQ(f64At(s, 650), 32);
+    EXPECT_EQ(f64At(s, 658), 20);
+    EXPECT_EQ(f64At(s, 674), 15);
+    EXPECT_EQ(i32At(s, 682), 120);
+    EXPECT_EQ(f64At(s, 686), 22);
+    EXPECT_EQ(i16At(s, 694), 7);
+    EXPECT_EQ(i16At(s, 696), 3);
+    EXPECT_EQ(i16At(s, 698), 1445);
+
+    // The branch record: all zero but the invoice number at 64.
+    const auto branch = files.recordBytes(DataFile::Branches, kB, 88);
+    for (std::size_t i = 0; i < branch.size(); ++i) {
+        if (i < 64 || i >= 68) EXPECT_EQ(branch[i], 0) << i;
+    }
+    EXPECT_EQ(i32At(branch, 64), 120);
+
+    // The invoice appended as record 8.
+    EXPECT_EQ(files.fileBytes(DataFile::PurchaseInvoices).size(), 8u * 7070);
+    const auto inv = files.recordBytes(DataFile::PurchaseInvoices, 8, 7070);
+    EXPECT_EQ(i32At(inv, 0), 2);
+    EXPECT_EQ(i16At(inv, 44), 0);
+    EXPECT_EQ(i16At(inv, 46), 4);
+    EXPECT_EQ(f64At(inv, 2188), 500);
+    EXPECT_EQ(f64At(inv, 2196), 40);
+    EXPECT_EQ(f64At(inv, 2204), 3);
+    EXPECT_EQ(f64At(inv, 2212), 10);
+    EXPECT_EQ(f64At(inv, 2220), 20);
+    EXPECT_EQ(i32At(inv, 2236), 120);
+    EXPECT_EQ(f64At(inv, 2240), 22);
+    EXPECT_EQ(i16At(inv, 2248), 7);
+    EXPECT_EQ(i16At(inv, 2250), 9);
+    EXPECT_EQ(i16At(inv, 2252), 3);
+    EXPECT_EQ(i16At(inv, 2254), 2);
+    EXPECT_EQ(i16At(inv, 2256), 1445);
+    EXPECT_EQ(i16At(inv, 2258), 1445);
+    EXPECT_EQ(i32At(inv, 2340), 8);
+    EXPECT_EQ(i32At(inv, 2344), 101);
+    EXPECT_EQ(i32At(inv, 2348), 102);
+    EXPECT_EQ(i32At(inv, 2352), 0);
+    EXPECT_EQ(f64At(inv, 4588 + 0 * 8), 10);      // stock shown
+    EXPECT_EQ(f64At(inv, 4588 + 1 * 8), 3);       // last cost shown
+    EXPECT_EQ(f64At(inv, 4588 + 2 * 8), 4);       // average shown
+    EXPECT_EQ(f64At(inv, 4588 + 3 * 8), 35);
+    EXPECT_EQ(f64At(inv, 4588 + 4 * 8), 5);
+    EXPECT_EQ(f64At(inv, 4588 + 5 * 8), 7);
+    EXPECT_EQ(f64At(inv, 4588 + 48 + 3 * 8), 2);
+    EXPECT_EQ(i16At(inv, 7036), 2);
+    EXPECT_EQ(f64At(inv, 7038), 37);
+    EXPECT_EQ(f64At(inv, 7046), 15);
+    EXPECT_EQ(i32At(inv, 7054), 1);
+    EXPECT_EQ(i32At(inv, 7058), kB);
+    EXPECT_EQ(f64At(inv, 7062), workingDayCount(files.context));
+
+    // The accountant: cash element − net.
+    const auto acc = files.recordBytes(DataFile::Accountants, 1, 286);
+    EXPECT_EQ(f64At(acc, 208), 478);
+    EXPECT_EQ(f64At(acc, 216), 40);
+
+    // The screen: cleared, the next number proposed, balances read again.
+    const InvoiceHeader& h = screen->header;
+    EXPECT_EQ(h.rf, "121");
+    EXPECT_EQ(h.o2[0], "478");
+    EXPECT_EQ(h.mr, "");
+    EXPECT_EQ(h.mr1, "");
+    EXPECT_EQ(h.gf, "");
+    EXPECT_EQ(h.td[0], "");
+    EXPECT_EQ(h.ty[1], "");
+    EXPECT_EQ(h.ksm, "15");
+    EXPECT_EQ(h.rm[0], "10");
+    EXPECT_EQ(screen->grid.asn, "0");
+    EXPECT_EQ(screen->grid.gm, "");
+    EXPECT_EQ(screen->grid.nl[19], "1");
+    EXPECT_EQ(screen->grid.no[0], "");
+    EXPECT_EQ(screen->grid.draftInvoice, InvoiceRecord{});
+}
+
+TEST_F(PostingTest, CashAndCreditElements) {
+    struct Case {
+        InvoiceKind kind;
+        int option;
+        int partyElement;
+        int accountantElement;
+        double accountantChange;
+    };
+    const Case cases[] = {
+        {InvoiceKind::Purchase, 0, 0, 0, -85},
+        {InvoiceKind::Purchase, 1, 1, 1, -85},
+        {InvoiceKind::Sales, 0, 0, 0, 85},
+        {InvoiceKind::Sales, 1, 1, 2, 85},
+    };
+    std::int32_t code = 200;
+    for (const Case& c : cases) {
+        const DataFile partyFile = c.kind == InvoiceKind::Purchase ? DataFile::Suppliers : DataFile::Customers;
+        item(++code, {{kStock, 50}});
+        const PartyRecord partyBefore = files.read<PartyRecord>(partyFile, 1);
+        const AccountantRecord accountantBefore = files.read<AccountantRecord>(DataFile::Accountants, 1);
+        open(c.kind);
+        screen->header.o1 = c.option;
+        party("1");
+        line(code, 10, 10);
+        if (c.kind == InvoiceKind::Purchase) {
+            screen->header.ksm = "15";
+            screen->header.discountChanged();
+        } else {
+            net("85");
+        }
+        save();
+        ASSERT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
+        const PartyRecord partyAfter = files.read<PartyRecord>(partyFile, 1);
+        const AccountantRecord accountantAfter = files.read<AccountantRecord>(DataFile::Accountants, 1);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(partyAfter.balances[k], partyBefore.balances[k] + (k == c.partyElement ? 85 : 0));
+            EXPECT_EQ(accountantAfter.balances[k],
+                      accountantBefore.balances[k] + (k == c.accountantElement ? c.accountantChange : 0));
+        }
+        EXPECT_EQ(partyAfter.lastPaymentType, c.option);
+        EXPECT_EQ(partyAfter.lastDiscount, 15);
+        EXPECT_EQ(partyAfter.lastInvoiceValue, 85);
+        EXPECT_EQ(partyAfter.name, partyBefore.name);
+        const DataFile invoiceFile =
+            c.kind == InvoiceKind::Purchase ? DataFile::PurchaseInvoices : DataFile::SalesInvoices;
+        const auto invoice = files.read<InvoiceRecord>(invoiceFile, files.store->recordCount(invoiceFile));
+        EXPECT_EQ(invoice.total, 100);
+        EXPECT_EQ(invoice.discount, 15);
+        EXPECT_EQ(invoice.invoiceValue, 85);
+        EXPECT_EQ(invoice.paymentType, c.option);
+    }
+}
+
+TEST_F(PostingTest, MovementListsAcceptThe101stAndRefuseThe102nd) {
+    for (InvoiceKind kind : {InvoiceKind::Purchase, InvoiceKind::Sales}) {
+        const int movementKind = kind == InvoiceKind::Purchase ? kMovementPurchase : kMovementSale;
+        const std::int32_t base = kind == InvoiceKind::Purchase ? 300 : 400;
+        const auto free = item(base, {{kStock, 50}});
+        const auto full = item(base + 1, {{kStock, 50}});
+        for (auto [record, count] : {std::pair{free, 100}, std::pair{full, 101}}) {
+            ItemRecord stored = readItem(record);
+            stored.movementCount[movementKind] = count;
+            files.write(DataFile::Items, record, stored);
+        }
+
+        open(kind);
+        party("1");
+        line(base, 1, 1);
+        line(base + 1, 1, 1);
+        const auto before = files.allFiles();
+        save();
+        EXPECT_EQ(host.messages, std::vector<std::string>{"يوجد خطاء"});
+        EXPECT_EQ(files.allFiles(), before);
+        EXPECT_EQ(host.closeCount, 0);
+        EXPECT_EQ(screen->grid.asn, "2");
+
+        open(kind);
+        party("1");
+        line(base, 1, 1);
+        save();
+        EXPECT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
+        const auto bytes = files.recordBytes(DataFile::Items, free, ItemRecord::kSize);
+        EXPECT_EQ(i32At(bytes, movementCountOffset(movementKind)), 101);
+        EXPECT_EQ(i32At(bytes, movementInvoiceOffset(100, movementKind)), 1);
+        EXPECT_EQ(i32At(bytes, movementLineOffset(100, movementKind)), 0);
+    }
+}
+
+TEST_F(PostingTest, ChecksBeforeAnyWrite) {
+    item(101, {{kStock, 5}});
+    struct Case {
+        InvoiceKind kind;
+        bool withLine;
+        bool withParty;
+        std::string rf, day, month, year;
+        std::string message;
+    };
+    const Case cases[] = {
+        {InvoiceKind::Purchase, false, true, "1", "1", "1", "1445", "لايوجد اصناف"},
+        {InvoiceKind::Sales, false, true, "1", "1", "1", "1445", "لايوجد اصناف"},
+        {InvoiceKind::Purchase, true, false, "1", "1", "1", "1445", "لايوجد مورد"},
+        {InvoiceKind::Sales, true, false, "1", "1", "1", "1445", "لايوجد مورد"},
+        {InvoiceKind::Purchase, true, true, "3000000000", "1", "1", "1445", kInvoiceNumberOutOfRangeMessage},
+        {InvoiceKind::Purchase, true, true, "1", "40000", "1", "1445", kDateOutOfRangeMessage},
+        {InvoiceKind::Sales, true, true, "1", "1", "1", "1e6", kDateOutOfRangeMessage},
+        {InvoiceKind::Sales, true, true, "1", "1", "-70000", "1445", kDateOutOfRangeMessage},
+    };
+    for (const Case& c : cases) {
+        open(c.kind);
+        if (c.withParty) party("1");
+        if (c.withLine) line(101, 1, 1);
+        screen->header.rf = c.rf;
+        screen->header.td[0] = c.day;
+        screen->header.tm[0] = c.month;
+        screen->header.ty[0] = c.year;
+        const auto before = files.allFiles();
+        save();
+        EXPECT_EQ(host.messages, std::vector<std::string>{c.message}) << c.message;
+        EXPECT_EQ(files.allFiles(), before);
+        EXPECT_EQ(host.closeCount, 0);
+    }
+}
+
+TEST_F(PostingTest, PostsToThePartyOfTheLastLookUp) {
+    item(101, {{kStock, 5}});
+    open(InvoiceKind::Purchase);
+    party("2");
+    screen->header.mr = "1";  // typed afterwards without Enter
+    line(101, 1, 10);
+    const PartyRecord untouched = files.read<PartyRecord>(DataFile::Suppliers, 1);
+    save();
+    ASSERT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
+    EXPECT_EQ(files.read<PartyRecord>(DataFile::Suppliers, 1), untouched);
+    EXPECT_EQ(files.read<PartyRecord>(DataFile::Suppliers, 2).balances[0], 20);
+    const auto invoice = files.read<InvoiceRecord>(DataFile::PurchaseInvoices, 1);
+    EXPECT_EQ(invoice.partyNumber, 2);
+    EXPECT_EQ(invoice.partyName.shown(), "مورد 2");
+}
+
+TEST_F(PostingTest, SaleLowersStockRecomputesTheSalePriceAndCloses) {
+    const auto sold = item(101, {{kStock, 20}, {kSoldSoFar, 10}, {kAverageSalePrice, 4}});
+    const auto first = item(102, {{kStock, 5}});
+    files.addInvoices(DataFile::SalesInvoices, 12);
+    open(InvoiceKind::Sales);
+    EXPECT_EQ(screen->header.rf, "13");
+    screen->header.o1 = 1;
+    party("2");
+    line(101, 5, 7);
+    line(102, 5, 3);
+    EXPECT_EQ(screen->header.mkm, "50");
+    net("40");
+    save();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
+    EXPECT_EQ(host.closeCount, 1);
+
+    const auto a = files.recordBytes(DataFile::Items, sold, ItemRecord::kSize);
+    EXPECT_EQ(f64At(a, figureOffset(kStock, kB)), 15);
+    EXPECT_EQ(f64At(a, figureOffset(kSoldSoFar, kB)), 15);
+    EXPECT_EQ(f64At(a, figureOffset(kLastSalePrice, kB)), 7);
+    EXPECT_EQ(f64At(a, figureOffset(kAverageSalePrice, kB)), 5);
+    EXPECT_EQ(i32At(a, movementInvoiceOffset(0, 1)), 13);
+    EXPECT_EQ(i32At(a, movementLineOffset(0, 1)), 0);
+    EXPECT_EQ(i32At(a, movementCountOffset(1)), 1);
+    EXPECT_EQ(i32At(a, movementCountOffset(0)), 0);
+    const auto b = files.recordBytes(DataFile::Items, first, ItemRecord::kSize);
+    EXPECT_EQ(f64At(b, figureOffset(kStock, kB)), 0);
+    EXPECT_EQ(f64At(b, figureOffset(kAverageSalePrice, kB)), 3);
+    EXPECT_EQ(f64At(b, figureOffset(kSoldSoFar, kB)), 5);
+    EXPECT_EQ(i32At(b, movementLineOffset(0, 1)), 1);
+
+    const auto c = files.recordBytes(DataFile::Customers, 2, PartyRecord::kSize);
+    EXPECT_EQ(i16At(c, 648), 1);
+    EXPECT_EQ(f64At(c, 658), 42);
+    EXPECT_EQ(f64At(c, 674), 10);
+    EXPECT_EQ(i32At(c, 682), 13);
+    EXPECT_EQ(f64At(c, 686), 40);
+    EXPECT_EQ(files.fileBytes(DataFile::Customers).size(), 2u * 12440);
+
+    const auto inv = files.recordBytes(DataFile::SalesInvoices, 13, 7070);
+    EXPECT_EQ(i32At(inv, 2340), 13);
+    EXPECT_EQ(i32At(inv, 2236), 13);
+    EXPECT_EQ(f64At(inv, 7038), 50);
+    EXPECT_EQ(f64At(inv, 7046), 10);
+    EXPECT_EQ(f64At(inv, 2240), 40);
+    EXPECT_EQ(f64At(inv, 2212 + 8), 2);
+    // Lines 2 to 50 unused: code 0 and zero-byte names.
+    for (int k = 2; k < 51; ++k) {
+        EXPECT_EQ(i32At(inv, 2344 + 4 * k), 0);
+        EXPECT_EQ(textAt(inv, 2548 + 40 * k, 40), std::string(40, '\0'));
+    }
+    EXPECT_EQ(f64At(files.recordBytes(DataFile::Accountants, 1, 286), 224), 40);
+    // No branch record is written by a sale.
+    EXPECT_TRUE(files.fileBytes(DataFile::Branches).empty());
+}
+
+TEST_F(PostingTest, SaleWithAnEmptyNetValuePostsZero) {
+    item(101, {{kStock, 5}});
+    open(InvoiceKind::Sales);
+    party("2");
+    line(101, 2, 50);
+    save();
+    ASSERT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
+    const PartyRecord customer = files.read<PartyRecord>(DataFile::Customers, 2);
+    EXPECT_EQ(customer.balances[0], 1);
+    EXPECT_EQ(customer.lastDiscount, 100);
+    const auto invoice = files.read<InvoiceRecord>(DataFile::SalesInvoices, 1);
+    EXPECT_EQ(invoice.discount, 100);
+    EXPECT_EQ(invoice.invoiceValue, 0);
+}
+
+}  // namespace
+}  // namespace zandrel
