@@ -280,17 +280,25 @@ TEST_F(ItemPickerTest, MemoryGrowsWithItemRecordsNotWithCategories) {
 
 // ---- The window ------------------------------------------------------------
 
+// The program's QApplication, gone before the exit handlers run: Qt's own
+// globals do not survive until a static application's destructor.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (QApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "itempicker_test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+const ::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
 class ItemPickerWindowTest : public ItemPickerTest {
 protected:
-    static void SetUpTestSuite() {
-        if (QApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char name[] = "itempicker_test";
-            static char* argv[] = {name, nullptr};
-            static QApplication app(argc, argv);
-        }
-    }
-
     template <class W>
     W* find(QWidget& window, const char* objectName) {
         W* widget = window.findChild<W*>(QString::fromLatin1(objectName));

@@ -22,13 +22,13 @@ constexpr int kCaptionTop = 600;
 constexpr int kFirstRowTop = 960;
 constexpr int kRowHeight = 360;
 
-// A grey, bordered, centred label at a place given in twips from the right edge.
+// A grey, bordered label at a place given in twips from the right edge.
 QLabel* gridLabel(QWidget* parent, const std::string& controlName, const QString& text, int right,
-                  int top, int width) {
+                  int top, int width, Qt::Alignment alignment = Qt::AlignCenter) {
     auto* label = new QLabel(text, parent);
     nameControl(label, controlName);
     label->setFrameShape(QFrame::Box);
-    label->setAlignment(Qt::AlignCenter);
+    label->setAlignment(alignment);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
@@ -68,7 +68,10 @@ ItemPickerWindow::ItemPickerWindow(RecordStore& store, WorkContext& context,
     gridLabel(this, "tare1(2)", QStringLiteral("السعر"), priceRight, kCaptionTop, kPriceWidth);
     for (int r = 0; r < kPickerRows; ++r) {
         const int top = kFirstRowTop + kRowHeight * r;
-        nx_[r] = gridLabel(this, indexed("nx", r), QString(), nameRight, top, kNameWidth);
+        // A name is shown as stored, trailing blanks included: it starts at the
+        // leading edge so that the blanks, not the name, run past the label.
+        nx_[r] = gridLabel(this, indexed("nx", r), QString(), nameRight, top, kNameWidth,
+                           Qt::AlignLeading | Qt::AlignVCenter);
         nx1_[r] = gridLabel(this, indexed("nx1", r), QString(), codeRight, top, kCodeWidth);
         nx2_[r] = gridLabel(this, indexed("nx2", r), QString(), stockRight, top, kStockWidth);
         nx3_[r] = gridLabel(this, indexed("nx3", r), QString(), priceRight, top, kPriceWidth);
