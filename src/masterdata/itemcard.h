@@ -48,7 +48,7 @@ public:
     std::vector<std::string> co;  // entry 0 the prompt, entry k category record k
     int coIndex = -1;             // the selected entry; -1 none
     std::array<std::string, 19> gn;
-    std::string gn19;             // the eleventh line's box: nothing fills or reads it
+    // gn1(10), the eleventh line of the branch table, is only ever cleared.
     std::array<std::string, 11> gn1;
     std::array<std::string, 4> ms;
     std::array<std::string, 4> ms1;

@@ -1,0 +1,93 @@
+#include "masterdata/windows/categorieswindow.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "masterdata/windows/formparts.h"
+
+namespace zandrel {
+
+CategoriesWindow::CategoriesWindow(RecordStore& store, WorkContext& context,
+                                   const ScreenRequest& request, ScreenOpener opener, QWidget* parent)
+    : ScreenWindow(QStringLiteral("Form24"), QStringLiteral("الفئات"), std::move(opener), parent, true),
+      screen_(store, context, *this) {
+    auto* outer = new QVBoxLayout(this);
+
+    auto* heading = new QHBoxLayout();
+    auto* fra = makeValueLabel("fra", this);
+    auto* mh = makeValueLabel("mh", this);
+    fra->setText(toQt(request.fra));
+    mh->setText(toQt(request.mh));
+    heading->addWidget(new QLabel(QStringLiteral("الفرع"), this));
+    heading->addWidget(fra);
+    heading->addWidget(new QLabel(QStringLiteral("المحاسب"), this));
+    heading->addWidget(mh);
+    heading->addStretch(1);
+    outer->addLayout(heading);
+
+    auto* form = new QGridLayout();
+    fa_ = makeBox("fa", QStringLiteral("رقم الفئه"), this);
+    nx_ = makeBox("nx", QStringLiteral("الفئه"), this, 40);
+    lf_ = makeValueLabel("lf", this);
+    form->addWidget(makeCaption(QStringLiteral("رقم الفئه"), fa_, this), 0, 0);
+    form->addWidget(fa_, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("الكود"), this), 0, 2);
+    form->addWidget(lf_, 0, 3);
+    form->addWidget(makeCaption(QStringLiteral("الفئه"), nx_, this), 1, 0);
+    form->addWidget(nx_, 1, 1, 1, 3);
+    outer->addLayout(form);
+
+    list_ = new PagedListView({{QStringLiteral("الرقم"), "l", 60},
+                               {QStringLiteral("الفئه"), "l1", 220},
+                               {QStringLiteral("رقم الفئه"), "l2", 90}},
+                              {}, this);
+    outer->addWidget(list_);
+
+    auto* bottom = new QHBoxLayout();
+    mg_ = makeValueLabel("mg", this);
+    bottom->addWidget(new QLabel(QStringLiteral("المجموع"), this));
+    bottom->addWidget(mg_);
+    bottom->addStretch(1);
+    auto* save = makeButton(QStringLiteral("حفظ"), "Command4", this);
+    auto* cancel = makeButton(QStringLiteral("تراجع"), "Command1", this);
+    bottom->addWidget(save);
+    bottom->addWidget(cancel);
+    outer->addLayout(bottom);
+
+    onEnter(fa_, [this] { run([this] { screen_.enterFa(); }); });
+    onEnter(nx_, [this] { run([this] { screen_.enterNx(); }); });
+    connect(save, &QPushButton::clicked, this, [this] { run([this] { screen_.save(); }); });
+    connect(cancel, &QPushButton::clicked, this, [this] { screen_.cancel(); });
+    connect(list_, &PagedListView::scrolled, this,
+            [this](int value) { run([this, value] { screen_.scrolled(value); }); });
+    connect(list_, &PagedListView::cellDoubleClicked, this, [this](int row, int column) {
+        if (column == 0) run([this, row] { screen_.doubleClickNumber(row); });
+    });
+
+    screen_.load();
+    refresh();
+    fa_->setFocus();
+}
+
+template <class Event>
+void CategoriesWindow::run(Event event) {
+    collect();
+    event();
+    refresh();
+}
+
+void CategoriesWindow::collect() {
+    screen_.fa = fromQt(fa_->text());
+    screen_.nx = fromQt(nx_->text());
+}
+
+void CategoriesWindow::refresh() {
+    showText(fa_, screen_.fa);
+    showText(nx_, screen_.nx);
+    lf_->setText(toQt(screen_.lf));
+    mg_->setText(toQt(screen_.list.mg));
+    list_->show(screen_.list);
+}
+
+}  // namespace zandrel

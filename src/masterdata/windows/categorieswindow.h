@@ -1,0 +1,35 @@
+#pragma once
+// The categories screen's window (Form24): borderless, the number and name
+// boxes above the seven-row list.
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "masterdata/categories.h"
+#include "shell/windows/pagedlistview.h"
+#include "shell/windows/screenwindow.h"
+#include "store/workcontext.h"
+
+namespace zandrel {
+
+class CategoriesWindow : public ScreenWindow {
+    Q_OBJECT
+public:
+    CategoriesWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
+                     ScreenOpener opener, QWidget* parent);
+
+private:
+    void collect();
+    void refresh();
+    template <class Event>
+    void run(Event event);
+
+    CategoriesScreen screen_;
+    QLineEdit* fa_;
+    QLineEdit* nx_;
+    QLabel* lf_;
+    QLabel* mg_;
+    PagedListView* list_;
+};
+
+}  // namespace zandrel

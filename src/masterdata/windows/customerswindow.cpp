@@ -1,0 +1,93 @@
+#include "masterdata/windows/customerswindow.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "masterdata/windows/formparts.h"
+#include "masterdata/windows/partycolumns.h"
+
+namespace zandrel {
+
+CustomersWindow::CustomersWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
+                                 ScreenOpener opener, QWidget* parent)
+    : ScreenWindow(QStringLiteral("Form19"), QStringLiteral("العملا"), std::move(opener), parent, true),
+      screen_(store, context, *this) {
+    screen_.fra = request.fra;
+    screen_.mh = request.mh;
+    auto* outer = new QVBoxLayout(this);
+
+    auto* heading = new QHBoxLayout();
+    auto* fra = makeValueLabel("fra", this);
+    auto* mh = makeValueLabel("mh", this);
+    fra->setText(toQt(request.fra));
+    mh->setText(toQt(request.mh));
+    heading->addWidget(new QLabel(QStringLiteral("الفرع"), this));
+    heading->addWidget(fra);
+    heading->addWidget(new QLabel(QStringLiteral("المحاسب"), this));
+    heading->addWidget(mh);
+    heading->addStretch(1);
+    outer->addLayout(heading);
+
+    auto* form = new QGridLayout();
+    nx_ = makeBox("nx", QStringLiteral("اسم العميل"), this);
+    rx_ = makeBox("rx", QStringLiteral("معلومات"), this);
+    lf_ = makeValueLabel("lf", this);
+    form->addWidget(makeCaption(QStringLiteral("اسم العميل"), nx_, this), 0, 0);
+    form->addWidget(nx_, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("الكود"), this), 0, 2);
+    form->addWidget(lf_, 0, 3);
+    form->addWidget(makeCaption(QStringLiteral("معلومات"), rx_, this), 1, 0);
+    form->addWidget(rx_, 1, 1, 1, 3);
+    form->setColumnStretch(1, 1);
+    outer->addLayout(form);
+
+    list_ = new PagedListView(partyColumns(QStringLiteral("اسم العميل")), {}, this);
+    outer->addWidget(list_);
+
+    auto* bottom = new QHBoxLayout();
+    mg_ = makeValueLabel("mg", this);
+    bottom->addWidget(new QLabel(QStringLiteral("المجموع"), this));
+    bottom->addWidget(mg_);
+    bottom->addStretch(1);
+    auto* save = makeButton(QStringLiteral("حفظ"), "Command4", this);
+    auto* cancel = makeButton(QStringLiteral("تراجع"), "Command1", this);
+    bottom->addWidget(save);
+    bottom->addWidget(cancel);
+    outer->addLayout(bottom);
+
+    onEnter(nx_, [this] { run([this] { screen_.enterNx(); }); });
+    onEnter(rx_, [this] { run([this] { screen_.enterRx(); }); });
+    connect(save, &QPushButton::clicked, this, [this] { run([this] { screen_.save(); }); });
+    connect(cancel, &QPushButton::clicked, this, [this] { screen_.cancel(); });
+    connect(list_, &PagedListView::scrolled, this,
+            [this](int value) { run([this, value] { screen_.scrolled(value); }); });
+    connect(list_, &PagedListView::numberClicked, this,
+            [this](int row) { run([this, row] { screen_.clickNumber(row); }); });
+
+    screen_.load();
+    refresh();
+    nx_->setFocus();
+}
+
+template <class Event>
+void CustomersWindow::run(Event event) {
+    collect();
+    event();
+    refresh();
+}
+
+void CustomersWindow::collect() {
+    screen_.nx = fromQt(nx_->text());
+    screen_.rx = fromQt(rx_->text());
+}
+
+void CustomersWindow::refresh() {
+    showText(nx_, screen_.nx);
+    showText(rx_, screen_.rx);
+    lf_->setText(toQt(screen_.lf));
+    mg_->setText(toQt(screen_.list.mg));
+    list_->show(screen_.list);
+}
+
+}  // namespace zandrel

@@ -1,0 +1,35 @@
+#pragma once
+// The customers screen's window (Form19): borderless, the new customer's
+// name and information above the seven-row list of customers.
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "masterdata/customers.h"
+#include "shell/windows/pagedlistview.h"
+#include "shell/windows/screenwindow.h"
+#include "store/workcontext.h"
+
+namespace zandrel {
+
+class CustomersWindow : public ScreenWindow {
+    Q_OBJECT
+public:
+    CustomersWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
+                    ScreenOpener opener, QWidget* parent);
+
+private:
+    void collect();
+    void refresh();
+    template <class Event>
+    void run(Event event);
+
+    CustomersScreen screen_;
+    QLineEdit* nx_;
+    QLineEdit* rx_;
+    QLabel* lf_;
+    QLabel* mg_;
+    PagedListView* list_;
+};
+
+}  // namespace zandrel

@@ -1,0 +1,52 @@
+#pragma once
+// The item card's window (Form6): the code with its code list, the names and
+// category, the nineteen figures of the current branch, the stock of branches
+// 1 to 10, the suppliers, the expiry date and the notes.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <array>
+
+#include "masterdata/itemcard.h"
+#include "masterdata/windows/codelistmodel.h"
+#include "shell/windows/screenwindow.h"
+#include "store/workcontext.h"
+
+namespace zandrel {
+
+class ItemCardWindow : public ScreenWindow {
+    Q_OBJECT
+public:
+    ItemCardWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
+                   ScreenOpener opener, QWidget* parent);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void collect();
+    void refresh();
+    template <class Event>
+    void run(Event event);
+
+    ItemCardScreen screen_;
+    QLineEdit* no_;
+    std::array<QLineEdit*, 3> nx_;
+    QComboBox* co_;
+    std::array<QLineEdit*, 19> gn_;
+    std::array<QLabel*, ItemCardScreen::kShownBranches> gn1_;
+    std::array<QLineEdit*, 4> ms_;
+    std::array<QLineEdit*, 4> ms1_;
+    QLineEdit* td_;
+    QLineEdit* tm_;
+    QLineEdit* ty_;
+    QLineEdit* dem_;
+    QLabel* lf_;
+    QFrame* im_;
+    QListView* li_;
+    CodeListModel* codes_;
+};
+
+}  // namespace zandrel

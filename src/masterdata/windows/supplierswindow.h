@@ -1,0 +1,38 @@
+#pragma once
+// The suppliers screen's window (Form7): borderless, the supplier's boxes
+// under "معلومات" above the seven-row list of suppliers.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <array>
+
+#include "masterdata/suppliers.h"
+#include "shell/windows/pagedlistview.h"
+#include "shell/windows/screenwindow.h"
+#include "store/workcontext.h"
+
+namespace zandrel {
+
+class SuppliersWindow : public ScreenWindow {
+    Q_OBJECT
+public:
+    SuppliersWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
+                    ScreenOpener opener, QWidget* parent);
+
+private:
+    void collect();
+    void refresh();
+    template <class Event>
+    void run(Event event);
+
+    SuppliersScreen screen_;
+    QLineEdit* nx_;
+    QLineEdit* rg_;
+    std::array<QLineEdit*, 11> rx_;
+    QLineEdit* rm_;
+    QLabel* lf_;
+    QLabel* mg_;
+    PagedListView* list_;
+};
+
+}  // namespace zandrel
