@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -25,6 +26,15 @@ protected:
             return;
         }
         QPushButton::keyPressEvent(event);
+    }
+};
+
+class StarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
@@ -60,8 +70,12 @@ QLabel* makeValueLabel(const std::string& controlName, QWidget* parent) {
 }
 
 void setPasswordBox(QLineEdit* box) {
+    // A style of the box's own: the password character of a style sheet is
+    // lost when a window's style sheet polishes the box again.
+    auto* style = new StarStyle();
+    style->setParent(box);
+    box->setStyle(style);
     box->setEchoMode(QLineEdit::Password);
-    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
 }
 
 QFont screenFont(int pointSize, bool bold) {
