@@ -16,18 +16,23 @@
 namespace zandrel::testing {
 namespace {
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "masterdata_windows_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+// The application lives from the first test to the end of the tests, and is
+// gone before the program's static objects are.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[24] = "masterdata_windows_test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+const auto* const kApplication = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 class WindowsTest : public StoreFixture {
 protected:
-    WindowsTest() { application(); }
-
     void open(ScreenWindow& window) {
         window.show();
         window.activateWindow();
@@ -51,7 +56,7 @@ protected:
 };
 
 TEST_F(WindowsTest, CategoryTypedAndSaved) {
-    CategoriesWindow window(*store, context, ScreenRequest{ScreenId::Categories}, {}, nullptr);
+    CategoriesWindow window(*store, context, ScreenRequest{ScreenId::Categories, {}, {}, 0, {}}, {}, nullptr);
     EXPECT_EQ(window.objectName(), "Form24");
     open(window);
     EXPECT_EQ(focused(), "fa");
@@ -82,7 +87,7 @@ TEST_F(WindowsTest, ItemTypedAlongTheCardsPathAndSaved) {
     category.name.set("ألبان");
     put(DataFile::Categories, 1, category);
 
-    ItemCardWindow window(*store, context, ScreenRequest{ScreenId::ItemCard}, {}, nullptr);
+    ItemCardWindow window(*store, context, ScreenRequest{ScreenId::ItemCard, {}, {}, 0, {}}, {}, nullptr);
     EXPECT_EQ(window.objectName(), "Form6");
     open(window);
     EXPECT_EQ(focused(), "no");
@@ -132,7 +137,7 @@ TEST_F(WindowsTest, ItemTypedAlongTheCardsPathAndSaved) {
 }
 
 TEST_F(WindowsTest, SupplierTypedAndSaved) {
-    SuppliersWindow window(*store, context, ScreenRequest{ScreenId::Suppliers, "الفرع الاول", "أحمد"}, {},
+    SuppliersWindow window(*store, context, ScreenRequest{ScreenId::Suppliers, "الفرع الاول", "أحمد", 0, {}}, {},
                            nullptr);
     EXPECT_EQ(window.objectName(), "Form7");
     EXPECT_EQ(fromQt(window.findChild<QLabel*>("fra")->text()), "الفرع الاول");
