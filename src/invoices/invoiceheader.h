@@ -10,11 +10,9 @@
 #include <string>
 
 #include "invoices/invoicegrid.h"
+#include "shell/mainscreen.h"
 
 namespace zandrel {
-
-// The message of every screen that needs the logged-in accountant's record.
-inline constexpr const char* kLoginFirstMessage = "يجب تسجيل دخول محاسب اولا";
 
 class InvoiceHeader {
 public:

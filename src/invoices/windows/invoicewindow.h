@@ -1,0 +1,90 @@
+#pragma once
+// The window of both invoice screens: the header band (accountant, branch,
+// payment options, party, invoice number and dates), the grid of lines with
+// its entry row above the nineteen display rows and the scroll bar `V`, and
+// the footer band (count, gross total, discount, net value, "حفظ"). It copies
+// the typed texts into the screen's logic before each event and shows the
+// logic's state after it.
+
+#include <QObject>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "invoices/invoicescreen.h"
+#include "shell/windows/screenwindow.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+namespace zandrel {
+
+class InvoiceWindow : public ScreenWindow {
+    Q_OBJECT
+public:
+    // Not shown when the screen refused to open (no accountant logged in).
+    int exec() override;
+
+    InvoiceScreen& logic() { return *screen_; }
+
+    // Focus moves asked for during an event are made once the window shows
+    // the event's outcome, when the boxes they go to are enabled.
+    void moveFocus(const std::string& control) override;
+    // The window shows the screen's state before a message box covers it.
+    void showMessage(const std::string& text) override;
+
+protected:
+    InvoiceWindow(InvoiceKind kind, RecordStore& store, WorkContext& context,
+                  const ScreenRequest& request, ScreenOpener opener, QWidget* parent);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct GridRow {
+        QLabel* nl = nullptr;
+        QLineEdit* fa = nullptr;
+        QLabel* fa1 = nullptr;
+        QLineEdit* no = nullptr;
+        QLabel *nx = nullptr, *nx1 = nullptr, *nx2 = nullptr, *nx3 = nullptr;
+        QLineEdit* km = nullptr;
+        QLineEdit* sr = nullptr;
+        QLabel* nx4 = nullptr;
+    };
+
+    void buildHeader();
+    void buildGrid();
+    void buildFooter();
+    // Runs one event of the logic between copying the boxes in and showing
+    // its outcome.
+    void run(const std::function<void()>& event);
+    void copyIn();
+    void refresh();
+
+    std::unique_ptr<InvoiceScreen> screen_;
+    InvoiceKind kind_;
+    bool opened_ = false;
+    bool refreshing_ = false;
+    std::string pendingFocus_;
+
+    QLabel* mh_ = nullptr;
+    QLabel* fra_ = nullptr;
+    std::array<QRadioButton*, 3> o1_{};
+    std::array<QLabel*, 3> o2_{};
+    QLineEdit* mr_ = nullptr;
+    QLabel* mr1_ = nullptr;
+    std::array<QLabel*, 3> rm_{};
+    std::array<QLineEdit*, 2> td_{}, tm_{}, ty_{};
+    QLineEdit* rf_ = nullptr;
+    std::array<GridRow, kGridRows> rows_{};
+    QScrollBar* v_ = nullptr;
+    QLabel* asn_ = nullptr;
+    QLabel* gm_ = nullptr;
+    QLineEdit* ksm_ = nullptr;
+    QLabel* mkm_ = nullptr;
+    QLineEdit* gf_ = nullptr;
+};
+
+}  // namespace zandrel

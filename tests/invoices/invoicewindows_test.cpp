@@ -1,0 +1,505 @@
+// The two invoice windows driven through their widgets: a purchase invoice of
+// three lines and a sales invoice of two, typed with Enter along the screens'
+// paths, one item chosen in the real item picker, both saved, and every file
+// they wrote compared byte for byte with the bytes expected at the layouts'
+// offsets.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+#include <memory>
+
+#include "invoicefixture_support.h"
+#include "invoices/windows/itempickerwindow.h"
+#include "invoices/windows/purchaseinvoicewindow.h"
+#include "invoices/windows/salesinvoicewindow.h"
+#include "store/text.h"
+
+namespace zandrel {
+namespace {
+
+using testing::InvoiceFiles;
+
+// The program's QApplication, gone before the exit handlers run.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (QApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[24] = "invoicewindows_test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+const ::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Little-endian writers for the expected bytes.
+void put16(std::vector<std::uint8_t>& b, std::size_t at, std::int16_t v) {
+    const auto u = static_cast<std::uint16_t>(v);
+    b.at(at) = u & 0xFF;
+    b.at(at + 1) = u >> 8;
+}
+void put32(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) b.at(at + i) = (u >> (8 * i)) & 0xFF;
+}
+void putF64(std::vector<std::uint8_t>& b, std::size_t at, double v) {
+    std::uint64_t u;
+    std::memcpy(&u, &v, 8);
+    for (int i = 0; i < 8; ++i) b.at(at + i) = (u >> (8 * i)) & 0xFF;
+}
+// A text field: Windows-1256 bytes padded with blanks.
+void putText(std::vector<std::uint8_t>& b, std::size_t at, std::size_t size, const std::string& utf8) {
+    const std::string bytes = toWindows1256(utf8);
+    for (std::size_t i = 0; i < size; ++i) b.at(at + i) = i < bytes.size() ? bytes[i] : ' ';
+}
+
+// The bytes of a record inside a copy of its whole file.
+class FileImage {
+public:
+    FileImage(std::vector<std::uint8_t> bytes, std::size_t slot) : bytes_(std::move(bytes)), slot_(slot) {}
+    // Offset of byte `at` of record `number`, growing the image to hold it.
+    std::size_t at(std::int32_t number, std::size_t offset) {
+        const std::size_t start = static_cast<std::size_t>(number - 1) * slot_;
+        if (bytes_.size() < start + slot_) bytes_.resize(start + slot_, 0);
+        return start + offset;
+    }
+    std::vector<std::uint8_t>& bytes() { return bytes_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::size_t slot_;
+};
+
+constexpr int kB = InvoiceFiles::kBranch;
+
+ScreenRequest screenRequest(ScreenId screen, const std::string& fra = {}, const std::string& mh = {}) {
+    return ScreenRequest{screen, fra, mh, 0, {}};
+}
+
+class InvoiceWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        files.addCategory(4, "البان");
+        files.addCategory(7, "منظفات");
+        addItem(101, "حليب", 4, 1, {{kStock, 10}, {kAverageCost, 4}, {kLastCost, 3}});
+        addItem(102, "جبن", 4, 1, {});
+        addItem(103, "صابون", 7, 2,
+                {{kStock, 2}, {kAverageCost, 1}, {kLastCost, 1}, {kSoldSoFar, 10},
+                 {kAverageSalePrice, 4}, {kLastSalePrice, 5}});
+        // Other items of category 4 after it in the picker's list.
+        addItem(104, "لبن", 4, 1, {});
+        files.addParty(DataFile::Suppliers, "مورد 1", {0, 0, 0});
+        files.addParty(DataFile::Suppliers, "مورد 2", {10, 20, 0});
+        files.addParty(DataFile::Customers, "عميل 1", {0, 0, 0});
+        AccountantRecord accountant = files.read<AccountantRecord>(DataFile::Accountants, 1);
+        accountant.balances = {1000, 0, 0, 0};
+        files.write(DataFile::Accountants, 1, accountant);
+        BranchRecord branch;
+        branch.lastPurchaseInvoiceNumber = 57;
+        files.write(DataFile::Branches, kB, branch);
+
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                messages.push_back(fromQt(box->text()));
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        closer.start();
+    }
+
+    void addItem(std::int32_t code, const std::string& name, std::int32_t category,
+                 std::int16_t categoryRecord, const std::map<int, double>& figures) {
+        const std::int32_t record = files.addItem(code, name, category, categoryRecord, figures);
+        ItemRecord item = files.read<ItemRecord>(DataFile::Items, record);
+        item.categoryName.set(category == 4 ? "البان" : "منظفات");
+        files.write(DataFile::Items, record, item);
+    }
+
+    // The opener of the app: the real item picker, with a double-click on the
+    // row that shows `pickedCode`; other screens are only recorded.
+    ScreenOpener opener() {
+        return [this](const ScreenRequest& request, QWidget* parent) -> std::string {
+            requests.push_back(request);
+            if (request.screen != ScreenId::ItemPicker) return {};
+            ItemPickerWindow picker(*files.store, files.context, request, opener(), parent);
+            QTimer::singleShot(50, &picker, [this, &picker] {
+                for (int r = 0; r < kPickerRows; ++r) {
+                    auto* code = picker.findChild<QLabel*>(QStringLiteral("nx1_%1").arg(r));
+                    if (code && code->text() == toQt(pickedCode)) {
+                        pickerCategoryShown = picker.findChild<QLabel*>("nx_0")->text().trimmed();
+                        QTest::mouseDClick(picker.findChild<QLabel*>(QStringLiteral("nx_%1").arg(r)),
+                                           Qt::LeftButton);
+                        return;
+                    }
+                }
+                picker.reject();
+            });
+            picker.exec();
+            return picker.givenAnswer();
+        };
+    }
+
+    template <class W>
+    W* find(QWidget& window, const char* objectName) {
+        W* widget = window.findChild<W*>(QString::fromLatin1(objectName));
+        EXPECT_NE(widget, nullptr) << objectName;
+        return widget;
+    }
+    static void activate(QWidget& window) {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    static void type(QWidget& window, const QString& text) {
+        for (QChar c : text) QTest::keyClick(window.windowHandle(), c.toLatin1());
+    }
+    static void enter(QWidget& window) { QTest::keyClick(window.windowHandle(), Qt::Key_Return); }
+    static void typeAndEnter(QWidget& window, const QString& text) {
+        type(window, text);
+        enter(window);
+    }
+    static std::string focused() {
+        QWidget* w = QApplication::focusWidget();
+        return w ? fromQt(w->accessibleDescription()) : std::string();
+    }
+    void waitForMessages(std::size_t count) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() >= count; }, 2000));
+    }
+
+    InvoiceFiles files;
+    QTimer closer;
+    std::vector<std::string> messages;
+    std::vector<ScreenRequest> requests;
+    std::string pickedCode;
+    QString pickerCategoryShown;
+};
+
+TEST_F(InvoiceWindowsTest, PurchaseAndSaleTypedThroughTheWidgets) {
+    const double savedOn = workingDayCount(files.context);
+    FileImage items(files.fileBytes(DataFile::Items), 12440);
+    FileImage suppliers(files.fileBytes(DataFile::Suppliers), 716);
+    FileImage customers(files.fileBytes(DataFile::Customers), 12440);
+    FileImage accountants(files.fileBytes(DataFile::Accountants), 286);
+    FileImage branches(files.fileBytes(DataFile::Branches), 88);
+
+    // ---- The purchase invoice ---------------------------------------------
+    const ScreenRequest request = screenRequest(ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم");
+    PurchaseInvoiceWindow purchase(*files.store, files.context, request, opener(), nullptr);
+    EXPECT_EQ(purchase.objectName(), "Form8");
+    EXPECT_EQ(purchase.windowTitle(), "المشتريات");
+    EXPECT_EQ(purchase.layoutDirection(), Qt::RightToLeft);
+    purchase.show();
+    activate(purchase);
+    EXPECT_EQ(find<QLabel>(purchase, "fra")->text(), "الفرع الثاني");
+    EXPECT_EQ(find<QLineEdit>(purchase, "rf")->text(), "58");
+    EXPECT_EQ(find<QLabel>(purchase, "o2_0")->text(), "1000");
+    EXPECT_FALSE(find<QRadioButton>(purchase, "o1_2")->isVisible());
+    EXPECT_FALSE(find<QLineEdit>(purchase, "km_19")->isEnabled());
+    EXPECT_EQ(focused(), "mr");
+
+    typeAndEnter(purchase, "2");
+    EXPECT_EQ(find<QLabel>(purchase, "mr1")->text(), "مورد 2");
+    EXPECT_EQ(focused(), "rf");
+    QTest::keyClick(purchase.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    typeAndEnter(purchase, "120");
+    EXPECT_EQ(focused(), "td(0)");
+    EXPECT_EQ(find<QLineEdit>(purchase, "td_0")->text(), "7");
+    enter(purchase);
+    enter(purchase);
+    EXPECT_EQ(focused(), "ty(0)");
+    enter(purchase);
+    EXPECT_EQ(focused(), "fa(19)");
+    typeAndEnter(purchase, "4");
+    EXPECT_EQ(find<QLabel>(purchase, "fa1_19")->text(), "البان");
+    EXPECT_EQ(focused(), "no(19)");
+
+    typeAndEnter(purchase, "101");
+    EXPECT_EQ(focused(), "km(19)");
+    EXPECT_EQ(find<QLabel>(purchase, "nx2_19")->text(), "3.00");
+    typeAndEnter(purchase, "5");
+    EXPECT_EQ(focused(), "sr(19)");
+    typeAndEnter(purchase, "7");
+    EXPECT_EQ(focused(), "no(19)");
+    EXPECT_EQ(find<QLabel>(purchase, "nx4_0")->text(), "35");
+
+    // Line 2 through the picker, which opens on category 4 of fa(19).
+    pickedCode = "102";
+    enter(purchase);
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().screen, ScreenId::ItemPicker);
+    EXPECT_EQ(pickerCategoryShown, "حليب");
+    activate(purchase);
+    EXPECT_EQ(find<QLineEdit>(purchase, "no_19")->text(), "102");
+    EXPECT_EQ(focused(), "no(19)");
+    enter(purchase);
+    typeAndEnter(purchase, "2");
+    typeAndEnter(purchase, "1.5");
+
+    // Line 3, of another category than fa(19) holds: a warning only.
+    typeAndEnter(purchase, "103");
+    waitForMessages(1);
+    activate(purchase);
+    EXPECT_EQ(messages, std::vector<std::string>{"الصنف موجود بفئه اخرى"});
+    EXPECT_EQ(focused(), "km(19)");
+    typeAndEnter(purchase, "1");
+    typeAndEnter(purchase, "3");
+    EXPECT_EQ(find<QLabel>(purchase, "asn")->text(), "3");
+    EXPECT_EQ(find<QLabel>(purchase, "nl_19")->text(), "4");
+    EXPECT_EQ(find<QLabel>(purchase, "gm")->text(), "41");
+
+    QTest::mouseClick(find<QLineEdit>(purchase, "ksm"), Qt::LeftButton);
+    type(purchase, "2");
+    EXPECT_EQ(find<QLineEdit>(purchase, "gf")->text(), "39");
+    // Enter in a box never presses "حفظ".
+    enter(purchase);
+    QTest::qWait(50);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(files.fileBytes(DataFile::PurchaseInvoices).empty());
+
+    find<QPushButton>(purchase, "Command1")->click();
+    waitForMessages(2);
+    EXPECT_EQ(messages.back(), "تم الحفظ");
+    EXPECT_TRUE(purchase.isVisible());
+    EXPECT_EQ(find<QLineEdit>(purchase, "rf")->text(), "121");
+    EXPECT_EQ(find<QLabel>(purchase, "o2_0")->text(), "961");
+    EXPECT_EQ(find<QLabel>(purchase, "asn")->text(), "0");
+    EXPECT_EQ(find<QLineEdit>(purchase, "no_0")->text(), "");
+
+    // Supplier 2: cash + 39 and the last invoice's facts.
+    putF64(suppliers.bytes(), suppliers.at(2, 650), 49);
+    putF64(suppliers.bytes(), suppliers.at(2, 674), 2);
+    put32(suppliers.bytes(), suppliers.at(2, 682), 120);
+    putF64(suppliers.bytes(), suppliers.at(2, 686), 39);
+    put16(suppliers.bytes(), suppliers.at(2, 694), 7);
+    put16(suppliers.bytes(), suppliers.at(2, 696), 3);
+    put16(suppliers.bytes(), suppliers.at(2, 698), 1445);
+    EXPECT_EQ(files.fileBytes(DataFile::Suppliers), suppliers.bytes());
+
+    // Items: stock, last purchase quantity, last cost, average cost; the
+    // purchase movement of invoice 1 with the line's index.
+    struct Bought {
+        std::int32_t record;
+        double stock, quantity, price, average;
+    };
+    const Bought bought[] = {{1, 15, 5, 7, 5}, {2, 2, 2, 1.5, 1.5}, {3, 3, 1, 3, 1.67}};
+    for (int line = 0; line < 3; ++line) {
+        const Bought& x = bought[line];
+        putF64(items.bytes(), items.at(x.record, 232 + (0 * 51 + kB) * 8), x.stock);
+        putF64(items.bytes(), items.at(x.record, 232 + (4 * 51 + kB) * 8), x.quantity);
+        putF64(items.bytes(), items.at(x.record, 232 + (10 * 51 + kB) * 8), x.price);
+        putF64(items.bytes(), items.at(x.record, 232 + (11 * 51 + kB) * 8), x.average);
+        put32(items.bytes(), items.at(x.record, 7984 + (0 * 10 + 0) * 4), 1);
+        put32(items.bytes(), items.at(x.record, 7984 + (0 * 10 + 5) * 4), line);
+        put32(items.bytes(), items.at(x.record, 12024), 1);
+    }
+    EXPECT_EQ(files.fileBytes(DataFile::Items), items.bytes());
+
+    std::vector<std::uint8_t> branch(88, 0);
+    put32(branch, 64, 120);
+    std::memcpy(branches.bytes().data() + branches.at(kB, 0), branch.data(), 88);
+    EXPECT_EQ(files.fileBytes(DataFile::Branches), branches.bytes());
+
+    putF64(accountants.bytes(), accountants.at(1, 208), 961);
+    EXPECT_EQ(files.fileBytes(DataFile::Accountants), accountants.bytes());
+
+    {
+        std::vector<std::uint8_t> inv(7070, 0);
+        put32(inv, 0, 2);
+        putText(inv, 4, 40, "مورد 2");
+        put16(inv, 44, 0);
+        const std::int16_t categories[3] = {4, 4, 7};
+        const char* categoryNames[3] = {"البان", "البان", "منظفات"};
+        const std::int32_t codes[3] = {101, 102, 103};
+        const char* names[3] = {"حليب", "جبن", "صابون"};
+        const double figures[3][6] = {{10, 3, 4, 35, 5, 7}, {0, 0, 0, 3, 2, 1.5}, {2, 1, 1, 3, 1, 3}};
+        for (int k = 0; k < 3; ++k) {
+            put16(inv, 46 + 2 * k, categories[k]);
+            putText(inv, 148 + 40 * k, 40, categoryNames[k]);
+            put32(inv, 2344 + 4 * k, codes[k]);
+            putText(inv, 2548 + 40 * k, 40, names[k]);
+            for (int j = 0; j < 6; ++j) putF64(inv, 4588 + 48 * k + 8 * j, figures[k][j]);
+        }
+        putF64(inv, 2188, 1000);
+        putF64(inv, 2212, 10);
+        putF64(inv, 2220, 20);
+        put32(inv, 2236, 120);
+        putF64(inv, 2240, 39);
+        put16(inv, 2248, 7);
+        put16(inv, 2250, 9);
+        put16(inv, 2252, 3);
+        put16(inv, 2254, 2);
+        put16(inv, 2256, 1445);
+        put16(inv, 2258, 1445);
+        putText(inv, 2260, 40, "سالم");
+        putText(inv, 2300, 40, "الفرع الثاني");
+        put32(inv, 2340, 1);
+        put16(inv, 7036, 3);
+        putF64(inv, 7038, 41);
+        putF64(inv, 7046, 2);
+        put32(inv, 7054, 1);
+        put32(inv, 7058, kB);
+        putF64(inv, 7062, savedOn);
+        EXPECT_EQ(files.fileBytes(DataFile::PurchaseInvoices), inv);
+    }
+    purchase.close();
+
+    // ---- The sales invoice ------------------------------------------------
+    messages.clear();
+    SalesInvoiceWindow sales(*files.store, files.context,
+                             screenRequest(ScreenId::SalesInvoice, "الفرع الثاني", "سالم"), opener(),
+                             nullptr);
+    EXPECT_EQ(sales.objectName(), "Form12");
+    EXPECT_EQ(sales.windowTitle(), "المبيعات");
+    sales.show();
+    activate(sales);
+    EXPECT_EQ(find<QLineEdit>(sales, "rf")->text(), "1");
+    EXPECT_TRUE(find<QLineEdit>(sales, "rf")->isReadOnly());
+    EXPECT_EQ(focused(), "mr");
+    typeAndEnter(sales, "1");
+    EXPECT_EQ(find<QLabel>(sales, "mr1")->text(), "عميل 1");
+    EXPECT_EQ(focused(), "td(0)");
+    enter(sales);
+    enter(sales);
+    enter(sales);
+    EXPECT_EQ(focused(), "fa(19)");
+    typeAndEnter(sales, "4");
+    typeAndEnter(sales, "101");
+    EXPECT_EQ(find<QLabel>(sales, "nx1_19")->text(), "15");
+    // More than the stock shown is refused; the box keeps the focus.
+    typeAndEnter(sales, "16");
+    waitForMessages(1);
+    activate(sales);
+    EXPECT_EQ(messages.back(), "الكميه لاتكفي");
+    EXPECT_EQ(focused(), "km(19)");
+    QTest::keyClick(sales.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    typeAndEnter(sales, "3");
+    typeAndEnter(sales, "9");
+    typeAndEnter(sales, "103");
+    waitForMessages(2);
+    activate(sales);
+    EXPECT_EQ(messages.back(), "الصنف موجود بفئه اخرى");
+    typeAndEnter(sales, "1");
+    typeAndEnter(sales, "20");
+    EXPECT_EQ(find<QLabel>(sales, "gm")->text(), "47");
+    EXPECT_EQ(find<QLabel>(sales, "mkm")->text(), "47");
+
+    QTest::mouseClick(find<QRadioButton>(sales, "o1_1"), Qt::LeftButton);
+    QTest::mouseClick(find<QLineEdit>(sales, "gf"), Qt::LeftButton);
+    type(sales, "40");
+    EXPECT_EQ(focused(), "gf");
+    EXPECT_EQ(find<QLabel>(sales, "mkm")->text(), "7");
+    enter(sales);
+    EXPECT_EQ(focused(), "td(0)");
+    QTest::qWait(50);
+    EXPECT_EQ(messages.size(), 2u);
+
+    find<QPushButton>(sales, "Command1")->click();
+    waitForMessages(3);
+    EXPECT_EQ(messages.back(), "تم الحفظ");
+    EXPECT_FALSE(sales.isVisible());
+
+    putF64(customers.bytes(), customers.at(1, 658), 40);
+    put16(customers.bytes(), customers.at(1, 648), 1);
+    putF64(customers.bytes(), customers.at(1, 674), 7);
+    put32(customers.bytes(), customers.at(1, 682), 1);
+    putF64(customers.bytes(), customers.at(1, 686), 40);
+    put16(customers.bytes(), customers.at(1, 694), 7);
+    put16(customers.bytes(), customers.at(1, 696), 3);
+    put16(customers.bytes(), customers.at(1, 698), 1445);
+    EXPECT_EQ(files.fileBytes(DataFile::Customers), customers.bytes());
+
+    struct Sold {
+        std::int32_t record;
+        double stock, sold, price, average;
+    };
+    const Sold sold[] = {{1, 12, 3, 9, 9}, {3, 2, 11, 20, 5.45}};
+    for (int line = 0; line < 2; ++line) {
+        const Sold& x = sold[line];
+        putF64(items.bytes(), items.at(x.record, 232 + (0 * 51 + kB) * 8), x.stock);
+        putF64(items.bytes(), items.at(x.record, 232 + (5 * 51 + kB) * 8), x.sold);
+        putF64(items.bytes(), items.at(x.record, 232 + (17 * 51 + kB) * 8), x.price);
+        putF64(items.bytes(), items.at(x.record, 232 + (18 * 51 + kB) * 8), x.average);
+        put32(items.bytes(), items.at(x.record, 7984 + (0 * 10 + 1) * 4), 1);
+        put32(items.bytes(), items.at(x.record, 7984 + (0 * 10 + 6) * 4), line);
+        put32(items.bytes(), items.at(x.record, 12024 + 4), 1);
+    }
+    EXPECT_EQ(files.fileBytes(DataFile::Items), items.bytes());
+
+    putF64(accountants.bytes(), accountants.at(1, 224), 40);
+    EXPECT_EQ(files.fileBytes(DataFile::Accountants), accountants.bytes());
+    EXPECT_EQ(files.fileBytes(DataFile::Branches), branches.bytes());
+
+    {
+        std::vector<std::uint8_t> inv(7070, 0);
+        put32(inv, 0, 1);
+        putText(inv, 4, 40, "عميل 1");
+        put16(inv, 44, 1);
+        put16(inv, 46, 4);
+        put16(inv, 48, 7);
+        putText(inv, 148, 40, "البان");
+        putText(inv, 188, 40, "منظفات");
+        putF64(inv, 2188, 961);
+        put32(inv, 2236, 1);
+        putF64(inv, 2240, 40);
+        put16(inv, 2248, 7);
+        put16(inv, 2250, 9);
+        put16(inv, 2252, 3);
+        put16(inv, 2254, 2);
+        put16(inv, 2256, 1445);
+        put16(inv, 2258, 1445);
+        putText(inv, 2260, 40, "سالم");
+        putText(inv, 2300, 40, "الفرع الثاني");
+        put32(inv, 2340, 1);
+        put32(inv, 2344, 101);
+        put32(inv, 2348, 103);
+        putText(inv, 2548, 40, "حليب");
+        putText(inv, 2588, 40, "صابون");
+        const double figures[2][6] = {{15, 0, 0, 27, 3, 9}, {3, 5, 4, 20, 1, 20}};
+        for (int k = 0; k < 2; ++k)
+            for (int j = 0; j < 6; ++j) putF64(inv, 4588 + 48 * k + 8 * j, figures[k][j]);
+        put16(inv, 7036, 2);
+        putF64(inv, 7038, 47);
+        putF64(inv, 7046, 7);
+        put32(inv, 7054, 1);
+        put32(inv, 7058, kB);
+        putF64(inv, 7062, savedOn);
+        EXPECT_EQ(files.fileBytes(DataFile::SalesInvoices), inv);
+    }
+}
+
+TEST_F(InvoiceWindowsTest, PartyButtonsOpenThePartyScreensWithTheLabels) {
+    const ScreenRequest request = screenRequest(ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم");
+    PurchaseInvoiceWindow purchase(*files.store, files.context, request, opener(), nullptr);
+    SalesInvoiceWindow sales(*files.store, files.context, request, opener(), nullptr);
+    find<QPushButton>(purchase, "Command2")->click();
+    find<QPushButton>(sales, "Command8")->click();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].screen, ScreenId::Suppliers);
+    EXPECT_EQ(requests[1].screen, ScreenId::Customers);
+    EXPECT_EQ(requests[1].fra, "الفرع الثاني");
+    EXPECT_EQ(requests[1].mh, "سالم");
+}
+
+TEST_F(InvoiceWindowsTest, NoWindowOpensBeforeALogin) {
+    files.context = WorkContext{};
+    SalesInvoiceWindow sales(*files.store, files.context, screenRequest(ScreenId::SalesInvoice), opener(),
+                             nullptr);
+    waitForMessages(1);
+    EXPECT_EQ(sales.exec(), QDialog::Rejected);
+    EXPECT_EQ(messages, std::vector<std::string>{kLoginFirstMessage});
+}
+
+}  // namespace
+}  // namespace zandrel
