@@ -35,6 +35,19 @@ const std::vector<MenuEntry>& invoicesMenu() {
     return entries;
 }
 
+bool needsLogin(ScreenId screen) {
+    switch (screen) {
+        case ScreenId::PurchaseInvoice:
+        case ScreenId::SalesInvoice:
+        case ScreenId::Transfer:
+        case ScreenId::SupplierSettlement:
+        case ScreenId::CustomerSettlement:
+        case ScreenId::ReceiptVoucher:
+        case ScreenId::PaymentVoucher: return true;
+        default: return false;
+    }
+}
+
 Status startUp(RecordStore& store, WorkContext& context, double today, bool& loginNeeded) {
     loginNeeded = false;
     context.dateText = workingDateText(dateText(today));

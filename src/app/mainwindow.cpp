@@ -1,0 +1,108 @@
+#include "app/mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "shell/windows/screenwindow.h"
+
+namespace zandrel {
+
+MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mainScreen, QWidget* parent)
+    : QMainWindow(parent), mainScreen_(mainScreen), screens_(store, context, mainScreen) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form1"));
+    setLayoutDirection(Qt::RightToLeft);
+    setFont(screenFont(11));
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(40, 16, 40, 24);
+    column->setSpacing(10);
+
+    auto* title = new QLabel(toQt(kApplicationTitle), central);
+    nameControl(title, "Label2");
+    title->setFont(screenFont(26, true));
+    title->setStyleSheet(QStringLiteral("color: white;"));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+
+    auto* labels = new QGridLayout();
+    const auto addLabel = [&](int row, const QString& caption, const std::string& name) {
+        auto* captionLabel = new QLabel(caption, central);
+        captionLabel->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+        auto* value = makeValueLabel(name, central);
+        value->setMinimumWidth(220);
+        value->setStyleSheet(QStringLiteral("background: white;"));
+        captionLabel->setBuddy(value);
+        labels->addWidget(captionLabel, row, 0);
+        labels->addWidget(value, row, 1);
+        return value;
+    };
+    fr_ = addLabel(0, QStringLiteral("الفرع"), "fr");
+    mh_ = addLabel(1, QStringLiteral("المحاسب"), "mh");
+    labels->setColumnStretch(2, 1);
+    column->addLayout(labels);
+
+    for (const auto& entry : mainButtons()) {
+        QPushButton* button = makeButton(toQt(entry.caption), entry.control, central);
+        button->setMinimumSize(260, 34);
+        button->setVisible(entry.visible);
+        buttons_[entry.control] = button;
+        if (entry.visible) column->addWidget(button, 0, Qt::AlignHCenter);
+        const std::string control = entry.control;
+        if (entry.screen) {
+            connect(button, &QPushButton::clicked, this, [this, control] { runButton(control); });
+        } else {
+            connect(button, &QPushButton::clicked, qApp, &QApplication::quit);
+        }
+    }
+    column->addStretch(1);
+    setCentralWidget(central);
+
+    QMenu* menu = menuBar()->addMenu(toQt(kInvoicesMenuCaption));
+    menu->setObjectName(QStringLiteral("mnuInvoices"));
+    for (const auto& entry : invoicesMenu()) {
+        QAction* action = menu->addAction(toQt(entry.caption));
+        action->setObjectName(toQt(entry.control));
+        action->setShortcut(QKeySequence(toQt(entry.shortcut)));
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        const std::string control = entry.control;
+        connect(action, &QAction::triggered, this, [this, control] { runButton(control); });
+        menuEntries_[entry.control] = action;
+    }
+    resize(560, 720);
+    refresh();
+}
+
+void MainWindow::refresh() {
+    fr_->setText(toQt(mainScreen_.fr));
+    mh_->setText(toQt(mainScreen_.mh));
+    for (auto& [control, button] : buttons_) button->setEnabled(mainScreen_.isEnabled(control));
+    for (auto& [control, action] : menuEntries_) action->setEnabled(mainScreen_.isEnabled(control));
+}
+
+void MainWindow::runButton(const std::string& control) {
+    const auto request = mainScreen_.requestFor(control);
+    if (!request) return;
+    screens_.open(*request, this);
+    // A screen may change what the main screen shows (the branch selection).
+    refresh();
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, QColor(18, 74, 120));
+    gradient.setColorAt(1, QColor(40, 140, 120));
+    painter.fillRect(rect(), gradient);
+    QMainWindow::paintEvent(event);
+}
+
+}  // namespace zandrel

@@ -1,0 +1,43 @@
+#pragma once
+// The main screen, Form1: the title, the branch and accountant labels, one
+// button per task and the menu "الفواتير". It owns the WorkContext's screen
+// state and opens every other screen modally.
+
+#include <QMainWindow>
+#include <map>
+#include <string>
+
+#include "app/screenopener.h"
+#include "shell/mainscreen.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+
+namespace zandrel {
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(RecordStore& store, WorkContext& context, MainScreen& mainScreen, QWidget* parent = nullptr);
+
+    // Shows the logic's labels and enabled states.
+    void refresh();
+    QPushButton* button(const std::string& control) const { return buttons_.at(control); }
+    QAction* menuEntry(const std::string& control) const { return menuEntries_.at(control); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void runButton(const std::string& control);
+
+    MainScreen& mainScreen_;
+    AppScreens screens_;
+    QLabel* fr_ = nullptr;
+    QLabel* mh_ = nullptr;
+    std::map<std::string, QPushButton*> buttons_;
+    std::map<std::string, QAction*> menuEntries_;
+};
+
+}  // namespace zandrel

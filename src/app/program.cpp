@@ -1,0 +1,54 @@
+#include "app/program.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <memory>
+
+#include "app/mainwindow.h"
+#include "shell/mainscreen.h"
+#include "shell/windows/loginwindow.h"
+#include "shell/windows/screenwindow.h"
+#include "store/datafiles.h"
+#include "store/hijri.h"
+
+namespace zandrel {
+namespace {
+
+void showFailure(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, toQt(kApplicationTitle), text, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("startFailure"));
+    box.setLayoutDirection(Qt::RightToLeft);
+    box.exec();
+}
+
+}  // namespace
+
+int runProgram(const std::filesystem::path& dataDirectory) {
+    std::unique_ptr<RecordStore> store;
+    const Status opened = RecordStore::open(dataDirectory, store);
+    if (!opened) {
+        showFailure(QStringLiteral("تعذر فتح ملفات البيانات\n") + toQt(opened.message()));
+        return 1;
+    }
+
+    WorkContext context;
+    MainScreen mainScreen;
+    bool loginNeeded = false;
+    const Status started = startUp(*store, context, todayDayCount(), loginNeeded);
+    if (!started) {
+        showFailure(QStringLiteral("تعذر تهيئة ملف الفروع\n") + toQt(started.message()));
+        return 1;
+    }
+
+    if (loginNeeded) {
+        LoginWindow login(*store, context, mainScreen, nullptr);
+        login.exec();
+        if (!context.loggedIn()) return 0;
+    }
+
+    MainWindow window(*store, context, mainScreen);
+    window.show();
+    return QApplication::exec();
+}
+
+}  // namespace zandrel

@@ -1,0 +1,12 @@
+#pragma once
+// The program's run from start to end over one data directory: the files, the
+// working date, the login when accountants exist, then the main screen until
+// it closes. Returns the program's exit status.
+
+#include <filesystem>
+
+namespace zandrel {
+
+int runProgram(const std::filesystem::path& dataDirectory);
+
+}  // namespace zandrel

@@ -1,0 +1,52 @@
+#include "app/screenopener.h"
+
+#include <QMessageBox>
+#include <memory>
+
+#include "invoices/windows/itempickerwindow.h"
+#include "masterdata/windows/categorieswindow.h"
+#include "masterdata/windows/customerswindow.h"
+#include "masterdata/windows/itemcardwindow.h"
+#include "masterdata/windows/supplierswindow.h"
+#include "shell/windows/accountantswindow.h"
+#include "shell/windows/branchselectionwindow.h"
+
+namespace zandrel {
+namespace {
+
+template <class Window, class... Extra>
+std::string run(RecordStore& store, WorkContext& context, const ScreenRequest& request,
+                ScreenOpener opener, QWidget* parent, Extra&... extra) {
+    auto window = std::make_unique<Window>(store, context, extra..., request, std::move(opener), parent);
+    window->exec();
+    return window->givenAnswer();
+}
+
+}  // namespace
+
+std::string AppScreens::open(const ScreenRequest& request, QWidget* parent) {
+    if (needsLogin(request.screen) && !context_.loggedIn()) {
+        QMessageBox box(QMessageBox::NoIcon, toQt(kApplicationTitle), toQt(kLoginFirstMessage),
+                        QMessageBox::Ok, parent);
+        box.setLayoutDirection(Qt::RightToLeft);
+        box.exec();
+        return {};
+    }
+    const auto go = [&](auto tag, auto&... extra) {
+        using Window = typename decltype(tag)::type;
+        return run<Window>(store_, context_, request, opener(), parent, extra...);
+    };
+    switch (request.screen) {
+        case ScreenId::BranchSelection: return go(std::type_identity<BranchSelectionWindow>{}, mainScreen_);
+        case ScreenId::Accountants: return go(std::type_identity<AccountantsWindow>{});
+        case ScreenId::Categories: return go(std::type_identity<CategoriesWindow>{});
+        case ScreenId::ItemCard: return go(std::type_identity<ItemCardWindow>{});
+        case ScreenId::Suppliers: return go(std::type_identity<SuppliersWindow>{});
+        case ScreenId::Customers: return go(std::type_identity<CustomersWindow>{});
+        case ScreenId::ItemPicker: return go(std::type_identity<ItemPickerWindow>{});
+        // Screens of later versions open nothing yet.
+        default: return {};
+    }
+}
+
+}  // namespace zandrel

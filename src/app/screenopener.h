@@ -1,0 +1,34 @@
+#pragma once
+// Opens every screen that a button or another screen asks for, modally on top
+// of the window that asked.
+
+#include <string>
+
+#include "shell/mainscreen.h"
+#include "shell/windows/screenwindow.h"
+#include "store/datafiles.h"
+#include "store/workcontext.h"
+
+class QWidget;
+
+namespace zandrel {
+
+class AppScreens {
+public:
+    AppScreens(RecordStore& store, WorkContext& context, MainScreen& mainScreen)
+        : store_(store), context_(context), mainScreen_(mainScreen) {}
+
+    // Shows the screen and returns its answer once it has closed; a screen not
+    // built in this version opens nothing.
+    std::string open(const ScreenRequest& request, QWidget* parent);
+    ScreenOpener opener() {
+        return [this](const ScreenRequest& request, QWidget* parent) { return open(request, parent); };
+    }
+
+private:
+    RecordStore& store_;
+    WorkContext& context_;
+    MainScreen& mainScreen_;
+};
+
+}  // namespace zandrel
