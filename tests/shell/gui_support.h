@@ -6,18 +6,31 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace zandrel::testing {
 
-inline QApplication& guiApplication() {
-    static int argc = 1;
-    static char name[] = "shell_windows_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
-}
+// Created before the first test and destroyed after the last one, while the
+// rest of the program is still alive (a static QApplication would go down
+// after Qt's own statics).
+class GuiEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "shell_windows_test";
+        static char* argv[] = {name, nullptr};
+        application_ = new QApplication(argc, argv);
+    }
+    void TearDown() override { delete application_; }
+
+private:
+    QApplication* application_ = nullptr;
+};
+
+inline ::testing::Environment* const guiEnvironment =
+    ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 // Presses OK on every message box that opens while it lives, keeping the
 // texts in order.

@@ -22,8 +22,6 @@ using testing::StoreFixture;
 
 class WindowsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { testing::guiApplication(); }
-
     WindowsTest() { context.dateText = workingDateText("1426/03/05"); }
 
     void showAndActivate(QDialog& window) {
