@@ -18,7 +18,7 @@ install_missing() {
     [ ${#missing[@]} -eq 0 ] && return 0
     if [ "$(id -u)" -eq 0 ]; then
         apt-get update
-        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+        DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
     else
         echo "These packages are missing; install them with:" >&2
         echo "  sudo apt-get install ${missing[*]}" >&2
