@@ -1,0 +1,189 @@
+// Posting a purchase invoice of 51 lines, beside the floor of the same reads
+// and writes done raw with pread and pwrite on the same files: 51 item reads
+// for the movement check, the supplier read and written, the count of the
+// invoice file, 51 item reads and writes, the branch record, the appended
+// invoice and the accountant read and written. Prints the ratio.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "invoices/posting.h"
+#include "store/datafiles.h"
+#include "support/tempdir.h"
+
+namespace zandrel {
+namespace {
+
+constexpr int kLines = kInvoiceLines;
+constexpr int kBranch = 2;
+// Each item takes one movement a posting; its list is emptied (untimed)
+// before it is full.
+constexpr int kPostingsBeforeReset = 100;
+
+struct Fixture {
+    Fixture() {
+        if (!RecordStore::open(dir.path(), store).isOk()) std::abort();
+        context = WorkContext{1, kBranch, "1445/03/07    "};
+        for (int i = 0; i < kLines; ++i) {
+            ItemRecord item;
+            item.recordNumber = i + 1;
+            item.itemCode = i + 1;
+            item.names[0].set("صنف");
+            item.figure(kStock, kBranch) = 100;
+            item.figure(kAverageCost, kBranch) = 2;
+            check(store->writeRecord(DataFile::Items, i + 1, item));
+            check(store->writeIndexEntry(i + 1, i + 1));
+            draft.lineItemCode[i] = i + 1;
+            draft.lineItemName[i].set("صنف");
+            draft.lineFigures[i][kLineQuantity] = 2;
+            draft.lineFigures[i][kLinePrice] = 3.5;
+            draft.lineFigures[i][kLineTotal] = 7;
+            lineItemRecord[i] = i + 1;
+        }
+        PartyRecord supplier;
+        supplier.recordNumber = 1;
+        supplier.name.set("مورد");
+        check(store->writeRecord(DataFile::Suppliers, 1, supplier));
+        AccountantRecord accountant;
+        accountant.recordNumber = 1;
+        check(store->writeRecord(DataFile::Accountants, 1, accountant));
+
+        posting.kind = InvoiceKind::Purchase;
+        posting.party = 1;
+        posting.lineCount = kLines;
+        posting.invoiceNumber = 1;
+        posting.gross = posting.net = 7 * kLines;
+        posting.accountantName = "سالم";
+        posting.branchName = "الفرع الثاني";
+        posting.partyName = "مورد";
+    }
+    static void check(const Status& status) {
+        if (!status) std::abort();
+    }
+    int openFile(DataFile file) const {
+        const int fd = ::open((dir.path() / dataFileInfo(file).name).c_str(), O_RDWR);
+        if (fd < 0) std::abort();
+        return fd;
+    }
+    // Empties the items' movement lists and the invoice file.
+    void reset() {
+        const int items = openFile(DataFile::Items);
+        const std::uint8_t zeros[20] = {};
+        for (int i = 0; i < kLines; ++i)
+            if (::pwrite(items, zeros, sizeof zeros, static_cast<off_t>(i) * ItemRecord::kSize + 12024) < 0)
+                std::abort();
+        ::close(items);
+        const int invoices = openFile(DataFile::PurchaseInvoices);
+        if (::ftruncate(invoices, 0) != 0) std::abort();
+        ::close(invoices);
+    }
+
+    testing::TempDir dir;
+    std::unique_ptr<RecordStore> store;
+    WorkContext context;
+    InvoiceRecord draft;
+    std::array<std::int32_t, kInvoiceLines> lineItemRecord{};
+    InvoicePosting posting;
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+double postingSeconds = 0;
+double rawSeconds = 0;
+
+void BM_PostPurchase(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.reset();
+    int sinceReset = 0;
+    auto total = std::chrono::duration<double>::zero();
+    for (auto _ : state) {
+        if (sinceReset == kPostingsBeforeReset) {
+            f.reset();
+            sinceReset = 0;
+        }
+        InvoiceRecord invoice = f.draft;
+        const auto start = std::chrono::steady_clock::now();
+        const PostingResult result = postInvoice(*f.store, f.context, invoice, f.lineItemRecord, f.posting);
+        total += std::chrono::steady_clock::now() - start;
+        ++sinceReset;
+        if (!result.posted) {
+            state.SkipWithError(result.message.c_str());
+            return;
+        }
+    }
+    postingSeconds = total.count() / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PostPurchase)->Unit(benchmark::kMicrosecond);
+
+void BM_RawFloor(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.reset();
+    const int items = f.openFile(DataFile::Items);
+    const int suppliers = f.openFile(DataFile::Suppliers);
+    const int invoices = f.openFile(DataFile::PurchaseInvoices);
+    const int branches = f.openFile(DataFile::Branches);
+    const int accountants = f.openFile(DataFile::Accountants);
+    std::vector<std::uint8_t> item(ItemRecord::kSize);
+    std::vector<std::uint8_t> party(PartyRecord::kSize);
+    std::vector<std::uint8_t> invoice(InvoiceRecord::kSize);
+    std::vector<std::uint8_t> branch(BranchRecord::kSize);
+    std::vector<std::uint8_t> accountant(AccountantRecord::kSize);
+    const auto must = [](ssize_t n) {
+        if (n < 0) std::abort();
+    };
+    int sinceReset = 0;
+    auto total = std::chrono::duration<double>::zero();
+    for (auto _ : state) {
+        if (sinceReset == kPostingsBeforeReset) {
+            f.reset();
+            sinceReset = 0;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kLines; ++i)
+            must(::pread(items, item.data(), item.size(), static_cast<off_t>(i) * ItemRecord::kSize));
+        must(::pread(suppliers, party.data(), party.size(), 0));
+        must(::pwrite(suppliers, party.data(), party.size(), 0));
+        struct stat st {};
+        ::fstat(invoices, &st);
+        for (int i = 0; i < kLines; ++i) {
+            const off_t at = static_cast<off_t>(i) * ItemRecord::kSize;
+            must(::pread(items, item.data(), item.size(), at));
+            must(::pwrite(items, item.data(), item.size(), at));
+        }
+        must(::pwrite(branches, branch.data(), branch.size(), (kBranch - 1) * BranchRecord::kSize));
+        must(::pwrite(invoices, invoice.data(), invoice.size(), st.st_size));
+        must(::pread(accountants, accountant.data(), accountant.size(), 0));
+        must(::pwrite(accountants, accountant.data(), accountant.size(), 0));
+        total += std::chrono::steady_clock::now() - start;
+        ++sinceReset;
+    }
+    for (int fd : {items, suppliers, invoices, branches, accountants}) ::close(fd);
+    rawSeconds = total.count() / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RawFloor)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zandrel
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (zandrel::rawSeconds > 0)
+        std::printf("posting a 51-line invoice / raw floor: %.2f (%.1f us / %.1f us)\n",
+                    zandrel::postingSeconds / zandrel::rawSeconds, zandrel::postingSeconds * 1e6,
+                    zandrel::rawSeconds * 1e6);
+    return 0;
+}
