@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "invoices/windows/itempickerwindow.h"
+#include "invoices/windows/purchaseinvoicewindow.h"
+#include "invoices/windows/salesinvoicewindow.h"
 #include "masterdata/windows/categorieswindow.h"
 #include "masterdata/windows/customerswindow.h"
 #include "masterdata/windows/itemcardwindow.h"
@@ -44,6 +46,8 @@ std::string AppScreens::open(const ScreenRequest& request, QWidget* parent) {
         case ScreenId::Suppliers: return go(std::type_identity<SuppliersWindow>{});
         case ScreenId::Customers: return go(std::type_identity<CustomersWindow>{});
         case ScreenId::ItemPicker: return go(std::type_identity<ItemPickerWindow>{});
+        case ScreenId::PurchaseInvoice: return go(std::type_identity<PurchaseInvoiceWindow>{});
+        case ScreenId::SalesInvoice: return go(std::type_identity<SalesInvoiceWindow>{});
         // Screens of later versions open nothing yet.
         default: return {};
     }
