@@ -7,7 +7,7 @@
 #include <string>
 
 #include "invoicefixture_support.h"
-#include "host_support.h"
+#include "support/recordinghost.h"
 #include "invoices/purchaseinvoice.h"
 #include "invoices/salesinvoice.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "host_support.h"
+#include "support/recordinghost.h"
 #include "invoicefixture_support.h"
 #include "invoices/purchaseinvoice.h"
 #include "invoices/salesinvoice.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "invoices/host_support.h"
+#include "support/recordinghost.h"
 #include "invoices/windows/itempickerwindow.h"
 #include "support/tempdir.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "store/datafiles.h"
-#include "filebytes_support.h"
+#include "support/filebytes.h"
 #include "support/tempdir.h"
 
 namespace zandrel {

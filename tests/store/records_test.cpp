@@ -7,7 +7,7 @@
 #include <memory>
 #include <random>
 
-#include "filebytes_support.h"
+#include "support/filebytes.h"
 #include "store/datafiles.h"
 #include "support/tempdir.h"
 

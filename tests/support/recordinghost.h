@@ -1,7 +1,7 @@
 #pragma once
-// A ScreenHost for logic tests: it records every message, focus move, opened
-// screen, answer and close, answers Yes/No questions from a script, and lets a
-// test say what an opened screen answers.
+// A ScreenHost for logic tests: it records every message, question, focus
+// move, opened screen, answer and close, answers Yes/No questions from a
+// script, and lets a test say what an opened screen answers.
 
 #include <deque>
 #include <functional>
@@ -14,7 +14,13 @@ namespace zandrel::testing {
 
 class RecordingHost : public ScreenHost {
 public:
+    struct Question {
+        std::string text;
+        std::string title;
+    };
+
     std::vector<std::string> messages;
+    std::vector<Question> questions;
     std::vector<std::string> focusMoves;
     std::vector<ScreenRequest> openedScreens;
     std::vector<std::string> answers;
@@ -22,14 +28,12 @@ public:
 
     // Answers of askYesNo, taken in order; No when the script is used up.
     std::deque<bool> yesNoScript;
-    std::vector<std::string> questions;
-
     // What an opened screen answers; empty when not set.
     std::function<std::string(const ScreenRequest&)> screenAnswer;
 
     void showMessage(const std::string& text) override { messages.push_back(text); }
-    bool askYesNo(const std::string& text, const std::string&) override {
-        questions.push_back(text);
+    bool askYesNo(const std::string& text, const std::string& title) override {
+        questions.push_back({text, title});
         if (yesNoScript.empty()) return false;
         const bool yes = yesNoScript.front();
         yesNoScript.pop_front();
@@ -48,10 +52,10 @@ public:
     std::string lastMessage() const { return messages.empty() ? std::string() : messages.back(); }
     void forget() {
         messages.clear();
+        questions.clear();
         focusMoves.clear();
         openedScreens.clear();
         answers.clear();
-        questions.clear();
         closeCount = 0;
     }
 };
