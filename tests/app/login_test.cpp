@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/program.h"
+#include "support/guiapp.h"
 #include "store/datafiles.h"
 #include "support/tempdir.h"
 
@@ -23,13 +24,6 @@ namespace {
 
 class LoginThroughTheProgram : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "login_test";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
-
     void SetUp() override {
         std::unique_ptr<RecordStore> store;
         ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk());

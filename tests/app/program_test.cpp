@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/program.h"
+#include "support/guiapp.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -20,13 +21,6 @@ namespace fs = std::filesystem;
 
 class ProgramTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "program_test";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
-
     // Runs `inspect` on the first window that shows up and closes it.
     static void whenShown(std::function<bool(QWidget*)> inspect) {
         auto* timer = new QTimer();

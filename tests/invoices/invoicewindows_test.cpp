@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 
+#include "support/guiapp.h"
 #include "invoicefixture_support.h"
 #include "invoices/windows/itempickerwindow.h"
 #include "invoices/windows/purchaseinvoicewindow.h"
@@ -27,22 +28,6 @@ namespace zandrel {
 namespace {
 
 using testing::InvoiceFiles;
-
-// The program's QApplication, gone before the exit handlers run.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (QApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[24] = "invoicewindows_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-const ::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // Little-endian writers for the expected bytes.
 void put16(std::vector<std::uint8_t>& b, std::size_t at, std::int16_t v) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/guiapp.h"
 #include "support/recordinghost.h"
 #include "invoices/windows/itempickerwindow.h"
 #include "support/tempdir.h"
@@ -279,23 +280,6 @@ TEST_F(ItemPickerTest, MemoryGrowsWithItemRecordsNotWithCategories) {
 }
 
 // ---- The window ------------------------------------------------------------
-
-// The program's QApplication, gone before the exit handlers run: Qt's own
-// globals do not survive until a static application's destructor.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (QApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "itempicker_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-const ::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 class ItemPickerWindowTest : public ItemPickerTest {
 protected:

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/guiapp.h"
 #include "host_support.h"
 #include "masterdata/windows/categorieswindow.h"
 #include "masterdata/windows/itemcardwindow.h"
@@ -15,21 +16,6 @@
 
 namespace zandrel::testing {
 namespace {
-
-// The application lives from the first test to the end of the tests, and is
-// gone before the program's static objects are.
-class ApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[24] = "masterdata_windows_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-const auto* const kApplication = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 class WindowsTest : public StoreFixture {
 protected:

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host_support.h"
+#include "support/recordinghost.h"
 #include "store/hijri.h"
 #include "store/text.h"
 #include "store_support.h"

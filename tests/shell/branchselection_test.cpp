@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host_support.h"
+#include "support/recordinghost.h"
 
 namespace zandrel {
 namespace {

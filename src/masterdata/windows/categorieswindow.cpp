@@ -39,8 +39,8 @@ CategoriesWindow::CategoriesWindow(RecordStore& store, WorkContext& context,
     outer->addLayout(form);
 
     list_ = new PagedListView({{QStringLiteral("الرقم"), "l", 60},
-                               {QStringLiteral("الفئه"), "l1", 220},
-                               {QStringLiteral("رقم الفئه"), "l2", 90}},
+                               {QStringLiteral("رقم الفئه"), "l2", 90},
+                               {QStringLiteral("الفئه"), "l1", 220}},
                               {}, this);
     outer->addWidget(list_);
 

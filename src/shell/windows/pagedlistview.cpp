@@ -30,6 +30,12 @@ QPixmap drawMark(bool granted) {
     return pixmap;
 }
 
+// The row cell a column shows: `l` is cell 0, `l<c>` cell c.
+std::size_t cellIndexOf(const std::string& arrayName) {
+    const std::size_t digits = arrayName.find_first_of("0123456789");
+    return digits == std::string::npos ? 0 : std::stoul(arrayName.substr(digits));
+}
+
 QString cellName(const std::string& arrayName, int row) {
     return toQt(arrayName + "(" + std::to_string(row) + ")");
 }
@@ -113,9 +119,15 @@ void PagedListView::show(const PagedList& list) {
     for (int r = 0; r < kListRows; ++r) {
         const ListRow& row = list.rows[r];
         for (std::size_t c = 0; c < cells_[r].size(); ++c) {
-            cells_[r][c]->setText(c < row.cells.size() ? toQt(row.cells[c]) : QString());
+            const std::size_t cell = cellIndexOf(columns_[c].arrayName);
+            QLabel* label = cells_[r][c];
+            const QString text = cell < row.cells.size() ? toQt(row.cells[cell]) : QString();
+            label->setText(text);
+            // Numbers, amounts and dates read left to right even in a
+            // right-to-left window ("-20", not "20-").
+            label->setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+            if (cell == 1) label->setToolTip(toQt(row.tooltip));
         }
-        if (cells_[r].size() > 1) cells_[r][1]->setToolTip(toQt(row.tooltip));
         for (std::size_t m = 0; m < marks_[r].size(); ++m) {
             const int mark = m < row.marks.size() ? row.marks[m] : -1;
             QLabel* label = marks_[r][m];
@@ -135,11 +147,12 @@ bool PagedListView::eventFilter(QObject* watched, QEvent* event) {
         for (int r = 0; r < kListRows; ++r) {
             for (std::size_t c = 0; c < cells_[r].size(); ++c) {
                 if (cells_[r][c] != watched) continue;
+                const auto cell = static_cast<int>(cellIndexOf(columns_[c].arrayName));
                 if (event->type() == QEvent::MouseButtonDblClick) {
-                    emit cellDoubleClicked(r, static_cast<int>(c));
+                    emit cellDoubleClicked(r, cell);
                 } else {
-                    emit cellClicked(r, static_cast<int>(c));
-                    if (c == 0) emit numberClicked(r);
+                    emit cellClicked(r, cell);
+                    if (cell == 0) emit numberClicked(r);
                 }
                 return false;
             }

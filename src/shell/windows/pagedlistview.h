@@ -21,7 +21,7 @@ class PagedListView : public QWidget {
 public:
     struct Column {
         QString caption;          // header caption
-        std::string arrayName;    // "l", "l1", ...
+        std::string arrayName;    // "l", "l1", ...: row cell 0, 1, ...
         int width = 80;           // pixels
     };
     struct MarkColumn {
@@ -29,6 +29,8 @@ public:
         std::string arrayName;    // "pp", "pp1", ...
     };
 
+    // Columns stand from right to left in the order given; each shows the row
+    // cell its array name says, and clicks report that cell.
     PagedListView(std::vector<Column> columns, std::vector<MarkColumn> markColumns,
                   QWidget* parent);
 
@@ -40,8 +42,8 @@ public:
 signals:
     void scrolled(int value);
     void numberClicked(int row);
-    void cellClicked(int row, int column);
-    void cellDoubleClicked(int row, int column);
+    void cellClicked(int row, int cell);
+    void cellDoubleClicked(int row, int cell);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -19,7 +19,7 @@ class GuiEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "shell_windows_test";
+        static char name[] = "zandrel_test";
         static char* argv[] = {name, nullptr};
         application_ = new QApplication(argc, argv);
     }
