@@ -7,8 +7,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    application.setLayoutDirection(Qt::RightToLeft);
-    application.setFont(zandrel::screenFont());
+    zandrel::applyScreenLook(application);
     application.setApplicationDisplayName(zandrel::toQt(zandrel::kApplicationTitle));
     return zandrel::runProgram(zandrel::fromQt(QCoreApplication::applicationDirPath()));
 }

@@ -82,8 +82,8 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
 }
 
 void MainWindow::refresh() {
-    fr_->setText(toQt(mainScreen_.fr));
-    mh_->setText(toQt(mainScreen_.mh));
+    showText(fr_, mainScreen_.fr);
+    showText(mh_, mainScreen_.mh);
     for (auto& [control, button] : buttons_) button->setEnabled(mainScreen_.isEnabled(control));
     for (auto& [control, action] : menuEntries_) action->setEnabled(mainScreen_.isEnabled(control));
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/windows/screenwindow.h"
+
 namespace zandrel::testing {
 
 // Created before the first test and destroyed after the last one, while the
@@ -22,6 +24,7 @@ public:
         static char name[] = "zandrel_test";
         static char* argv[] = {name, nullptr};
         application_ = new QApplication(argc, argv);
+        applyScreenLook(*application_);
     }
     void TearDown() override { delete application_; }
 

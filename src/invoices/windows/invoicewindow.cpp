@@ -87,16 +87,6 @@ QLineEdit* box(QWidget* parent, const std::string& controlName, const QString& a
     return edit;
 }
 
-void setTextIfChanged(QLabel* label, const std::string& text) {
-    const QString shown = toQt(text);
-    if (label->text() != shown) label->setText(shown);
-}
-
-void setTextIfChanged(QLineEdit* edit, const std::string& text) {
-    const QString shown = toQt(text);
-    if (edit->text() != shown) edit->setText(shown);
-}
-
 std::unique_ptr<InvoiceScreen> makeScreen(InvoiceKind kind, RecordStore& store, WorkContext& context,
                                           ScreenHost& host) {
     if (kind == InvoiceKind::Purchase) return std::make_unique<PurchaseInvoiceScreen>(store, context, host);
@@ -356,41 +346,41 @@ void InvoiceWindow::copyIn() {
 void InvoiceWindow::refresh() {
     refreshing_ = true;
     const InvoiceHeader& header = screen_->header;
-    setTextIfChanged(mh_, header.mh);
-    setTextIfChanged(fra_, header.fra);
+    showText(mh_, header.mh);
+    showText(fra_, header.fra);
     o1_[header.o1 == 1 ? 1 : 0]->setChecked(true);
     for (int k = 0; k < 3; ++k) {
-        setTextIfChanged(o2_[k], header.o2[k]);
-        setTextIfChanged(rm_[k], header.rm[k]);
+        showText(o2_[k], header.o2[k]);
+        showText(rm_[k], header.rm[k]);
     }
-    setTextIfChanged(mr_, header.mr);
-    setTextIfChanged(mr1_, header.mr1);
-    setTextIfChanged(rf_, header.rf);
+    showText(mr_, header.mr);
+    showText(mr1_, header.mr1);
+    showText(rf_, header.rf);
     for (int k = 0; k < 2; ++k) {
-        setTextIfChanged(td_[k], header.td[k]);
-        setTextIfChanged(tm_[k], header.tm[k]);
-        setTextIfChanged(ty_[k], header.ty[k]);
+        showText(td_[k], header.td[k]);
+        showText(tm_[k], header.tm[k]);
+        showText(ty_[k], header.ty[k]);
     }
-    setTextIfChanged(gf_, header.gf);
-    if (ksm_) setTextIfChanged(ksm_, header.ksm);
-    if (mkm_) setTextIfChanged(mkm_, header.mkm);
+    showText(gf_, header.gf);
+    if (ksm_) showText(ksm_, header.ksm);
+    if (mkm_) showText(mkm_, header.mkm);
 
     const InvoiceGrid& grid = screen_->grid;
     const QString captions[4] = {QStringLiteral("الفئه"), QStringLiteral("رقم الصنف"),
                                  QStringLiteral("الكميه"), QStringLiteral("السعر")};
     for (int r = 0; r < kGridRows; ++r) {
         GridRow& row = rows_[r];
-        setTextIfChanged(row.nl, grid.nl[r]);
-        setTextIfChanged(row.fa, grid.fa[r]);
-        setTextIfChanged(row.fa1, grid.fa1[r]);
-        setTextIfChanged(row.no, grid.no[r]);
-        setTextIfChanged(row.nx, grid.nx[r]);
-        setTextIfChanged(row.nx1, grid.nx1[r]);
-        setTextIfChanged(row.nx2, grid.nx2[r]);
-        setTextIfChanged(row.nx3, grid.nx3[r]);
-        setTextIfChanged(row.km, grid.km[r]);
-        setTextIfChanged(row.sr, grid.sr[r]);
-        setTextIfChanged(row.nx4, grid.nx4[r]);
+        showText(row.nl, grid.nl[r]);
+        showText(row.fa, grid.fa[r]);
+        showText(row.fa1, grid.fa1[r]);
+        showText(row.no, grid.no[r]);
+        showText(row.nx, grid.nx[r]);
+        showText(row.nx1, grid.nx1[r]);
+        showText(row.nx2, grid.nx2[r]);
+        showText(row.nx3, grid.nx3[r]);
+        showText(row.km, grid.km[r]);
+        showText(row.sr, grid.sr[r]);
+        showText(row.nx4, grid.nx4[r]);
         // A cell's accessible name is its column and the line it shows.
         const QString line = QStringLiteral(" ") + toQt(grid.nl[r]);
         QLineEdit* boxes[4] = {row.fa, row.no, row.km, row.sr};
@@ -399,8 +389,8 @@ void InvoiceWindow::refresh() {
     rows_[kEntryRow].km->setEnabled(grid.km19Enabled);
     rows_[kEntryRow].sr->setEnabled(grid.sr19Enabled);
     v_->setValue(grid.scrollPosition);
-    setTextIfChanged(asn_, grid.asn);
-    setTextIfChanged(gm_, grid.gm);
+    showText(asn_, grid.asn);
+    showText(gm_, grid.gm);
     refreshing_ = false;
 }
 

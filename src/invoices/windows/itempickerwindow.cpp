@@ -120,12 +120,12 @@ void ItemPickerWindow::refresh() {
     v_->setRange(0, screen_.vMaximum);
     v_->setValue(screen_.vValue);
     refreshing_ = false;
-    lf_->setText(toQt(screen_.lf));
+    showText(lf_, screen_.lf);
     for (int r = 0; r < kPickerRows; ++r) {
-        nx_[r]->setText(toQt(screen_.nx[r]));
-        nx1_[r]->setText(toQt(screen_.nx1[r]));
-        nx2_[r]->setText(toQt(screen_.nx2[r]));
-        nx3_[r]->setText(toQt(screen_.nx3[r]));
+        showText(nx_[r], screen_.nx[r]);
+        showText(nx1_[r], screen_.nx1[r]);
+        showText(nx2_[r], screen_.nx2[r]);
+        showText(nx3_[r], screen_.nx3[r]);
     }
 }
 

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "masterdata/windows/formparts.h"
+#include "shell/windows/screenwindow.h"
 
 namespace zandrel {
 
@@ -17,8 +17,8 @@ CategoriesWindow::CategoriesWindow(RecordStore& store, WorkContext& context,
     auto* heading = new QHBoxLayout();
     auto* fra = makeValueLabel("fra", this);
     auto* mh = makeValueLabel("mh", this);
-    fra->setText(toQt(request.fra));
-    mh->setText(toQt(request.mh));
+    showText(fra, request.fra);
+    showText(mh, request.mh);
     heading->addWidget(new QLabel(QStringLiteral("الفرع"), this));
     heading->addWidget(fra);
     heading->addWidget(new QLabel(QStringLiteral("المحاسب"), this));
@@ -85,8 +85,8 @@ void CategoriesWindow::collect() {
 void CategoriesWindow::refresh() {
     showText(fa_, screen_.fa);
     showText(nx_, screen_.nx);
-    lf_->setText(toQt(screen_.lf));
-    mg_->setText(toQt(screen_.list.mg));
+    showText(lf_, screen_.lf);
+    showText(mg_, screen_.list.mg);
     list_->show(screen_.list);
 }
 

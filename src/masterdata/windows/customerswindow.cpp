@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "masterdata/windows/formparts.h"
+#include "shell/windows/screenwindow.h"
 #include "masterdata/windows/partycolumns.h"
 
 namespace zandrel {
@@ -20,8 +20,8 @@ CustomersWindow::CustomersWindow(RecordStore& store, WorkContext& context, const
     auto* heading = new QHBoxLayout();
     auto* fra = makeValueLabel("fra", this);
     auto* mh = makeValueLabel("mh", this);
-    fra->setText(toQt(request.fra));
-    mh->setText(toQt(request.mh));
+    showText(fra, request.fra);
+    showText(mh, request.mh);
     heading->addWidget(new QLabel(QStringLiteral("الفرع"), this));
     heading->addWidget(fra);
     heading->addWidget(new QLabel(QStringLiteral("المحاسب"), this));
@@ -85,8 +85,8 @@ void CustomersWindow::collect() {
 void CustomersWindow::refresh() {
     showText(nx_, screen_.nx);
     showText(rx_, screen_.rx);
-    lf_->setText(toQt(screen_.lf));
-    mg_->setText(toQt(screen_.list.mg));
+    showText(lf_, screen_.lf);
+    showText(mg_, screen_.list.mg);
     list_->show(screen_.list);
 }
 

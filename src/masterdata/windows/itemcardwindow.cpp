@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "masterdata/windows/formparts.h"
+#include "shell/windows/screenwindow.h"
 
 namespace zandrel {
 namespace {
@@ -193,7 +193,7 @@ void ItemCardWindow::refresh() {
     for (int i = 0; i < 3; ++i) showText(nx_[i], screen_.nx[i]);
     co_->setCurrentIndex(screen_.coIndex);
     for (int r = 0; r < kFigureRows; ++r) showText(gn_[r], screen_.gn[r]);
-    for (int k = 0; k < ItemCardScreen::kShownBranches; ++k) gn1_[k]->setText(toQt(screen_.gn1[k]));
+    for (int k = 0; k < ItemCardScreen::kShownBranches; ++k) showText(gn1_[k], screen_.gn1[k]);
     for (int i = 0; i < 4; ++i) {
         showText(ms_[i], screen_.ms[i]);
         showText(ms1_[i], screen_.ms1[i]);
@@ -202,7 +202,7 @@ void ItemCardWindow::refresh() {
     showText(tm_, screen_.tm);
     showText(ty_, screen_.ty);
     showText(dem_, screen_.dem);
-    lf_->setText(toQt(screen_.lf));
+    showText(lf_, screen_.lf);
     li_->setVisible(screen_.liVisible);
 }
 

@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "masterdata/windows/formparts.h"
+#include "shell/windows/screenwindow.h"
 #include "masterdata/windows/partycolumns.h"
 
 namespace zandrel {
@@ -21,8 +21,8 @@ SuppliersWindow::SuppliersWindow(RecordStore& store, WorkContext& context, const
     auto* heading = new QHBoxLayout();
     auto* fra = makeValueLabel("fra", this);
     auto* mh = makeValueLabel("mh", this);
-    fra->setText(toQt(request.fra));
-    mh->setText(toQt(request.mh));
+    showText(fra, request.fra);
+    showText(mh, request.mh);
     heading->addWidget(new QLabel(QStringLiteral("الفرع"), this));
     heading->addWidget(fra);
     heading->addWidget(new QLabel(QStringLiteral("المحاسب"), this));
@@ -121,8 +121,8 @@ void SuppliersWindow::refresh() {
     showText(rg_, screen_.rg);
     for (int i = 0; i < 11; ++i) showText(rx_[i], screen_.rx[i]);
     showText(rm_, screen_.rm);
-    lf_->setText(toQt(screen_.lf));
-    mg_->setText(toQt(screen_.list.mg));
+    showText(lf_, screen_.lf);
+    showText(mg_, screen_.list.mg);
     list_->show(screen_.list);
 }
 

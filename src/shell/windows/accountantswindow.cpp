@@ -12,11 +12,6 @@
 namespace zandrel {
 namespace {
 
-void setText(QLineEdit* box, const std::string& text) {
-    const QString wanted = toQt(text);
-    if (box->text() != wanted) box->setText(wanted);
-}
-
 QLineEdit* entryBox(QGridLayout* grid, int column, const QString& caption,
                     const std::string& controlName, int maxLength, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
@@ -138,13 +133,13 @@ void AccountantsWindow::collect() {
 }
 
 void AccountantsWindow::refresh() {
-    setText(nx_, screen_.nx);
-    setText(rx_, screen_.rx);
-    setText(pas_, screen_.pas);
+    showText(nx_, screen_.nx);
+    showText(rx_, screen_.rx);
+    showText(pas_, screen_.pas);
     for (int i = 0; i < kPermissionBoxes; ++i)
         o_[static_cast<std::size_t>(i)]->setChecked(screen_.isChecked(i));
-    mg_->setText(toQt(screen_.list.mg));
-    lf_->setText(toQt(screen_.list.lf));
+    showText(mg_, screen_.list.mg);
+    showText(lf_, screen_.list.lf);
     list_->show(screen_.list);
 }
 

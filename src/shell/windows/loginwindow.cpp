@@ -22,11 +22,6 @@ void setItems(QComboBox* box, const std::vector<std::string>& items, int current
     box->setCurrentIndex(current);
 }
 
-void setText(QLineEdit* box, const std::string& text) {
-    const QString wanted = toQt(text);
-    if (box->text() != wanted) box->setText(wanted);
-}
-
 QLineEdit* dateBox(const std::string& controlName, const QString& accessibleName, int maxLength,
                    QWidget* parent) {
     auto* box = new QLineEdit(parent);
@@ -131,10 +126,10 @@ void LoginWindow::collect() {
 
 void LoginWindow::refresh() {
     setItems(co_, screen_.co, screen_.coIndex);
-    setText(te_, screen_.te);
-    setText(td_, screen_.td);
-    setText(tm_, screen_.tm);
-    setText(ty_, screen_.ty);
+    showText(te_, screen_.te);
+    showText(td_, screen_.td);
+    showText(tm_, screen_.tm);
+    showText(ty_, screen_.ty);
     setItems(co1_, screen_.co1, screen_.co1Index);
 }
 

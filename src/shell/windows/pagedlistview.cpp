@@ -123,9 +123,6 @@ void PagedListView::show(const PagedList& list) {
             QLabel* label = cells_[r][c];
             const QString text = cell < row.cells.size() ? toQt(row.cells[cell]) : QString();
             label->setText(text);
-            // Numbers, amounts and dates read left to right even in a
-            // right-to-left window ("-20", not "20-").
-            label->setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
             if (cell == 1) label->setToolTip(toQt(row.tooltip));
         }
         for (std::size_t m = 0; m < marks_[r].size(); ++m) {

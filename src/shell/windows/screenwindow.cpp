@@ -1,6 +1,8 @@
 #include "shell/windows/screenwindow.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -38,7 +40,28 @@ public:
     }
 };
 
+// The look of every window. Qt lets one widget's painting leave the shared
+// painter's text direction behind for its siblings (a right-to-left radio
+// button turns a following "-20" into "20-"), so every item text is drawn in
+// the direction of its own content.
+class ScreenStyle : public QProxyStyle {
+public:
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                      bool enabled, const QString& text, QPalette::ColorRole role) const override {
+        painter->save();
+        painter->setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+        painter->restore();
+    }
+};
+
 }  // namespace
+
+void applyScreenLook(QApplication& application) {
+    application.setLayoutDirection(Qt::RightToLeft);
+    application.setFont(screenFont());
+    application.setStyle(new ScreenStyle());
+}
 
 QString toQt(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
@@ -76,6 +99,30 @@ void setPasswordBox(QLineEdit* box) {
     style->setParent(box);
     box->setStyle(style);
     box->setEchoMode(QLineEdit::Password);
+}
+
+QLineEdit* makeBox(const std::string& controlName, const QString& accessibleName, QWidget* parent,
+                   int maxLength) {
+    auto* box = new QLineEdit(parent);
+    nameControl(box, controlName, accessibleName);
+    if (maxLength > 0) box->setMaxLength(maxLength);
+    return box;
+}
+
+QLabel* makeCaption(const QString& caption, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+void showText(QLineEdit* box, const std::string& text) {
+    const QString shown = toQt(text);
+    if (box->text() != shown) box->setText(shown);
+}
+
+void showText(QLabel* label, const std::string& text) {
+    const QString shown = toQt(text);
+    if (label->text() != shown) label->setText(shown);
 }
 
 QFont screenFont(int pointSize, bool bold) {

@@ -12,6 +12,7 @@
 
 #include "shell/screenhost.h"
 
+class QApplication;
 class QLineEdit;
 class QWidget;
 
@@ -35,6 +36,18 @@ QPushButton* makeButton(const QString& caption, const std::string& controlName, 
 // A label with a border that shows a value (its text stays its accessible name).
 QLabel* makeValueLabel(const std::string& controlName, QWidget* parent);
 
+// A box with its control name and the caption a screen reader says.
+QLineEdit* makeBox(const std::string& controlName, const QString& accessibleName, QWidget* parent,
+                   int maxLength = 0);
+
+// A caption label that names `buddy`.
+QLabel* makeCaption(const QString& caption, QWidget* buddy, QWidget* parent);
+
+// Shows `text` in a box or label, leaving it (and a box's cursor) alone when
+// the text is unchanged.
+void showText(QLineEdit* box, const std::string& text);
+void showText(QLabel* label, const std::string& text);
+
 // A box whose characters show as "*".
 void setPasswordBox(QLineEdit* box);
 
@@ -43,6 +56,10 @@ constexpr int twips(int value) { return value / 15; }
 
 // The font every window uses.
 QFont screenFont(int pointSize = 10, bool bold = false);
+
+// Right to left, the Arabic font and the program's style, for the whole
+// application.
+void applyScreenLook(QApplication& application);
 
 // A modal, right-to-left dialog with the Arabic font, which is the host of its
 // screen's logic: messages, questions, focus moves by control name, closing,
