@@ -8,23 +8,16 @@
 namespace zandrel {
 namespace {
 
-// The money form's digits read back without their thousands separators: the
-// grouped text itself would read as its first group ("1,234.57" reads 1).
-double asMoneyFormShows(double value) {
-    std::string digits;
-    for (char c : moneyForm(value))
-        if (c != ',') digits += c;
-    return boxValue(digits);
-}
-
 PostingResult failed(const Status& status) { return {false, status.message()}; }
 
 }  // namespace
 
 double postedAverage(double figure, double held, double quantity, double price) {
     const double amount = held + quantity;
-    if (amount == 0) return asMoneyFormShows(price);
-    return asMoneyFormShows((figure * held + quantity * price) / amount);
+    // Two decimals as a number, never read back through the grouped money
+    // text ("1,234.57" would read as 1).
+    if (amount == 0) return roundToCents(price);
+    return roundToCents((figure * held + quantity * price) / amount);
 }
 
 std::optional<InvoicePosting> takeScreenValues(InvoiceKind kind, const InvoiceHeader& header,

@@ -68,19 +68,13 @@ DecimalText decimalDigits(double value) {
     return d;
 }
 
-enum class Tie { toEven, awayFromZero };
-
-// Rounds the decimal digits to two fraction digits.
-void roundToTwoDecimals(DecimalText& d, Tie tie) {
+// Rounds the decimal digits to two fraction digits, an exact half away from
+// zero, as the money form shows amounts.
+void roundToTwoDecimals(DecimalText& d) {
     d.fraction.resize(std::max<std::size_t>(d.fraction.size(), 2), '0');
     const std::string rest = d.fraction.substr(2);
     d.fraction.resize(2);
-    bool up = false;
-    if (!rest.empty() && rest[0] >= '5') {
-        const bool exactHalf = rest[0] == '5' && rest.find_first_not_of('0', 1) == std::string::npos;
-        up = !exactHalf || tie == Tie::awayFromZero || (d.fraction[1] - '0') % 2 == 1;
-    }
-    if (!up) return;
+    if (rest.empty() || rest[0] < '5') return;
     std::string digits = d.whole + d.fraction;
     std::size_t k = digits.size();
     while (k > 0 && digits[k - 1] == '9') digits[--k] = '0';
@@ -191,7 +185,7 @@ std::optional<std::int32_t> toInt32(double value) {
 double roundToCents(double value) {
     if (!std::isfinite(value)) return value;
     DecimalText d = decimalDigits(value);
-    roundToTwoDecimals(d, Tie::toEven);
+    roundToTwoDecimals(d);
     return readDecimal(d);
 }
 
@@ -201,12 +195,11 @@ std::string plainForm(double value) {
     return std::string(buffer.data(), end);
 }
 
-// Rounds the shortest decimal text of the value to two decimals, an exact
-// half away from zero (0.005 gives "0.01", 1.005 gives "1.01").
+// The same two decimals as roundToCents, grouped (0.005 gives "0.01").
 std::string moneyForm(double value) {
     if (!std::isfinite(value)) return plainForm(value);
     DecimalText d = decimalDigits(value);
-    roundToTwoDecimals(d, Tie::awayFromZero);
+    roundToTwoDecimals(d);
     std::string out;
     if (d.negative && (d.whole.find_first_not_of('0') != std::string::npos ||
                        d.fraction.find_first_not_of('0') != std::string::npos))

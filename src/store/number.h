@@ -21,8 +21,9 @@ double roundHalfEven(double value);
 std::optional<std::int16_t> toInt16(double value);
 std::optional<std::int32_t> toInt32(double value);
 
-// Rounds to two decimals, half to even on the decimal value (1234.567 gives
-// 1234.57, 1.335 gives 1.34).
+// Rounds to two decimals as the money form shows them: on the value's
+// shortest decimal text, an exact half away from zero (1234.567 gives
+// 1234.57, 1.345 gives 1.35), so a stored average is the one the screen showed.
 double roundToCents(double value);
 
 // Shortest text that reads back as the same double: "3", "12.5", "-2", "1e+21".

@@ -153,7 +153,9 @@ TEST_F(PostingTest, PurchaseRaisesStockAndCostsAndWritesEveryRecord) {
     // The branch record: all zero but the invoice number at 64.
     const auto branch = files.recordBytes(DataFile::Branches, kB, 88);
     for (std::size_t i = 0; i < branch.size(); ++i) {
-        if (i < 64 || i >= 68) EXPECT_EQ(branch[i], 0) << i;
+        if (i < 64 || i >= 68) {
+            EXPECT_EQ(branch[i], 0) << i;
+        }
     }
     EXPECT_EQ(i32At(branch, 64), 120);
 
