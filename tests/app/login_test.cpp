@@ -77,7 +77,7 @@ TEST_F(LoginThroughTheProgram, TheSecondAccountantLogsInByTypingAndSeesHisButton
                 QTest::keyClicks(QApplication::focusWidget(), "Abcd");
                 QTest::keyClick(modal->windowHandle(), Qt::Key_Return);
                 modal->activateWindow();
-                QTest::qWaitForWindowActive(modal);
+                if (!QTest::qWaitForWindowActive(modal)) ADD_FAILURE() << "the login did not come back";
                 QTest::keyClick(modal->windowHandle(), Qt::Key_Backspace);
                 QTest::keyClick(modal->windowHandle(), Qt::Key_Return);
             });

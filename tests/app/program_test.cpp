@@ -107,7 +107,9 @@ TEST_F(ProgramTest, AFileThatCannotBeOpenedIsSaidAndTheProgramEndsWritingNothing
     EXPECT_EQ(runProgram(dir.path()), 1);
     EXPECT_TRUE(message.contains(QStringLiteral("الكاش.mdb"))) << message.toStdString();
     for (const auto& entry : fs::directory_iterator(dir.path())) {
-        if (entry.is_regular_file()) EXPECT_EQ(sizeOf(entry.path()), 0u) << entry.path();
+        if (entry.is_regular_file()) {
+            EXPECT_EQ(sizeOf(entry.path()), 0u) << entry.path();
+        }
     }
     EXPECT_FALSE(fs::exists(dir.path() / "الفروع.mdb"));
 }
