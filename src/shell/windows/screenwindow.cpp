@@ -40,16 +40,25 @@ public:
     }
 };
 
+bool hasArabic(const QString& text) {
+    for (QChar c : text) {
+        const auto direction = c.direction();
+        if (direction == QChar::DirR || direction == QChar::DirAL) return true;
+    }
+    return false;
+}
+
 // The look of every window. Qt lets one widget's painting leave the shared
 // painter's text direction behind for its siblings (a right-to-left radio
 // button turns a following "-20" into "20-"), so every item text is drawn in
-// the direction of its own content.
+// a direction of its own: right to left when it holds Arabic (a caption such
+// as "F2      فاتورة بيع " keeps F2 on the right), left to right otherwise.
 class ScreenStyle : public QProxyStyle {
 public:
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
                       bool enabled, const QString& text, QPalette::ColorRole role) const override {
         painter->save();
-        painter->setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        painter->setLayoutDirection(hasArabic(text) ? Qt::RightToLeft : Qt::LeftToRight);
         QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
         painter->restore();
     }
