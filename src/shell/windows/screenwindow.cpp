@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QPainter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -40,36 +39,11 @@ public:
     }
 };
 
-bool hasArabic(const QString& text) {
-    for (QChar c : text) {
-        const auto direction = c.direction();
-        if (direction == QChar::DirR || direction == QChar::DirAL) return true;
-    }
-    return false;
-}
-
-// The look of every window. Qt lets one widget's painting leave the shared
-// painter's text direction behind for its siblings (a right-to-left radio
-// button turns a following "-20" into "20-"), so every item text is drawn in
-// a direction of its own: right to left when it holds Arabic (a caption such
-// as "F2      فاتورة بيع " keeps F2 on the right), left to right otherwise.
-class ScreenStyle : public QProxyStyle {
-public:
-    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
-                      bool enabled, const QString& text, QPalette::ColorRole role) const override {
-        painter->save();
-        painter->setLayoutDirection(hasArabic(text) ? Qt::RightToLeft : Qt::LeftToRight);
-        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
-        painter->restore();
-    }
-};
-
 }  // namespace
 
 void applyScreenLook(QApplication& application) {
     application.setLayoutDirection(Qt::RightToLeft);
     application.setFont(screenFont());
-    application.setStyle(new ScreenStyle());
 }
 
 QString toQt(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }

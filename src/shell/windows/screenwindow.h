@@ -57,8 +57,7 @@ constexpr int twips(int value) { return value / 15; }
 // The font every window uses.
 QFont screenFont(int pointSize = 10, bool bold = false);
 
-// Right to left, the Arabic font and the program's style, for the whole
-// application.
+// Right to left and the Arabic font, for the whole application.
 void applyScreenLook(QApplication& application);
 
 // A modal, right-to-left dialog with the Arabic font, which is the host of its
