@@ -168,6 +168,83 @@ TEST_F(ItemCardTest, SaveInBranchTwoCarriesBranchOneAndTheSalesRows) {
     EXPECT_EQ(i32At(items, kItem + 12428), 2);
 }
 
+TEST_F(ItemCardTest, LookupFillsEveryBoxAsStoredAndTheSaveWritesThemBackTrimmed) {
+    ItemRecord stored = item(1, 7, "خبز");
+    stored.names[1].set("صامولي");
+    stored.names[2].set("عيش");
+    stored.categoryRecord = 2;
+    stored.notes.set("يومي");
+    for (int i = 0; i < 4; ++i) {
+        stored.supplierNames[i].set("مورد " + std::to_string(i));
+        stored.supplierNumbers[i] = 30 + i;
+    }
+    stored.expiryDay[0] = 9;
+    stored.expiryMonth[0] = 11;
+    stored.expiryYear[0] = 1427;
+    put(DataFile::Items, 1, stored);
+    index(7, 1);
+    card.load();
+    card.no = "7";
+    card.enterNo();
+    EXPECT_EQ(card.nx, (std::array<std::string, 3>{padded("خبز", 40), padded("صامولي", 40), padded("عيش", 40)}));
+    EXPECT_EQ(card.dem, padded("يومي", 60));
+    EXPECT_EQ(card.coIndex, 2);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(card.ms[i], padded("مورد " + std::to_string(i), 30)) << i;
+        EXPECT_EQ(card.ms1[i], std::to_string(30 + i)) << i;
+    }
+    EXPECT_EQ(card.td + "/" + card.tm + "/" + card.ty, "9/11/1427");
+    EXPECT_EQ(card.sn, "7");
+
+    card.save();
+    EXPECT_EQ(host.messages.size(), 1u);
+    const auto items = fileBytes(DataFile::Items);
+    ASSERT_EQ(items.size(), 2 * kItem);
+    const std::size_t at = kItem;
+    EXPECT_EQ(i32At(items, at + 0), 2);
+    EXPECT_EQ(i32At(items, at + 8), 41);
+    EXPECT_EQ(i16At(items, at + 12), 2);
+    EXPECT_EQ(textAt(items, at + 14, 40), padded("فواكه", 40));
+    EXPECT_EQ(i16At(items, at + 54), 9);
+    EXPECT_EQ(i16At(items, at + 60), 11);
+    EXPECT_EQ(i16At(items, at + 66), 1427);
+    EXPECT_EQ(textAt(items, at + 72 + 40, 40), padded("صامولي", 40));
+    EXPECT_EQ(textAt(items, at + 72 + 80, 40), padded("عيش", 40));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(textAt(items, at + 12044 + 30u * i, 30), padded("مورد " + std::to_string(i), 30)) << i;
+        EXPECT_EQ(i32At(items, at + 12344 + 4u * i), 30 + i) << i;
+    }
+    EXPECT_EQ(textAt(items, at + 12364, 60), padded("يومي", 60));
+    EXPECT_EQ(card.ms[0], "");
+    EXPECT_EQ(card.td, "");
+}
+
+TEST_F(ItemCardTest, CategoryRecordOutsideTheListSelectsNothingAndTheSaveAsksForOne) {
+    ItemRecord stored = item(1, 7, "خبز");
+    stored.categoryRecord = 9;
+    put(DataFile::Items, 1, stored);
+    index(7, 1);
+    card.load();
+    card.no = "7";
+    card.enterNo();
+    EXPECT_EQ(card.coIndex, -1);
+    host.forget();
+    card.save();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"اختر الفئه"});
+    EXPECT_EQ(fileBytes(DataFile::Items).size(), kItem);
+}
+
+TEST_F(ItemCardTest, TypedFractionFindsTheItemOfItsRoundedCode) {
+    put(DataFile::Items, 1, item(1, 9, "تمر"));
+    index(9, 1);
+    card.load();
+    card.no = "9.4";
+    card.enterNo();
+    EXPECT_EQ(host.messages, std::vector<std::string>{" رقم الصنف موجود تمر"});
+    EXPECT_EQ(card.no, "9");
+    EXPECT_EQ(card.sn, "9.4");
+}
+
 TEST_F(ItemCardTest, BrokenIndexEntryShowsTheRecordButTheSaveWritesNothing) {
     for (int k = 1; k <= 3; ++k) put(DataFile::Items, k, item(k, k, "صنف"));
     put(DataFile::Items, 4, item(4, 12, "زيت"));

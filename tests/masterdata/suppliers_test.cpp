@@ -177,6 +177,29 @@ TEST_F(SuppliersTest, NewStartsAnEmptySupplierAndShowsTheNewestFirst) {
     EXPECT_EQ(screen.list.rows[1].cells[0], "");
 }
 
+TEST_F(SuppliersTest, SaveShowsTheNewestInRowZeroAndLeavesTheScrollBarWhereItWas) {
+    for (int k = 1; k <= 7; ++k) put(DataFile::Suppliers, k, supplier(k, "مورد " + std::to_string(k), k));
+    screen.load();
+    screen.scrolled(3);
+    screen.nx = "الثامن";
+    screen.rg = "80";
+    screen.save();
+    EXPECT_EQ(screen.list.vValue, 3);
+    EXPECT_EQ(screen.list.vMaximum, 8);
+    EXPECT_EQ(screen.list.mg, "8");
+    EXPECT_EQ(screen.lf, "9");
+    EXPECT_EQ(screen.rg, "9");
+    EXPECT_EQ(screen.list.rows[0].cells[0], "8");
+    EXPECT_EQ(screen.list.rows[0].cells[1], "الثامن");
+    for (int row = 1; row < kListRows; ++row) EXPECT_EQ(screen.list.rows[row].cells[0], "") << row;
+    const auto bytes = fileBytes(DataFile::Suppliers);
+    ASSERT_EQ(bytes.size(), 8 * kParty);
+    EXPECT_EQ(i32At(bytes, 7 * kParty), 8);
+    EXPECT_EQ(i32At(bytes, 7 * kParty + 44), 80);
+    // A new supplier starts from zeros: no totals, no last invoice.
+    EXPECT_TRUE(zeroBytes(bytes, 7 * kParty + 648, 52));
+}
+
 TEST_F(SuppliersTest, EnterWalksTheInformationBoxes) {
     screen.load();
     for (int i = 0; i <= 10; ++i) screen.enterRx(i);

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QListView>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +12,7 @@
 #include "support/guiapp.h"
 #include "host_support.h"
 #include "masterdata/windows/categorieswindow.h"
+#include "masterdata/windows/customerswindow.h"
 #include "masterdata/windows/itemcardwindow.h"
 #include "masterdata/windows/supplierswindow.h"
 #include "store/hijri.h"
@@ -42,8 +45,13 @@ protected:
 };
 
 TEST_F(WindowsTest, CategoryTypedAndSaved) {
-    CategoriesWindow window(*store, context, ScreenRequest{ScreenId::Categories, {}, {}, 0, {}}, {}, nullptr);
+    // The branch and accountant labels stay empty on this screen even when the
+    // opener hands names over.
+    CategoriesWindow window(*store, context, ScreenRequest{ScreenId::Categories, "الفرع الاول", "أحمد", 0, {}},
+                            {}, nullptr);
     EXPECT_EQ(window.objectName(), "Form24");
+    EXPECT_EQ(fromQt(window.findChild<QLabel*>("fra")->text()), "");
+    EXPECT_EQ(fromQt(window.findChild<QLabel*>("mh")->text()), "");
     open(window);
     EXPECT_EQ(focused(), "fa");
     typeAndEnter(window, "5");
@@ -156,6 +164,66 @@ TEST_F(WindowsTest, SupplierTypedAndSaved) {
     EXPECT_EQ(focused(), "nx");
     EXPECT_EQ(fromQt(window.findChild<QLabel*>("l4_0")->text()), "750");
     EXPECT_EQ(fromQt(window.findChild<QLabel*>("lf")->text()), "2");
+}
+
+TEST_F(WindowsTest, CodeListShowsOverThePictureAndAClickedLineGoesIntoTheCode) {
+    ASSERT_TRUE(store->writeIndexEntry(3, 1).isOk());
+    ASSERT_TRUE(store->writeIndexEntry(7, 2).isOk());
+    ItemCardWindow window(*store, context, ScreenRequest{ScreenId::ItemCard, {}, {}, 0, {}}, {}, nullptr);
+    open(window);
+    auto* li = window.findChild<QListView*>("li");
+    ASSERT_NE(li, nullptr);
+    EXPECT_FALSE(li->isVisible());
+    QTest::mouseClick(window.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    ASSERT_TRUE(li->isVisible());
+    ASSERT_EQ(li->model()->rowCount(), 2);
+    EXPECT_EQ(li->model()->index(0, 0).data().toString(), "3");
+    EXPECT_EQ(li->model()->index(1, 0).data().toString(), "7");
+    QTest::mouseClick(li->viewport(), Qt::LeftButton, {}, li->visualRect(li->model()->index(1, 0)).center());
+    EXPECT_EQ(fromQt(window.findChild<QLineEdit*>("no")->text()), "7");
+
+    QWidget* im = window.findChild<QWidget*>("Im");
+    ASSERT_NE(im, nullptr);
+    QMouseEvent move(QEvent::MouseMove, QPointF(4, 4), im->mapToGlobal(QPointF(4, 4)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(im, &move);
+    EXPECT_FALSE(li->isVisible());
+}
+
+TEST_F(WindowsTest, CustomerTypedAndSaved) {
+    CustomersWindow window(*store, context, ScreenRequest{ScreenId::Customers, "الفرع الاول", "أحمد", 0, {}}, {},
+                           nullptr);
+    EXPECT_EQ(window.objectName(), "Form19");
+    open(window);
+    EXPECT_EQ(focused(), "nx");
+    typeAndEnter(window, "سالم");
+    EXPECT_EQ(focused(), "rx");
+    typeAndEnter(window, "الحي الشرقي");
+    EXPECT_EQ(focused(), "Command4");
+    EXPECT_EQ(fileBytes(DataFile::Customers).size(), 0u);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+    const auto bytes = fileBytes(DataFile::Customers);
+    ASSERT_EQ(bytes.size(), 12440u);
+    EXPECT_EQ(textAt(bytes, 4, 40), padded("سالم", 40));
+    EXPECT_EQ(textAt(bytes, 48, 50), padded("الحي الشرقي", 50));
+    EXPECT_EQ(fromQt(window.findChild<QLabel*>("l2_0")->text()), "الحي الشرقي");
+    EXPECT_EQ(fromQt(window.findChild<QLabel*>("lf")->text()), "2");
+    EXPECT_EQ(focused(), "nx");
+}
+
+TEST_F(WindowsTest, ListScreensAreBorderlessAndTheItemCardIsNot) {
+    const ScreenRequest request{ScreenId::Suppliers, {}, {}, 0, {}};
+    CategoriesWindow categories(*store, context, request, {}, nullptr);
+    SuppliersWindow suppliers(*store, context, request, {}, nullptr);
+    CustomersWindow customers(*store, context, request, {}, nullptr);
+    ItemCardWindow card(*store, context, request, {}, nullptr);
+    for (QDialog* window : std::initializer_list<QDialog*>{&categories, &suppliers, &customers, &card}) {
+        const bool borderless = window != &card;
+        EXPECT_TRUE(window->isModal()) << fromQt(window->objectName());
+        EXPECT_EQ(window->windowFlags().testFlag(Qt::FramelessWindowHint), borderless)
+            << fromQt(window->objectName());
+        EXPECT_EQ(window->layoutDirection(), Qt::RightToLeft) << fromQt(window->objectName());
+    }
 }
 
 }  // namespace

@@ -8,17 +8,17 @@
 
 namespace zandrel {
 
-CategoriesWindow::CategoriesWindow(RecordStore& store, WorkContext& context,
-                                   const ScreenRequest& request, ScreenOpener opener, QWidget* parent)
+CategoriesWindow::CategoriesWindow(RecordStore& store, WorkContext& context, const ScreenRequest&,
+                                   ScreenOpener opener, QWidget* parent)
     : ScreenWindow(QStringLiteral("Form24"), QStringLiteral("الفئات"), std::move(opener), parent, true),
       screen_(store, context, *this) {
     auto* outer = new QVBoxLayout(this);
 
+    // The branch and accountant labels stay empty on this screen, whatever
+    // the opener hands over.
     auto* heading = new QHBoxLayout();
     auto* fra = makeValueLabel("fra", this);
     auto* mh = makeValueLabel("mh", this);
-    showText(fra, request.fra);
-    showText(mh, request.mh);
     heading->addWidget(new QLabel(QStringLiteral("الفرع"), this));
     heading->addWidget(fra);
     heading->addWidget(new QLabel(QStringLiteral("المحاسب"), this));

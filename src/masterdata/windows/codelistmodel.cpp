@@ -5,8 +5,9 @@ namespace zandrel {
 CodeListModel::CodeListModel(const std::vector<std::int32_t>& codes, QObject* parent)
     : QAbstractListModel(parent), codes_(codes) {}
 
-void CodeListModel::reload() {
+void CodeListModel::refill(const std::function<void()>& fill) {
     beginResetModel();
+    fill();
     endResetModel();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace zandrel {
@@ -14,8 +15,9 @@ class CodeListModel : public QAbstractListModel {
 public:
     CodeListModel(const std::vector<std::int32_t>& codes, QObject* parent);
 
-    // Tells the view that the vector was filled again.
-    void reload();
+    // Runs `fill`, which fills the vector again, inside a reset of the model,
+    // so no view reads the vector while it changes under the old row count.
+    void refill(const std::function<void()>& fill);
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

@@ -148,8 +148,7 @@ ItemCardWindow::ItemCardWindow(RecordStore& store, WorkContext& context, const S
     connect(save, &QPushButton::clicked, this, [this] { run([this] { screen_.save(); }); });
     connect(movements, &QPushButton::clicked, this, [this] { run([this] { screen_.showMovements(); }); });
     connect(showCodes, &QPushButton::clicked, this, [this] {
-        run([this] { screen_.showCodeList(); });
-        codes_->reload();
+        run([this] { codes_->refill([this] { screen_.showCodeList(); }); });
     });
     connect(li_, &QListView::clicked, this,
             [this](const QModelIndex& index) { run([this, index] { screen_.clickCode(index.row()); }); });
