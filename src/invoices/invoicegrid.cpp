@@ -278,8 +278,11 @@ void InvoiceGrid::showLines() {
 }
 
 void InvoiceGrid::recomputeGross() {
+    // The stored lines only: the slot of a new line holds what its lookup and
+    // quantity step stored before it is committed, and a save must not charge
+    // the party for a line that it does not post.
     double gross = 0;
-    for (const auto& figures : draftInvoice.lineFigures) gross += figures[kLineTotal];
+    for (int k = 0; k < linesEntered; ++k) gross += draftInvoice.lineFigures[k][kLineTotal];
     gm = plainForm(gross);
     if (grossChanged_) grossChanged_();
 }

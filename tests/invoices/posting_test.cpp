@@ -414,6 +414,45 @@ TEST_F(PostingTest, SaleLowersStockRecomputesTheSalePriceAndCloses) {
     EXPECT_TRUE(files.fileBytes(DataFile::Branches).empty());
 }
 
+TEST_F(PostingTest, ALineNeverCommittedIsNeitherChargedNorStored) {
+    item(101, {{kStock, 10}});
+    const auto pending = item(102, {{kStock, 10}, {kAverageCost, 4}});
+    for (InvoiceKind kind : {InvoiceKind::Purchase, InvoiceKind::Sales}) {
+        open(kind);
+        party("1");
+        line(101, 2, 5);
+        // Item 102 looked up and given a quantity and a price, the quantity
+        // entered once more, the line never committed.
+        InvoiceGrid& grid = screen->grid;
+        grid.no[19] = "102";
+        grid.lookUpItem();
+        grid.km[19] = "3";
+        grid.quantityStep(19);
+        grid.sr[19] = "7";
+        grid.quantityStep(19);
+        EXPECT_EQ(grid.nx4[19], "21");
+        EXPECT_EQ(grid.gm, "10");
+        if (kind == InvoiceKind::Sales) net("10");
+        const ItemRecord untouched = readItem(pending);
+        const DataFile partyFile = kind == InvoiceKind::Purchase ? DataFile::Suppliers : DataFile::Customers;
+        const double before = files.read<PartyRecord>(partyFile, 1).balances[0];
+        save();
+        ASSERT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
+        EXPECT_EQ(readItem(pending), untouched);
+        EXPECT_EQ(files.read<PartyRecord>(partyFile, 1).balances[0], before + 10);
+        const DataFile invoiceFile =
+            kind == InvoiceKind::Purchase ? DataFile::PurchaseInvoices : DataFile::SalesInvoices;
+        const auto inv = files.recordBytes(invoiceFile, 1, 7070);
+        EXPECT_EQ(i16At(inv, 7036), 1);
+        EXPECT_EQ(f64At(inv, 7038), 10);
+        EXPECT_EQ(i32At(inv, 2344 + 4), 0);
+        EXPECT_EQ(i16At(inv, 46 + 2), 0);
+        EXPECT_EQ(textAt(inv, 148 + 40, 40), std::string(40, '\0'));
+        EXPECT_EQ(textAt(inv, 2548 + 40, 40), std::string(40, '\0'));
+        for (int j = 0; j < 6; ++j) EXPECT_EQ(f64At(inv, 4588 + 48 + 8 * j), 0) << j;
+    }
+}
+
 TEST_F(PostingTest, SaleWithAnEmptyNetValuePostsZero) {
     item(101, {{kStock, 5}});
     open(InvoiceKind::Sales);
