@@ -211,6 +211,42 @@ TEST_F(WindowsTest, CustomerTypedAndSaved) {
     EXPECT_EQ(focused(), "nx");
 }
 
+// Every box, list and button carries its control name twice (objectName
+// "rx_3", description "rx(3)") and every box a spoken name.
+TEST_F(WindowsTest, EveryControlIsNamed) {
+    const ScreenRequest request{ScreenId::Suppliers, {}, {}, 0, {}};
+    CategoriesWindow categories(*store, context, request, {}, nullptr);
+    SuppliersWindow suppliers(*store, context, request, {}, nullptr);
+    CustomersWindow customers(*store, context, request, {}, nullptr);
+    ItemCardWindow card(*store, context, request, {}, nullptr);
+    for (QDialog* window : std::initializer_list<QDialog*>{&categories, &suppliers, &customers, &card}) {
+        const std::string form = fromQt(window->objectName());
+        // The combo box's own inner edit and popup list are Qt's, not the screen's.
+        const auto own = [](QWidget* w) { return !w->parentWidget()->inherits("QComboBox"); };
+        std::vector<QWidget*> controls;
+        for (auto* w : window->findChildren<QLineEdit*>())
+            if (own(w)) controls.push_back(w);
+        for (auto* w : window->findChildren<QListView*>())
+            if (own(w)) controls.push_back(w);
+        for (auto* w : window->findChildren<QComboBox*>()) controls.push_back(w);
+        for (auto* w : window->findChildren<QPushButton*>()) controls.push_back(w);
+        ASSERT_FALSE(controls.empty()) << form;
+        for (QWidget* control : controls) {
+            std::string described = fromQt(control->accessibleDescription());
+            ASSERT_FALSE(described.empty()) << form << " " << fromQt(control->objectName());
+            for (char& c : described)
+                if (c == '(' || c == ')') c = '_';
+            if (!described.empty() && described.back() == '_') described.pop_back();
+            EXPECT_EQ(fromQt(control->objectName()), described) << form;
+            if (!control->inherits("QPushButton"))
+                EXPECT_FALSE(control->accessibleName().isEmpty()) << form << " " << described;
+        }
+    }
+    EXPECT_NE(suppliers.control("rx(10)"), nullptr);
+    EXPECT_NE(card.control("gn(18)"), nullptr);
+    EXPECT_NE(card.control("ms1(3)"), nullptr);
+}
+
 TEST_F(WindowsTest, ListScreensAreBorderlessAndTheItemCardIsNot) {
     const ScreenRequest request{ScreenId::Suppliers, {}, {}, 0, {}};
     CategoriesWindow categories(*store, context, request, {}, nullptr);
