@@ -355,6 +355,12 @@ TEST_F(InvoiceWindowsTest, PurchaseAndSaleTypedThroughTheWidgets) {
     typeAndEnter(sales, "1");
     EXPECT_EQ(find<QLabel>(sales, "mr1")->text(), "عميل 1");
     EXPECT_EQ(focused(), "td(0)");
+    // The locked invoice number still passes Enter on, to the net value.
+    QTest::mouseClick(find<QLineEdit>(sales, "rf"), Qt::LeftButton);
+    enter(sales);
+    EXPECT_EQ(focused(), "gf");
+    enter(sales);
+    EXPECT_EQ(focused(), "td(0)");
     enter(sales);
     enter(sales);
     enter(sales);
