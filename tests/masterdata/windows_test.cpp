@@ -188,6 +188,13 @@ TEST_F(WindowsTest, CodeListShowsOverThePictureAndAClickedLineGoesIntoTheCode) {
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(im, &move);
     EXPECT_FALSE(li->isVisible());
+
+    // The code box takes eight characters at most.
+    auto* no = window.findChild<QLineEdit*>("no");
+    no->setFocus();
+    no->clear();
+    type(window, "123456789");
+    EXPECT_EQ(fromQt(no->text()), "12345678");
 }
 
 TEST_F(WindowsTest, CustomerTypedAndSaved) {
