@@ -1,8 +1,9 @@
 // Posting a purchase invoice of 51 lines, beside the floor of the same reads
-// and writes done raw with pread and pwrite on the same files: 51 item reads
-// for the movement check, the supplier read and written, the count of the
-// invoice file, 51 item reads and writes, the branch record, the appended
-// invoice and the accountant read and written. Prints the ratio.
+// and writes done raw with pread and pwrite on the same files: the count of
+// the items file and 51 item reads for the checks, the supplier read and
+// written, the count of the invoice file, 51 item reads and writes, the branch
+// record, the appended invoice and the accountant read and written. Prints
+// the ratio.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -150,6 +151,8 @@ void BM_RawFloor(benchmark::State& state) {
             sinceReset = 0;
         }
         const auto start = std::chrono::steady_clock::now();
+        struct stat itemsStat {};
+        ::fstat(items, &itemsStat);
         for (int i = 0; i < kLines; ++i)
             must(::pread(items, item.data(), item.size(), static_cast<off_t>(i) * ItemRecord::kSize));
         must(::pread(suppliers, party.data(), party.size(), 0));

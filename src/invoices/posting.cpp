@@ -80,16 +80,21 @@ PostingResult postInvoice(RecordStore& store, const WorkContext& context, Invoic
     const int lines = posting.lineCount;
 
     // Every movement needs a free slot of its kind; an item that two lines
-    // reach needs two.
+    // reach needs two. A count below 0 names no slot either. A line whose item
+    // record lies beyond the items file (an index entry past the file) would
+    // make up a record there.
+    const std::int32_t itemCount = store.recordCount(DataFile::Items);
     std::vector<std::pair<std::int32_t, int>> needed;
     for (int i = 0; i < lines; ++i) {
+        if (lineItemRecord[i] > itemCount) return {false, "يوجد خطاء"};
         ItemRecord item;
         if (Status s = store.readRecord(DataFile::Items, lineItemRecord[i], item); !s) return failed(s);
         int movements = 1;
         for (auto& [record, count] : needed)
             if (record == lineItemRecord[i]) movements = ++count;
         if (movements == 1) needed.emplace_back(lineItemRecord[i], 1);
-        if (item.movementCount[kind] + movements > kMovementSlots) return {false, "يوجد خطاء"};
+        const std::int32_t filled = item.movementCount[kind];
+        if (filled < 0 || filled + movements > kMovementSlots) return {false, "يوجد خطاء"};
     }
 
     PartyRecord party;

@@ -278,22 +278,26 @@ TEST_F(PostingTest, MovementListsAcceptThe101stAndRefuseThe102nd) {
         const std::int32_t base = kind == InvoiceKind::Purchase ? 300 : 400;
         const auto free = item(base, {{kStock, 50}});
         const auto full = item(base + 1, {{kStock, 50}});
-        for (auto [record, count] : {std::pair{free, 100}, std::pair{full, 101}}) {
+        const auto broken = item(base + 2, {{kStock, 50}});
+        for (auto [record, count] : {std::pair{free, 100}, std::pair{full, 101}, std::pair{broken, -1}}) {
             ItemRecord stored = readItem(record);
             stored.movementCount[movementKind] = count;
             files.write(DataFile::Items, record, stored);
         }
 
-        open(kind);
-        party("1");
-        line(base, 1, 1);
-        line(base + 1, 1, 1);
-        const auto before = files.allFiles();
-        save();
-        EXPECT_EQ(host.messages, std::vector<std::string>{"يوجد خطاء"});
-        EXPECT_EQ(files.allFiles(), before);
-        EXPECT_EQ(host.closeCount, 0);
-        EXPECT_EQ(screen->grid.asn, "2");
+        // A full list, or a count that names no slot, stops the whole save.
+        for (std::int32_t refused : {base + 1, base + 2}) {
+            open(kind);
+            party("1");
+            line(base, 1, 1);
+            line(refused, 1, 1);
+            const auto before = files.allFiles();
+            save();
+            EXPECT_EQ(host.messages, std::vector<std::string>{"يوجد خطاء"}) << refused;
+            EXPECT_EQ(files.allFiles(), before);
+            EXPECT_EQ(host.closeCount, 0);
+            EXPECT_EQ(screen->grid.asn, "2");
+        }
 
         open(kind);
         party("1");
@@ -340,6 +344,25 @@ TEST_F(PostingTest, ChecksBeforeAnyWrite) {
         EXPECT_EQ(files.allFiles(), before);
         EXPECT_EQ(host.closeCount, 0);
     }
+}
+
+TEST_F(PostingTest, AnItemRecordBeyondTheItemsFileIsRefused) {
+    item(101, {{kStock, 5}});
+    // Index entry 300 names record 9 of a file of one record: the lookup
+    // warns and fills the line from the zeros read there.
+    ASSERT_TRUE(files.store->writeIndexEntry(300, 9).isOk());
+    open(InvoiceKind::Purchase);
+    party("1");
+    line(101, 1, 1);
+    host.forget();
+    line(300, 1, 1);
+    EXPECT_EQ(host.messages,
+              (std::vector<std::string>{" رقم الصنف موجوديوجد خطاء ", "الصنف موجود بفئه اخرى"}));
+    EXPECT_EQ(screen->grid.asn, "2");
+    const auto before = files.allFiles();
+    save();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"يوجد خطاء"});
+    EXPECT_EQ(files.allFiles(), before);
 }
 
 TEST_F(PostingTest, PostsToThePartyOfTheLastLookUp) {
