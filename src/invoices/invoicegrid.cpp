@@ -121,6 +121,7 @@ void InvoiceGrid::lookUpItem() {
     const std::optional<std::int16_t> lineCategory = toInt16(item.categoryCode);
     if (!lineCategory) {
         host_.showMessage(kCategoryCodeTooLargeMessage);
+        emptyEntryRowAfterCode();
         return;
     }
 

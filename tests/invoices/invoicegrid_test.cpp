@@ -440,6 +440,19 @@ TEST_F(GridTest, CategoryCodeBeyondSixteenBitsIsRefused) {
     EXPECT_EQ(grid().draftInvoice.lineItemCode[0], 0);
     EXPECT_EQ(grid().lineItemRecord[0], 0);
     EXPECT_FALSE(grid().km19Enabled);
+    // Refused after another item was looked up on the line: the row no longer
+    // offers that item's quantity and price.
+    lookUp("101");
+    ASSERT_TRUE(grid().km19Enabled);
+    grid().fa[19].clear();
+    host.forget();
+    lookUp("500");
+    EXPECT_EQ(host.messages, std::vector<std::string>{kCategoryCodeTooLargeMessage});
+    EXPECT_EQ(grid().nx[19], "");
+    EXPECT_EQ(grid().nx1[19], "");
+    EXPECT_FALSE(grid().km19Enabled);
+    EXPECT_FALSE(grid().sr19Enabled);
+    EXPECT_TRUE(host.focusMoves.empty());
 }
 
 }  // namespace
