@@ -42,8 +42,8 @@ bool needsLogin(ScreenId screen);
 inline constexpr const char* kLoginFirstMessage = "يجب تسجيل دخول محاسب اولا";
 
 // Start-up, in order: today's Hijri date into the working date, then, when the
-// branch file holds no record, its fifty all-zero records. Returns whether a
-// login must be shown (the accountants file holds a record).
+// branch file holds no record, its fifty all-zero records. `loginNeeded` says
+// whether a login must be shown (the accountants file holds a record).
 [[nodiscard]] Status startUp(RecordStore& store, WorkContext& context, double today,
                              bool& loginNeeded);
 
