@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -481,6 +482,29 @@ TEST_F(InvoiceWindowsTest, PartyButtonsOpenThePartyScreensWithTheLabels) {
     EXPECT_EQ(requests[1].screen, ScreenId::Customers);
     EXPECT_EQ(requests[1].fra, "الفرع الثاني");
     EXPECT_EQ(requests[1].mh, "سالم");
+}
+
+TEST_F(InvoiceWindowsTest, EveryBoxAndButtonHasItsControlNameAndASpokenName) {
+    const ScreenRequest request = screenRequest(ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم");
+    PurchaseInvoiceWindow purchase(*files.store, files.context, request, opener(), nullptr);
+    SalesInvoiceWindow sales(*files.store, files.context, request, opener(), nullptr);
+    for (QWidget* window : {static_cast<QWidget*>(&purchase), static_cast<QWidget*>(&sales)}) {
+        window->show();
+        std::vector<QWidget*> controls;
+        for (auto* box : window->findChildren<QLineEdit*>()) controls.push_back(box);
+        for (auto* button : window->findChildren<QAbstractButton*>()) controls.push_back(button);
+        ASSERT_GT(controls.size(), 80u);
+        for (QWidget* control : controls) {
+            EXPECT_FALSE(control->accessibleDescription().isEmpty()) << fromQt(control->objectName());
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control);
+            ASSERT_NE(spoken, nullptr);
+            EXPECT_FALSE(spoken->text(QAccessible::Name).trimmed().isEmpty())
+                << fromQt(control->accessibleDescription());
+        }
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(find<QLineEdit>(*window, "km_3"))->text(QAccessible::Name),
+                  "الكميه 4");
+        window->close();
+    }
 }
 
 TEST_F(InvoiceWindowsTest, NoWindowOpensBeforeALogin) {
