@@ -245,8 +245,9 @@ TEST_F(WindowsTest, EveryControlIsNamed) {
                 if (c == '(' || c == ')') c = '_';
             if (!described.empty() && described.back() == '_') described.pop_back();
             EXPECT_EQ(fromQt(control->objectName()), described) << form;
-            if (!control->inherits("QPushButton"))
+            if (!control->inherits("QPushButton")) {
                 EXPECT_FALSE(control->accessibleName().isEmpty()) << form << " " << described;
+            }
         }
     }
     EXPECT_NE(suppliers.control("rx(10)"), nullptr);

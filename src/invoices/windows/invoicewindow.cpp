@@ -117,8 +117,6 @@ int InvoiceWindow::exec() {
     return ScreenWindow::exec();
 }
 
-void InvoiceWindow::moveFocus(const std::string& control) { pendingFocus_ = control; }
-
 void InvoiceWindow::showMessage(const std::string& text) {
     refresh();
     ScreenWindow::showMessage(text);
@@ -310,19 +308,7 @@ bool InvoiceWindow::eventFilter(QObject* watched, QEvent* event) {
     return ScreenWindow::eventFilter(watched, event);
 }
 
-void InvoiceWindow::run(const std::function<void()>& event) {
-    copyIn();
-    pendingFocus_.clear();
-    event();
-    refresh();
-    if (!pendingFocus_.empty()) {
-        const std::string control = std::move(pendingFocus_);
-        pendingFocus_.clear();
-        ScreenWindow::moveFocus(control);
-    }
-}
-
-void InvoiceWindow::copyIn() {
+void InvoiceWindow::collect() {
     InvoiceHeader& header = screen_->header;
     header.mr = fromQt(mr_->text());
     header.rf = fromQt(rf_->text());

@@ -32,7 +32,6 @@ public:
 
     // Focus moves asked for during an event are made once the window shows
     // the event's outcome, when the boxes they go to are enabled.
-    void moveFocus(const std::string& control) override;
     // The window shows the screen's state before a message box covers it.
     void showMessage(const std::string& text) override;
 
@@ -59,15 +58,13 @@ private:
     void buildFooter();
     // Runs one event of the logic between copying the boxes in and showing
     // its outcome.
-    void run(const std::function<void()>& event);
-    void copyIn();
-    void refresh();
+    void collect() override;
+    void refresh() override;
 
     std::unique_ptr<InvoiceScreen> screen_;
     InvoiceKind kind_;
     bool opened_ = false;
     bool refreshing_ = false;
-    std::string pendingFocus_;
 
     QLabel* mh_ = nullptr;
     QLabel* fra_ = nullptr;

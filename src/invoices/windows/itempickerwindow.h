@@ -27,7 +27,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void refresh();
+    void refresh() override;
 
     ItemPickerScreen screen_;
     QComboBox* co_ = nullptr;

@@ -70,13 +70,6 @@ CategoriesWindow::CategoriesWindow(RecordStore& store, WorkContext& context, con
     fa_->setFocus();
 }
 
-template <class Event>
-void CategoriesWindow::run(Event event) {
-    collect();
-    event();
-    refresh();
-}
-
 void CategoriesWindow::collect() {
     screen_.fa = fromQt(fa_->text());
     screen_.nx = fromQt(nx_->text());

@@ -70,13 +70,6 @@ CustomersWindow::CustomersWindow(RecordStore& store, WorkContext& context, const
     nx_->setFocus();
 }
 
-template <class Event>
-void CustomersWindow::run(Event event) {
-    collect();
-    event();
-    refresh();
-}
-
 void CustomersWindow::collect() {
     screen_.nx = fromQt(nx_->text());
     screen_.rx = fromQt(rx_->text());

@@ -19,10 +19,8 @@ public:
                     ScreenOpener opener, QWidget* parent);
 
 private:
-    void collect();
-    void refresh();
-    template <class Event>
-    void run(Event event);
+    void collect() override;
+    void refresh() override;
 
     CustomersScreen screen_;
     QLineEdit* nx_;

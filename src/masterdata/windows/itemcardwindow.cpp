@@ -165,13 +165,6 @@ bool ItemCardWindow::eventFilter(QObject* watched, QEvent* event) {
     return ScreenWindow::eventFilter(watched, event);
 }
 
-template <class Event>
-void ItemCardWindow::run(Event event) {
-    collect();
-    event();
-    refresh();
-}
-
 void ItemCardWindow::collect() {
     screen_.no = fromQt(no_->text());
     for (int i = 0; i < 3; ++i) screen_.nx[i] = fromQt(nx_[i]->text());

@@ -26,10 +26,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void collect();
-    void refresh();
-    template <class Event>
-    void run(Event event);
+    void collect() override;
+    void refresh() override;
 
     ItemCardScreen screen_;
     QLineEdit* no_;

@@ -102,13 +102,6 @@ SuppliersWindow::SuppliersWindow(RecordStore& store, WorkContext& context, const
     nx_->setFocus();
 }
 
-template <class Event>
-void SuppliersWindow::run(Event event) {
-    collect();
-    event();
-    refresh();
-}
-
 void SuppliersWindow::collect() {
     screen_.nx = fromQt(nx_->text());
     screen_.rg = fromQt(rg_->text());

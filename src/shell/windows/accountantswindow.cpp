@@ -120,12 +120,6 @@ AccountantsWindow::AccountantsWindow(RecordStore& store, WorkContext& context,
     nx_->setFocus(Qt::OtherFocusReason);
 }
 
-void AccountantsWindow::run(const std::function<void()>& event) {
-    collect();
-    event();
-    refresh();
-}
-
 void AccountantsWindow::collect() {
     screen_.nx = fromQt(nx_->text());
     screen_.rx = fromQt(rx_->text());

@@ -21,9 +21,8 @@ public:
                       ScreenOpener opener, QWidget* parent);
 
 private:
-    void run(const std::function<void()>& event);
-    void collect();
-    void refresh();
+    void collect() override;
+    void refresh() override;
 
     AccountantsScreen screen_;
     QLineEdit* nx_ = nullptr;

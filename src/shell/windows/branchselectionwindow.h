@@ -15,7 +15,7 @@ public:
                           const ScreenRequest& request, ScreenOpener opener, QWidget* parent);
 
 private:
-    void refresh();
+    void refresh() override;
 
     BranchSelectionScreen screen_;
     QComboBox* co1_ = nullptr;

@@ -109,12 +109,6 @@ LoginWindow::LoginWindow(RecordStore& store, WorkContext& context, MainScreen& m
     co_->setFocus(Qt::OtherFocusReason);
 }
 
-void LoginWindow::run(const std::function<void()>& event) {
-    collect();
-    event();
-    refresh();
-}
-
 void LoginWindow::collect() {
     screen_.coIndex = co_->currentIndex();
     screen_.te = fromQt(te_->text());

@@ -20,9 +20,8 @@ public:
     bool exitChosen() const { return !screen_.loggedIn(); }
 
 private:
-    void run(const std::function<void()>& event);
-    void collect();
-    void refresh();
+    void collect() override;
+    void refresh() override;
 
     LoginScreen screen_;
     QComboBox* co_ = nullptr;

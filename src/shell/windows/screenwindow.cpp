@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <utility>
 
 namespace zandrel {
 namespace {
@@ -148,7 +149,26 @@ QWidget* ScreenWindow::control(const std::string& controlName) const {
 }
 
 void ScreenWindow::moveFocus(const std::string& controlName) {
+    if (inEvent_) {
+        pendingFocus_ = controlName;
+        return;
+    }
+    focusNow(controlName);
+}
+
+void ScreenWindow::focusNow(const std::string& controlName) {
     if (QWidget* widget = control(controlName)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+void ScreenWindow::run(const std::function<void()>& event) {
+    const bool outermost = !inEvent_;
+    inEvent_ = true;
+    collect();
+    event();
+    refresh();
+    if (!outermost) return;
+    inEvent_ = false;
+    if (!pendingFocus_.empty()) focusNow(std::exchange(pendingFocus_, std::string()));
 }
 
 void ScreenWindow::closeScreen() { done(QDialog::Accepted); }

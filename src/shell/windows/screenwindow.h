@@ -86,9 +86,23 @@ public:
     // Calls `action` when Enter is pressed in `box`.
     void onEnter(QLineEdit* box, std::function<void()> action);
 
+protected:
+    // Copies what the user typed into the screen's logic.
+    virtual void collect() {}
+    // Shows the logic's state in the widgets.
+    virtual void refresh() {}
+    // One event of the logic: the typed text in, the event, the state shown.
+    // A focus move the event asks for waits until the state is shown, so that
+    // a box the event enables can take the focus.
+    void run(const std::function<void()>& event);
+
 private:
+    void focusNow(const std::string& controlName);
+
     ScreenOpener opener_;
     std::string answer_;
+    bool inEvent_ = false;
+    std::string pendingFocus_;
 };
 
 }  // namespace zandrel
