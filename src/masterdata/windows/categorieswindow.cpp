@@ -16,15 +16,7 @@ CategoriesWindow::CategoriesWindow(RecordStore& store, WorkContext& context, con
 
     // The branch and accountant labels stay empty on this screen, whatever
     // the opener hands over.
-    auto* heading = new QHBoxLayout();
-    auto* fra = makeValueLabel("fra", this);
-    auto* mh = makeValueLabel("mh", this);
-    heading->addWidget(new QLabel(QStringLiteral("الفرع"), this));
-    heading->addWidget(fra);
-    heading->addWidget(new QLabel(QStringLiteral("المحاسب"), this));
-    heading->addWidget(mh);
-    heading->addStretch(1);
-    outer->addLayout(heading);
+    outer->addLayout(makeBranchAndAccountantRow(this, {}, {}));
 
     auto* form = new QGridLayout();
     fa_ = makeBox("fa", QStringLiteral("رقم الفئه"), this);

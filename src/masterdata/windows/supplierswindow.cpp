@@ -18,17 +18,7 @@ SuppliersWindow::SuppliersWindow(RecordStore& store, WorkContext& context, const
     screen_.mh = request.mh;
     auto* outer = new QVBoxLayout(this);
 
-    auto* heading = new QHBoxLayout();
-    auto* fra = makeValueLabel("fra", this);
-    auto* mh = makeValueLabel("mh", this);
-    showText(fra, request.fra);
-    showText(mh, request.mh);
-    heading->addWidget(new QLabel(QStringLiteral("الفرع"), this));
-    heading->addWidget(fra);
-    heading->addWidget(new QLabel(QStringLiteral("المحاسب"), this));
-    heading->addWidget(mh);
-    heading->addStretch(1);
-    outer->addLayout(heading);
+    outer->addLayout(makeBranchAndAccountantRow(this, request.fra, request.mh));
 
     auto* group = new QGroupBox(QStringLiteral("معلومات"), this);
     auto* form = new QGridLayout(group);

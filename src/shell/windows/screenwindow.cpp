@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -83,6 +84,20 @@ void setPasswordBox(QLineEdit* box) {
     style->setParent(box);
     box->setStyle(style);
     box->setEchoMode(QLineEdit::Password);
+}
+
+QHBoxLayout* makeBranchAndAccountantRow(QWidget* parent, const std::string& fra, const std::string& mh) {
+    auto* row = new QHBoxLayout();
+    auto* fraLabel = makeValueLabel("fra", parent);
+    auto* mhLabel = makeValueLabel("mh", parent);
+    showText(fraLabel, fra);
+    showText(mhLabel, mh);
+    row->addWidget(new QLabel(QStringLiteral("الفرع"), parent));
+    row->addWidget(fraLabel);
+    row->addWidget(new QLabel(QStringLiteral("المحاسب"), parent));
+    row->addWidget(mhLabel);
+    row->addStretch(1);
+    return row;
 }
 
 QLineEdit* makeBox(const std::string& controlName, const QString& accessibleName, QWidget* parent,

@@ -13,6 +13,7 @@
 #include "shell/screenhost.h"
 
 class QApplication;
+class QHBoxLayout;
 class QLineEdit;
 class QWidget;
 
@@ -35,6 +36,10 @@ QPushButton* makeButton(const QString& caption, const std::string& controlName, 
 
 // A label with a border that shows a value (its text stays its accessible name).
 QLabel* makeValueLabel(const std::string& controlName, QWidget* parent);
+
+// The row of the branch and accountant labels `fra` and `mh` with their
+// captions "الفرع" and "المحاسب", showing the given names.
+QHBoxLayout* makeBranchAndAccountantRow(QWidget* parent, const std::string& fra, const std::string& mh);
 
 // A box with its control name and the caption a screen reader says.
 QLineEdit* makeBox(const std::string& controlName, const QString& accessibleName, QWidget* parent,
