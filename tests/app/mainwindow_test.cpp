@@ -1,0 +1,131 @@
+// The main window opens each screen modally from its button or its key, with
+// the branch and accountant names copied where the button copies them, and
+// refuses the screens that need a login before one.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/mainwindow.h"
+#include "store/datafiles.h"
+#include "support/guiapp.h"
+#include "support/tempdir.h"
+
+namespace zandrel {
+namespace {
+
+struct Opened {
+    QString form;       // the objectName of the modal window that showed, or "message"
+    QString fra;
+    QString mh;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk());
+        context.dateText = "1446/06/20    ";
+        mainScreen.fr = "  الفرع الرئيسي ";
+        mainScreen.mh = " سالم ";
+        window = std::make_unique<MainWindow>(*store, context, mainScreen);
+        window->show();
+    }
+
+    // Runs `act`, and notes and closes the first modal window it shows.
+    Opened whatOpens(const std::function<void()>& act) {
+        Opened opened;
+        QTimer::singleShot(0, [&opened] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                opened.form = QStringLiteral("message:") + box->text();
+                box->accept();
+                return;
+            }
+            opened.form = modal->objectName();
+            if (auto* fra = modal->findChild<QLabel*>("fra")) opened.fra = fra->text();
+            if (auto* mh = modal->findChild<QLabel*>("mh")) opened.mh = mh->text();
+            modal->close();
+        });
+        act();
+        QApplication::processEvents();
+        return opened;
+    }
+
+    testing::TempDir dir;
+    std::unique_ptr<RecordStore> store;
+    WorkContext context;
+    MainScreen mainScreen;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowTest, EachButtonOpensItsScreenWithTheNamesWhereItCopiesThem) {
+    context.accountantNumber = 1;
+    context.branchNumber = 1;
+    AccountantRecord accountant;
+    accountant.recordNumber = 1;
+    ASSERT_TRUE(store->writeRecord(DataFile::Accountants, 1, accountant).isOk());
+    store->recordCount(DataFile::Accountants);
+
+    const struct {
+        const char* button;
+        const char* form;
+        bool copies;
+    } cases[] = {
+        {"Command7", "Form12", true},  {"Command3", "Form8", true},   {"Command10", "Form24", false},
+        {"Command1", "Form6", false},  {"Command8", "Form19", true},  {"Command2", "Form7", true},
+        {"Command5", "Form10", false}, {"Command12", "Form16", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const Opened opened = whatOpens([&] { window->button(c.button)->click(); });
+        EXPECT_EQ(opened.form.toStdString(), c.form);
+        EXPECT_EQ(opened.fra.toStdString(), c.copies ? "الفرع الرئيسي" : "");
+        EXPECT_EQ(opened.mh.toStdString(), c.copies ? "سالم" : "");
+    }
+}
+
+TEST_F(MainWindowTest, TheKeysOpenTheirScreensOnlyWhileTheirButtonsAreEnabled) {
+    std::array<std::int16_t, 51> permissions{};
+    permissions[0] = 1;  // the item card only
+    mainScreen.applyPermissions(permissions);
+    window->refresh();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(whatOpens([&] { QTest::keyClick(window->windowHandle(), Qt::Key_F6); }).form.toStdString(), "Form6");
+    EXPECT_EQ(whatOpens([&] { QTest::keyClick(window->windowHandle(), Qt::Key_F4); }).form.toStdString(), "");
+    EXPECT_EQ(whatOpens([&] { QTest::keyClick(window->windowHandle(), Qt::Key_F2); }).form.toStdString(), "");
+    EXPECT_FALSE(window->button("Command3")->isEnabled());
+    EXPECT_FALSE(window->menuEntry("f4")->isEnabled());
+}
+
+TEST_F(MainWindowTest, NoKeyOpensAScreenOverAnOpenScreen) {
+    QString topAfterKey;
+    QTimer::singleShot(0, [&] {
+        QWidget* categories = QApplication::activeModalWidget();
+        ASSERT_NE(categories, nullptr);
+        QTimer::singleShot(0, [&, categories] {
+            topAfterKey = QApplication::activeModalWidget()->objectName();
+            QApplication::activeModalWidget()->close();
+            categories->close();
+        });
+        QTest::keyClick(categories->windowHandle(), Qt::Key_F6);
+    });
+    window->button("Command10")->click();
+    EXPECT_EQ(topAfterKey.toStdString(), "Form24");
+}
+
+TEST_F(MainWindowTest, AnInvoiceBeforeALoginSaysSoAndOpensNothing) {
+    const Opened opened = whatOpens([&] { window->button("Command3")->click(); });
+    EXPECT_EQ(opened.form.toStdString(), "message:يجب تسجيل دخول محاسب اولا");
+}
+
+}  // namespace
+}  // namespace zandrel
