@@ -14,7 +14,7 @@
 namespace zandrel {
 namespace {
 
-using testing::AccountantSpec;
+using testing::AccountantFields;
 using testing::RecordingHost;
 using testing::StoreFixture;
 

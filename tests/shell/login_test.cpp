@@ -10,7 +10,7 @@
 namespace zandrel {
 namespace {
 
-using testing::AccountantSpec;
+using testing::AccountantFields;
 using testing::RecordingHost;
 using testing::StoreFixture;
 

@@ -10,13 +10,13 @@
 namespace zandrel {
 namespace {
 
-using testing::AccountantSpec;
+using testing::AccountantFields;
 using testing::StoreFixture;
 
 class PagedListTest : public ::testing::Test {
 protected:
     void addAccountants(int count) {
-        for (int n = 1; n <= count; ++n) files.addAccountant(AccountantSpec{"name " + std::to_string(n), "", {}, {}, ""});
+        for (int n = 1; n <= count; ++n) files.addAccountant(AccountantFields{"name " + std::to_string(n), "", {}, {}, ""});
     }
 
     // A list of the accountants with their names in `l1` and permission 0 as
@@ -115,7 +115,7 @@ TEST_F(PagedListTest, AfterASaveTheNewestStandsInRowZeroAndTheBarStays) {
     PagedList list = makeList();
     list.load();
     list.scrollTo(3);
-    files.addAccountant(AccountantSpec{"name 8", "", {}, {}, ""});
+    files.addAccountant(AccountantFields{"name 8", "", {}, {}, ""});
     list.refreshCount();
     list.fillListPage(list.count());
     EXPECT_EQ(shownNumbers(list), (std::vector<std::int32_t>{8, 0, 0, 0, 0, 0, 0}));

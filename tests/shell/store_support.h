@@ -13,7 +13,7 @@
 
 namespace zandrel::testing {
 
-struct AccountantSpec {
+struct AccountantFields {
     std::string name;
     std::string password;
     std::array<std::int16_t, 8> permissions{};
@@ -31,15 +31,15 @@ public:
     const std::filesystem::path& directory() const { return dir_.path(); }
 
     // Appends an accountant as the accountants screen would have saved it.
-    void addAccountant(const AccountantSpec& spec) {
+    void addAccountant(const AccountantFields& fields) {
         const std::int32_t number = store_->recordCount(DataFile::Accountants) + 1;
         AccountantRecord record;
         record.recordNumber = number;
-        record.name.set(spec.name);
-        record.password.set(spec.password);
-        record.info.set(spec.info);
-        for (std::size_t i = 0; i < 8; ++i) record.permissions[i] = spec.permissions[i];
-        for (std::size_t i = 0; i < 3; ++i) record.balances[i] = spec.balances[i];
+        record.name.set(fields.name);
+        record.password.set(fields.password);
+        record.info.set(fields.info);
+        for (std::size_t i = 0; i < 8; ++i) record.permissions[i] = fields.permissions[i];
+        for (std::size_t i = 0; i < 3; ++i) record.balances[i] = fields.balances[i];
         ASSERT_TRUE(store_->writeRecord(DataFile::Accountants, number, record));
         store_->recordCount(DataFile::Accountants);
     }

@@ -16,7 +16,7 @@
 namespace zandrel {
 namespace {
 
-using testing::AccountantSpec;
+using testing::AccountantFields;
 using testing::MessageBoxCloser;
 using testing::StoreFixture;
 
