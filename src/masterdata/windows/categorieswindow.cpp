@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "masterdata/windows/listparts.h"
 #include "shell/windows/screenwindow.h"
 
 namespace zandrel {
@@ -36,16 +37,9 @@ CategoriesWindow::CategoriesWindow(RecordStore& store, WorkContext& context, con
                               {}, this);
     outer->addWidget(list_);
 
-    auto* bottom = new QHBoxLayout();
-    mg_ = makeValueLabel("mg", this);
-    bottom->addWidget(new QLabel(QStringLiteral("المجموع"), this));
-    bottom->addWidget(mg_);
-    bottom->addStretch(1);
     auto* save = makeButton(QStringLiteral("حفظ"), "Command4", this);
     auto* cancel = makeButton(QStringLiteral("تراجع"), "Command1", this);
-    bottom->addWidget(save);
-    bottom->addWidget(cancel);
-    outer->addLayout(bottom);
+    outer->addLayout(makeListFooter(this, mg_, {save, cancel}));
 
     onEnter(fa_, [this] { run([this] { screen_.enterFa(); }); });
     onEnter(nx_, [this] { run([this] { screen_.enterNx(); }); });

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "shell/windows/screenwindow.h"
-#include "masterdata/windows/partycolumns.h"
+#include "masterdata/windows/listparts.h"
 
 namespace zandrel {
 
@@ -35,16 +35,9 @@ CustomersWindow::CustomersWindow(RecordStore& store, WorkContext& context, const
     list_ = new PagedListView(partyColumns(QStringLiteral("اسم العميل")), {}, this);
     outer->addWidget(list_);
 
-    auto* bottom = new QHBoxLayout();
-    mg_ = makeValueLabel("mg", this);
-    bottom->addWidget(new QLabel(QStringLiteral("المجموع"), this));
-    bottom->addWidget(mg_);
-    bottom->addStretch(1);
     auto* save = makeButton(QStringLiteral("حفظ"), "Command4", this);
     auto* cancel = makeButton(QStringLiteral("تراجع"), "Command1", this);
-    bottom->addWidget(save);
-    bottom->addWidget(cancel);
-    outer->addLayout(bottom);
+    outer->addLayout(makeListFooter(this, mg_, {save, cancel}));
 
     onEnter(nx_, [this] { run([this] { screen_.enterNx(); }); });
     onEnter(rx_, [this] { run([this] { screen_.enterRx(); }); });

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "shell/windows/screenwindow.h"
-#include "masterdata/windows/partycolumns.h"
+#include "masterdata/windows/listparts.h"
 
 namespace zandrel {
 
@@ -59,18 +59,10 @@ SuppliersWindow::SuppliersWindow(RecordStore& store, WorkContext& context, const
     list_ = new PagedListView(partyColumns(QStringLiteral("اسم المورد")), {}, this);
     outer->addWidget(list_);
 
-    auto* bottom = new QHBoxLayout();
-    mg_ = makeValueLabel("mg", this);
-    bottom->addWidget(new QLabel(QStringLiteral("المجموع"), this));
-    bottom->addWidget(mg_);
-    bottom->addStretch(1);
     auto* fresh = makeButton(QStringLiteral("جديد"), "Command2", this);
     auto* save = makeButton(QStringLiteral("حفظ"), "Command4", this);
     auto* cancel = makeButton(QStringLiteral("تراجع"), "Command1", this);
-    bottom->addWidget(fresh);
-    bottom->addWidget(save);
-    bottom->addWidget(cancel);
-    outer->addLayout(bottom);
+    outer->addLayout(makeListFooter(this, mg_, {fresh, save, cancel}));
 
     onEnter(nx_, [this] { run([this] { screen_.enterNx(); }); });
     onEnter(rg_, [this] { run([this] { screen_.enterRg(); }); });
