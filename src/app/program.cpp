@@ -27,7 +27,7 @@ int runProgram(const std::filesystem::path& dataDirectory) {
     std::unique_ptr<RecordStore> store;
     const Status opened = RecordStore::open(dataDirectory, store);
     if (!opened) {
-        showFailure(QStringLiteral("تعذر فتح ملفات البيانات\n") + toQt(opened.message()));
+        showFailure(toQt(opened.message()));
         return 1;
     }
 

@@ -78,13 +78,13 @@ off_t slotOffset(std::int32_t number, std::size_t slotLength) {
 
 Status badNumber(DataFile file, std::int32_t number) {
     return Status::error(Status::Code::BadRecordNumber,
-                         "bad record number " + std::to_string(number) + " in \"" +
+                         "رقم سجل غير صحيح " + std::to_string(number) + " في \"" +
                              dataFileInfo(file).name + "\"");
 }
 
 Status wrongType(DataFile file) {
     return Status::error(Status::Code::WrongRecordType,
-                         std::string("wrong record type for \"") + dataFileInfo(file).name + "\"");
+                         std::string("نوع سجل لا يخص \"") + dataFileInfo(file).name + "\"");
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ Status RecordStore::open(const std::filesystem::path& directory,
         if (fd < 0) {
             const int error = errno;
             for (int j = 0; j < i; ++j) ::close(fds[j]);
-            return ioError(kFiles[i].file, "cannot open", error);
+            return ioError(kFiles[i].file, "تعذر فتح", error);
         }
         fds[i] = fd;
     }
@@ -138,7 +138,7 @@ Status RecordStore::readRaw(DataFile file, std::int32_t number, std::uint8_t* ou
     if (number < 1) return badNumber(file, number);
     const int error =
         readAt(fds_[index(file)], out, size, slotOffset(number, dataFileInfo(file).slotLength));
-    return error ? ioError(file, "cannot read", error) : Status::ok();
+    return error ? ioError(file, "تعذر القراءة من", error) : Status::ok();
 }
 
 Status RecordStore::writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in,
@@ -157,7 +157,7 @@ Status RecordStore::writeRaw(DataFile file, std::int32_t number, const std::uint
         std::memcpy(slot.data(), in, size);
         error = writeAt(fd, slot.data(), slotLength, slotOffset(number, slotLength));
     }
-    return error ? ioError(file, "cannot write", error) : Status::ok();
+    return error ? ioError(file, "تعذر الكتابة في", error) : Status::ok();
 }
 
 Status RecordStore::readIndexEntry(std::int32_t itemCode, std::int32_t& itemRecordNumber) {
@@ -165,7 +165,7 @@ Status RecordStore::readIndexEntry(std::int32_t itemCode, std::int32_t& itemReco
     if (itemCode < 1) return badNumber(DataFile::ItemIndex, itemCode);
     std::uint8_t raw[4];
     const int error = readAt(fds_[index(DataFile::ItemIndex)], raw, 4, slotOffset(itemCode, 4));
-    if (error) return ioError(DataFile::ItemIndex, "cannot read", error);
+    if (error) return ioError(DataFile::ItemIndex, "تعذر القراءة من", error);
     itemRecordNumber = bytes::getI32(raw);
     return Status::ok();
 }
@@ -175,7 +175,7 @@ Status RecordStore::writeIndexEntry(std::int32_t itemCode, std::int32_t itemReco
     std::uint8_t raw[4];
     bytes::putI32(raw, itemRecordNumber);
     const int error = writeAt(fds_[index(DataFile::ItemIndex)], raw, 4, slotOffset(itemCode, 4));
-    return error ? ioError(DataFile::ItemIndex, "cannot write", error) : Status::ok();
+    return error ? ioError(DataFile::ItemIndex, "تعذر الكتابة في", error) : Status::ok();
 }
 
 Status RecordStore::scanSlots(DataFile file, std::int32_t first, std::int32_t last,
@@ -191,7 +191,7 @@ Status RecordStore::scanSlots(DataFile file, std::int32_t first, std::int32_t la
         block.resize(static_cast<std::size_t>(n) * slotLength);
         const int error = readAt(fds_[index(file)], block.data(), block.size(),
                                  slotOffset(static_cast<std::int32_t>(start), slotLength));
-        if (error) return ioError(file, "cannot read", error);
+        if (error) return ioError(file, "تعذر القراءة من", error);
         for (std::int64_t i = 0; i < n; ++i)
             if (!visit(static_cast<std::int32_t>(start + i), block.data() + i * slotLength))
                 return Status::ok();
