@@ -46,6 +46,8 @@ public:
 void applyScreenLook(QApplication& application) {
     application.setLayoutDirection(Qt::RightToLeft);
     application.setFont(screenFont());
+    // A box the user cannot type in looks so.
+    application.setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: #e6e6e6; }"));
 }
 
 QString toQt(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }

@@ -62,7 +62,8 @@ constexpr int twips(int value) { return value / 15; }
 // The font every window uses.
 QFont screenFont(int pointSize = 10, bool bold = false);
 
-// Right to left and the Arabic font, for the whole application.
+// Right to left, the Arabic font, and read-only boxes shaded, for the whole
+// application.
 void applyScreenLook(QApplication& application);
 
 // A modal, right-to-left dialog with the Arabic font, which is the host of its
