@@ -17,4 +17,16 @@ bool InvoiceScreen::open() {
     return false;
 }
 
+std::optional<InvoicePosting> InvoiceScreen::postDraft() {
+    auto posting = takeScreenValues(kind_, header, grid, host_);
+    if (!posting) return std::nullopt;
+    const PostingResult result =
+        postInvoice(store_, context_, grid.draftInvoice, grid.lineItemRecord, *posting);
+    if (!result.posted) {
+        host_.showMessage(result.message);
+        return std::nullopt;
+    }
+    return posting;
+}
+
 }  // namespace zandrel

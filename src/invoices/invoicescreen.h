@@ -4,6 +4,9 @@
 
 #include "invoices/invoicegrid.h"
 #include "invoices/invoiceheader.h"
+#include "invoices/posting.h"
+
+#include <optional>
 
 namespace zandrel {
 
@@ -27,6 +30,10 @@ public:
     InvoiceHeader header;
 
 protected:
+    // Takes the screen's values, checks them and posts the draft; on a refusal
+    // the message has been shown and nothing is returned.
+    std::optional<InvoicePosting> postDraft();
+
     InvoiceKind kind_;
     RecordStore& store_;
     WorkContext& context_;

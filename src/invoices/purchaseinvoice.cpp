@@ -1,21 +1,13 @@
 #include "invoices/purchaseinvoice.h"
 
-#include "invoices/posting.h"
-
 namespace zandrel {
 
 PurchaseInvoiceScreen::PurchaseInvoiceScreen(RecordStore& store, WorkContext& context, ScreenHost& host)
     : InvoiceScreen(InvoiceKind::Purchase, store, context, host) {}
 
 void PurchaseInvoiceScreen::postPurchase() {
-    const auto posting = takeScreenValues(kind_, header, grid, host_);
+    const auto posting = postDraft();
     if (!posting) return;
-    const PostingResult result =
-        postInvoice(store_, context_, grid.draftInvoice, grid.lineItemRecord, *posting);
-    if (!result.posted) {
-        host_.showMessage(result.message);
-        return;
-    }
     grid.clear();
     header.showAccountantBalances();
     header.mr.clear();
