@@ -35,6 +35,8 @@ case "${1:-}" in
     run)
         install_missing
         build_all
+        # The data folder is the owner's and the group's alone.
+        [ -d "$home_dir" ] || install -d -m 0770 "$home_dir"
         cmake --install "$build" --prefix "$home_dir"
         cd "$home_dir"
         exec "$home_dir/zandrel"

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "shell/windows/screenwindow.h"
@@ -76,6 +77,16 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
         const std::string control = entry.control;
         connect(action, &QAction::triggered, this, [this, control] { runButton(control); });
         menuEntries_[entry.control] = action;
+    }
+    // The status bar takes its colours from the palette, not from the
+    // gradient behind it, so its texts stay readable.
+    statusBar()->setAutoFillBackground(true);
+    const std::string note = accessNote(store.accessReport());
+    if (!note.empty()) {
+        auto* access = new QLabel(toQt(note), this);
+        nameControl(access, "accessNote");
+        access->setWordWrap(true);
+        statusBar()->addPermanentWidget(access, 1);
     }
     resize(560, 720);
     refresh();

@@ -48,6 +48,22 @@ bool needsLogin(ScreenId screen) {
     }
 }
 
+std::string accessNote(const AccessReport& report) {
+    const auto joined = [](const std::vector<std::string>& parts) {
+        std::string text;
+        for (const auto& part : parts) text += (text.empty() ? "" : "، ") + part;
+        return text;
+    };
+    std::string note;
+    if (!report.tightened.empty())
+        note = "منع البرنامج المستخدمين الاخرين من قراءة ملفات البيانات: " + joined(report.tightened);
+    if (!report.refused.empty()) {
+        if (!note.empty()) note += " | ";
+        note += "تعذر منع المستخدمين الاخرين من قراءة: " + joined(report.refused);
+    }
+    return note;
+}
+
 Status startUp(RecordStore& store, WorkContext& context, double today, bool& loginNeeded) {
     loginNeeded = false;
     context.dateText = workingDateText(dateText(today));

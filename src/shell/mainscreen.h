@@ -47,6 +47,11 @@ inline constexpr const char* kLoginFirstMessage = "يجب تسجيل دخول م
 [[nodiscard]] Status startUp(RecordStore& store, WorkContext& context, double today,
                              bool& loginNeeded);
 
+// What the main window's status bar says about the data files' access after
+// opening: which files were closed to other users and which could not be;
+// empty when every file was already closed to them.
+std::string accessNote(const AccessReport& report);
+
 class MainScreen {
 public:
     MainScreen();

@@ -87,6 +87,36 @@ Status wrongType(DataFile file) {
                          std::string("نوع سجل لا يخص \"") + dataFileInfo(file).name + "\"");
 }
 
+// Opens a data file, creating it when missing. A new file gets exactly
+// kDataFileMode, so that the group can share it whatever the umask; it is
+// never wider at any moment, since the umask can only narrow the mode it is
+// created with.
+int openDataFile(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kDataFileMode);
+    if (fd >= 0) {
+        if (::fchmod(fd, kDataFileMode) != 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        return fd;
+    }
+    if (errno != EEXIST) return -1;
+    return ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+}
+
+// Takes the permissions of other users off an open data file that has any.
+void closeToOthers(int fd, const char* name, AccessReport& report) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || (st.st_mode & S_IRWXO) == 0) return;
+    if (::fchmod(fd, (st.st_mode & 07777) & ~S_IRWXO) == 0) {
+        report.tightened.emplace_back(name);
+    } else {
+        report.refused.push_back(std::string(name) + ": " + systemReason(errno));
+    }
+}
+
 }  // namespace
 
 const DataFileInfo& dataFileInfo(DataFile file) { return kFiles[static_cast<int>(file) - 1]; }
@@ -96,17 +126,20 @@ Status RecordStore::open(const std::filesystem::path& directory,
     store.reset();
     std::array<int, kDataFileCount> fds;
     fds.fill(-1);
+    AccessReport report;
     for (int i = 0; i < kDataFileCount; ++i) {
         const auto path = directory / kFiles[i].name;
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        const int fd = openDataFile(path);
         if (fd < 0) {
             const int error = errno;
             for (int j = 0; j < i; ++j) ::close(fds[j]);
             return ioError(kFiles[i].file, "تعذر فتح", error);
         }
         fds[i] = fd;
+        closeToOthers(fd, kFiles[i].name, report);
     }
     store.reset(new RecordStore(directory, fds));
+    store->accessReport_ = std::move(report);
     for (const auto& info : kFiles) store->recordCount(info.file);
     return Status::ok();
 }

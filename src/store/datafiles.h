@@ -64,11 +64,26 @@ private:
     std::string message_;
 };
 
+// Data files are created for their owner and the owner's group alone, so a
+// group of accountants can share a folder while other users of the machine
+// can read nothing, the passwords of the accountants' file included.
+inline constexpr unsigned kDataFileMode = 0660;
+
+// What opening did to files that let other users read or write them: the
+// files it closed to others, and those whose mode the system refused to
+// change, each with the system's reason. Such files stay in use either way.
+struct AccessReport {
+    std::vector<std::string> tightened;  // file names
+    std::vector<std::string> refused;    // "name: reason"
+};
+
 class RecordStore {
 public:
     // Opens the fourteen files of `directory` in the order of their numbers,
-    // creating a missing one empty, and sets every counter. On failure `store`
-    // stays empty and the status names the file and the system's reason.
+    // creating a missing one empty with exactly kDataFileMode, takes every permission
+    // of other users off a file that has one, and sets every counter. On
+    // failure `store` stays empty and the status names the file and the
+    // system's reason.
     [[nodiscard]] static Status open(const std::filesystem::path& directory,
                                      std::unique_ptr<RecordStore>& store);
     ~RecordStore();
@@ -76,6 +91,7 @@ public:
     RecordStore& operator=(const RecordStore&) = delete;
 
     const std::filesystem::path& directory() const { return directory_; }
+    const AccessReport& accessReport() const { return accessReport_; }
 
     // Recomputes the counter of one file from its length (length / slot, an
     // exact half to the even neighbour) and returns it.
@@ -147,6 +163,7 @@ private:
 
     std::filesystem::path directory_;
     std::array<int, kDataFileCount> fds_;
+    AccessReport accessReport_;
     std::array<std::int32_t, kDataFileCount> counters_{};
 };
 

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
+
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -125,6 +128,30 @@ TEST_F(MainWindowTest, NoKeyOpensAScreenOverAnOpenScreen) {
 TEST_F(MainWindowTest, AnInvoiceBeforeALoginSaysSoAndOpensNothing) {
     const Opened opened = whatOpens([&] { window->button("Command3")->click(); });
     EXPECT_EQ(opened.form.toStdString(), "message:يجب تسجيل دخول محاسب اولا");
+}
+
+TEST(MainWindowAccess, TheStatusBarSaysWhichFilesWereClosedToOtherUsers) {
+    testing::TempDir dir;
+    const auto accountants = dir.path() / dataFileInfo(DataFile::Accountants).name;
+    std::ofstream(accountants).flush();
+    ASSERT_EQ(::chmod(accountants.c_str(), 0666), 0);
+
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first);
+        std::unique_ptr<RecordStore> store;
+        ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk());
+        WorkContext context;
+        MainScreen mainScreen;
+        MainWindow window(*store, context, mainScreen);
+        auto* note = window.findChild<QLabel*>("accessNote");
+        if (first) {
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->text().toStdString(),
+                      "منع البرنامج المستخدمين الاخرين من قراءة ملفات البيانات: المحاسبين.mdb");
+        } else {
+            EXPECT_EQ(note, nullptr) << "the file was closed to others at the first start";
+        }
+    }
 }
 
 }  // namespace

@@ -122,6 +122,23 @@ TEST(MainScreen, EachPermissionAloneEnablesItsOwnButtonAndItsMenuEntry) {
     }
 }
 
+TEST(MainScreen, TheAccessNoteNamesTheFilesClosedToOthersAndThoseThatCouldNotBe) {
+    const struct {
+        AccessReport report;
+        const char* note;
+    } cases[] = {
+        {{}, ""},
+        {{{"الفئات.mdb", "الفروع.mdb"}, {}},
+         "منع البرنامج المستخدمين الاخرين من قراءة ملفات البيانات: الفئات.mdb، الفروع.mdb"},
+        {{{}, {"الفئات.mdb: Operation not permitted"}},
+         "تعذر منع المستخدمين الاخرين من قراءة: الفئات.mdb: Operation not permitted"},
+        {{{"الفروع.mdb"}, {"الفئات.mdb: Operation not permitted"}},
+         "منع البرنامج المستخدمين الاخرين من قراءة ملفات البيانات: الفروع.mdb | "
+         "تعذر منع المستخدمين الاخرين من قراءة: الفئات.mdb: Operation not permitted"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(accessNote(c.report), c.note);
+}
+
 TEST(MainScreen, BeforeALoginEveryButtonIsEnabled) {
     const MainScreen screen;
     for (const auto& button : mainButtons()) EXPECT_TRUE(screen.isEnabled(button.control)) << button.control;
