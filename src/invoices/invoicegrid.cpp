@@ -9,22 +9,6 @@ namespace {
 
 std::string integerText(std::int64_t value) { return std::to_string(value); }
 
-void clearSlot(InvoiceRecord& invoice, int slot) {
-    invoice.lineItemCode[slot] = 0;
-    invoice.lineCategoryCode[slot] = 0;
-    invoice.lineCategoryName[slot] = {};
-    invoice.lineItemName[slot] = {};
-    invoice.lineFigures[slot] = {};
-}
-
-void copySlot(InvoiceRecord& invoice, int from, int to) {
-    invoice.lineItemCode[to] = invoice.lineItemCode[from];
-    invoice.lineCategoryCode[to] = invoice.lineCategoryCode[from];
-    invoice.lineCategoryName[to] = invoice.lineCategoryName[from];
-    invoice.lineItemName[to] = invoice.lineItemName[from];
-    invoice.lineFigures[to] = invoice.lineFigures[from];
-}
-
 }  // namespace
 
 InvoiceGrid::InvoiceGrid(InvoiceKind kind, RecordStore& store, const WorkContext& context,
@@ -34,7 +18,7 @@ InvoiceGrid::InvoiceGrid(InvoiceKind kind, RecordStore& store, const WorkContext
     clear();
 }
 
-int InvoiceGrid::currentLine() const { return static_cast<int>(boxValue(nl[kEntryRow])) - 1; }
+int InvoiceGrid::currentLine() const { return entryLineSlot(nl[kEntryRow]); }
 
 bool InvoiceGrid::readStatus(const Status& status) {
     if (!status) host_.showMessage(status.message());
@@ -199,16 +183,12 @@ void InvoiceGrid::commitLine() {
     if (line + 1 > linesEntered) ++linesEntered;
     asn = integerText(linesEntered);
     recomputeGross();
-    keepCommittedLineInView(line);
+    scrollPosition = scrollToShowLine(line, scrollPosition);
     showLines();
     no[kEntryRow].clear();
     emptyEntryRowAfterCode();
     nl[kEntryRow] = integerText(linesEntered + 1);
     host_.moveFocus(line < 49 ? "no(19)" : focusAfterLastLines());
-}
-
-void InvoiceGrid::keepCommittedLineInView(int line) {
-    if (line > 18 && line < 49) scrollPosition = std::min(line - 17, kScrollMaximum);
 }
 
 void InvoiceGrid::loadLine(int row) {
@@ -231,15 +211,9 @@ void InvoiceGrid::loadLine(int row) {
 void InvoiceGrid::deleteLine() {
     const int line = currentLine();
     if (line >= 0 && line < linesEntered) {
-        for (int k = line; k + 1 < linesEntered; ++k) {
-            copySlot(draftInvoice, k + 1, k);
-            lineItemRecord[k] = lineItemRecord[k + 1];
-        }
-        clearSlot(draftInvoice, linesEntered - 1);
-        lineItemRecord[linesEntered - 1] = 0;
-        --linesEntered;
+        removeLine(draftInvoice, lineItemRecord, line, linesEntered);
     } else if (line >= 0 && line < kInvoiceLines) {
-        clearSlot(draftInvoice, line);
+        clearLine(draftInvoice, line);
         lineItemRecord[line] = 0;
     }
     no[kEntryRow].clear();
@@ -247,7 +221,7 @@ void InvoiceGrid::deleteLine() {
     nl[kEntryRow] = integerText(linesEntered + 1);
     asn = integerText(linesEntered);
     recomputeGross();
-    keepCommittedLineInView(line);
+    scrollPosition = scrollToShowLine(line, scrollPosition);
     showLines();
     host_.showMessage("تم الحذف ");
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "shell/linegrid.h"
 #include "shell/screenhost.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
@@ -18,13 +19,6 @@ namespace zandrel {
 
 enum class InvoiceKind { Purchase, Sales };
 
-inline constexpr int kGridRows = 20;
-inline constexpr int kEntryRow = 19;
-inline constexpr int kDisplayRows = 19;
-inline constexpr int kScrollMaximum = 30;
-
-// The message when every line slot of the invoice holds a stored line.
-inline constexpr const char* kInvoiceFullMessage = "الفاتوره ممتلئه لايمكن اضافة صنف";
 // The message for an item whose category code does not fit a line's 16 bits.
 inline constexpr const char* kCategoryCodeTooLargeMessage = "رقم فئة الصنف اكبر من المسموح";
 
@@ -68,7 +62,6 @@ public:
 private:
     void recomputeGross();
     void emptyEntryRowAfterCode();
-    void keepCommittedLineInView(int line);
     bool readStatus(const Status& status);
 
     InvoiceKind kind_;

@@ -141,13 +141,7 @@ PostingResult postInvoice(RecordStore& store, const WorkContext& context, Invoic
 
     // The record holds its lines and nothing beyond them: a line looked up in
     // the entry row but never committed is no line of the invoice.
-    for (int k = lines; k < kInvoiceLines; ++k) {
-        invoice.lineItemCode[k] = 0;
-        invoice.lineCategoryCode[k] = 0;
-        invoice.lineCategoryName[k] = {};
-        invoice.lineItemName[k] = {};
-        invoice.lineFigures[k] = {};
-    }
+    for (int k = lines; k < kInvoiceLines; ++k) clearLine(invoice, k);
     invoice.invoiceValue = posting.net;
     invoice.accountantName.set(posting.accountantName);
     invoice.partyNumber = posting.party;

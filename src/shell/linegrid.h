@@ -1,0 +1,42 @@
+#pragma once
+// The grid of document lines that the invoice and transfer screens share:
+// twenty rows of controls, row 19 the entry row drawn on top, rows 0 to 18 the
+// display rows that page through the 51 line slots of an InvoiceRecord under
+// the scroll bar `V`. A slot below `linesEntered` is a stored line; the slots
+// beyond hold zeros.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "store/records.h"
+
+namespace zandrel {
+
+inline constexpr int kGridRows = 20;
+inline constexpr int kEntryRow = 19;
+inline constexpr int kDisplayRows = 19;
+inline constexpr int kScrollMaximum = 30;
+
+// The message when every line slot holds a stored line.
+inline constexpr const char* kInvoiceFullMessage = "الفاتوره ممتلئه لايمكن اضافة صنف";
+
+// The slot of the line shown in the entry row: the number in `nl(19)` minus 1.
+int entryLineSlot(const std::string& nl19);
+
+// The scroll position after a line in `slot` was committed or removed: slots
+// 19 to 48 put `V` at slot - 17 (at most 30), so the line stays in view with
+// one or two empty rows under it; other slots keep `position`.
+int scrollToShowLine(int slot, int position);
+
+// Empties line slot `slot`: code 0, empty texts, zero figures.
+void clearLine(InvoiceRecord& record, int slot);
+
+// Removes stored line `slot` (below `linesEntered`): every later stored line
+// moves up one slot with all its line fields and its item record number, the
+// freed last slot becomes empty (item record 0), and `linesEntered` goes down
+// by one.
+void removeLine(InvoiceRecord& record, std::array<std::int32_t, kInvoiceLines>& lineItemRecord,
+                int slot, std::int16_t& linesEntered);
+
+}  // namespace zandrel
