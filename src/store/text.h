@@ -41,6 +41,10 @@ struct FixedText {
         return trimBlanks(fromWindows1256(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), N)));
     }
+    // The text as stored: decoded, blanks kept, zero bytes dropped.
+    std::string stored() const {
+        return fromWindows1256(std::string_view(reinterpret_cast<const char*>(bytes.data()), N));
+    }
     bool neverSet() const {
         for (auto b : bytes)
             if (b != 0) return false;

@@ -1,0 +1,98 @@
+#include "invoices/movementinquiry.h"
+
+#include <algorithm>
+
+#include "store/number.h"
+
+namespace zandrel {
+
+MovementInquiryScreen::MovementInquiryScreen(RecordStore& store, ScreenHost& host)
+    : store_(store), host_(host) {}
+
+void MovementInquiryScreen::setItemNumber(const std::string& number) {
+    sn = number;
+    refreshMovements();
+}
+
+void MovementInquiryScreen::chooseKind(int option) {
+    if (option != 0 && option != 1) return;
+    o1 = option;
+    refreshMovements();
+}
+
+void MovementInquiryScreen::refreshMovements() {
+    const double value = boxValue(sn);
+    const auto code = toInt32(value);
+    if (value < 1 || !code) return;
+    std::int32_t record = 0;
+    if (Status status = store_.readIndexEntry(*code, record); !status) {
+        host_.showMessage(status.message());
+        return;
+    }
+    // The card hands over only items it found; an entry naming no record
+    // leaves the table as it is.
+    if (record < 1) return;
+    ItemRecord item;
+    if (Status status = store_.readRecord(DataFile::Items, record, item); !status) {
+        host_.showMessage(status.message());
+        return;
+    }
+
+    nx = item.names[0].shown();
+    const int kind = o1 == 0 ? kMovementPurchase : kMovementSale;
+    ll = kind == kMovementPurchase ? "المورد" : "العميل";
+    invoiceFile_ = kind == kMovementPurchase ? DataFile::PurchaseInvoices : DataFile::SalesInvoices;
+    af = std::to_string(item.movementCount[kind]);
+
+    // A count beyond the slots of the list (a damaged record) lists every slot.
+    const int count = std::clamp(item.movementCount[kind], 0, kMovementSlots);
+    listed_.clear();
+    for (int s = 0; s < count; ++s) listed_.emplace_back(item.movementInvoice(s, kind), item.movementLine(s, kind));
+    vMaximum = count > 0 ? (count - 1) / kMovementRows : 0;
+    vValue = 0;
+    showPage();
+}
+
+void MovementInquiryScreen::scrollTo(int page) {
+    if (page < 0 || page > vMaximum) return;
+    vValue = page;
+    showPage();
+}
+
+void MovementInquiryScreen::emptyRow(int r) {
+    for (auto* column : {&l, &l1, &l2, &l3, &l4, &l5, &l6, &l7, &l8, &l9, &l10}) (*column)[r].clear();
+}
+
+void MovementInquiryScreen::showPage() {
+    const std::int32_t invoiceCount = store_.recordCount(invoiceFile_);
+    for (int r = 0; r < kMovementRows; ++r) emptyRow(r);
+    for (int r = 0; r < kMovementRows; ++r) {
+        const std::size_t m = static_cast<std::size_t>(vValue) * kMovementRows + static_cast<std::size_t>(r);
+        if (m >= listed_.size()) break;
+        const auto [number, line] = listed_[m];
+        // A movement naming no stored invoice or no line slot (a damaged
+        // record) keeps its row empty.
+        if (number < 1 || number > invoiceCount || line < 0 || line >= kInvoiceLines) continue;
+        InvoiceRecord invoice;
+        if (Status status = store_.readRecord(invoiceFile_, number, invoice); !status) {
+            host_.showMessage(status.message());
+            return;
+        }
+        const auto& figures = invoice.lineFigures[static_cast<std::size_t>(line)];
+        l[r] = std::to_string(m + 1);
+        l1[r] = std::to_string(invoice.invoiceNumber);
+        l2[r] = std::to_string(line + 1);
+        l3[r] = invoice.partyName.stored();
+        l4[r] = invoice.branchName.stored();
+        l5[r] = invoice.accountantName.stored();
+        l6[r] = plainForm(figures[kLineStock]);
+        l7[r] = plainForm(figures[kLineQuantity]);
+        l8[r] = plainForm(figures[kLinePrice]);
+        // From the two shown texts, as the row shows them.
+        l9[r] = plainForm(boxValue(l7[r]) * boxValue(l8[r]));
+        l10[r] = std::to_string(invoice.year[0]) + "/" + std::to_string(invoice.month[0]) + "/" +
+                 std::to_string(invoice.day[0]);
+    }
+}
+
+}  // namespace zandrel
