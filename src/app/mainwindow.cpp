@@ -12,11 +12,12 @@
 #include <QVBoxLayout>
 
 #include "shell/windows/screenwindow.h"
+#include "store/hijri.h"
 
 namespace zandrel {
 
 MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mainScreen, QWidget* parent)
-    : QMainWindow(parent), mainScreen_(mainScreen), screens_(store, context, mainScreen) {
+    : QMainWindow(parent), mainScreen_(mainScreen), context_(context), screens_(store, context, mainScreen) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setLayoutDirection(Qt::RightToLeft);
@@ -50,6 +51,13 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
     mh_ = addLabel(1, QStringLiteral("المحاسب"), "mh");
     labels->setColumnStretch(2, 1);
     column->addLayout(labels);
+
+    // The working date, quietly, with its Gregorian date beside it.
+    date_ = new QLabel(central);
+    nameControl(date_, "dt");
+    date_->setFont(screenFont(10));
+    date_->setStyleSheet(QStringLiteral("color: #dce8f0;"));
+    column->addWidget(date_);
 
     for (const auto& entry : mainButtons()) {
         QPushButton* button = makeButton(toQt(entry.caption), entry.control, central);
@@ -93,6 +101,7 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
 }
 
 void MainWindow::refresh() {
+    showText(date_, hijriWithGregorian(context_.dateText));
     showText(fr_, mainScreen_.fr);
     showText(mh_, mainScreen_.mh);
     for (auto& [control, button] : buttons_) button->setEnabled(mainScreen_.isEnabled(control));

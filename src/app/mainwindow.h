@@ -33,7 +33,9 @@ private:
     void runButton(const std::string& control);
 
     MainScreen& mainScreen_;
+    const WorkContext& context_;
     AppScreens screens_;
+    QLabel* date_ = nullptr;
     QLabel* fr_ = nullptr;
     QLabel* mh_ = nullptr;
     std::map<std::string, QPushButton*> buttons_;

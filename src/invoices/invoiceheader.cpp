@@ -109,4 +109,8 @@ void InvoiceHeader::openPartyScreen() {
         trimBlanks(mh), 0, {}});
 }
 
+std::string InvoiceHeader::invoiceDateGregorian() const {
+    return gregorianOfHijri(boxValue(ty[0]), boxValue(tm[0]), boxValue(td[0]));
+}
+
 }  // namespace zandrel

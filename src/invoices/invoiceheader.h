@@ -56,6 +56,10 @@ public:
     void netChanged();           // a change of gf (sales)
     void openPartyScreen();      // the party screen button
 
+    // The Gregorian date of the invoice date in td(0), tm(0) and ty(0), shown
+    // quietly beside them; empty while they hold no real Hijri date.
+    std::string invoiceDateGregorian() const;
+
 private:
     void netFromDiscount();
     void discountFromNet();

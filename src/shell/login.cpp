@@ -49,6 +49,10 @@ void LoginScreen::chooseAccountant(int position) {
     host_.moveFocus("te");
 }
 
+std::string LoginScreen::gregorianShown() const {
+    return gregorianOfHijri(boxValue(ty), boxValue(tm), boxValue(td));
+}
+
 void LoginScreen::enterInDay() { host_.moveFocus("tm"); }
 
 void LoginScreen::enterInMonth() { host_.moveFocus("ty"); }

@@ -38,6 +38,10 @@ public:
     // must not go past the login, however the screen was closed.
     bool loggedIn() const { return loggedIn_; }
 
+    // The Gregorian date of the date the three boxes hold, shown quietly
+    // beside them; empty while they hold no real Hijri date.
+    std::string gregorianShown() const;
+
     std::vector<std::string> co;  // the accountants' names
     int coIndex = -1;             // chosen position, -1 for none
     std::string te;               // the typed password

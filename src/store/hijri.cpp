@@ -112,4 +112,28 @@ double todayDayCount() {
     return static_cast<double>(std::chrono::sys_days{date}.time_since_epoch().count() + 25569);
 }
 
+std::string gregorianText(double dayCount) {
+    // 1 January 1 and 31 December 9999 as day counts.
+    if (!(dayCount >= -693593.0 && dayCount < 2958466.0)) return {};
+    const std::chrono::sys_days day{std::chrono::days{static_cast<long>(std::floor(dayCount)) - 25569}};
+    const std::chrono::year_month_day date{day};
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return buffer;
+}
+
+std::string hijriWithGregorian(std::string_view hijri) {
+    const auto date = parseHijriText(hijri);
+    if (!date) return std::string(hijri);
+    return hijriText(*date) + " — " + gregorianText(*dayCountFromHijri(date->year, date->month, date->day));
+}
+
+std::string gregorianOfHijri(double year, double month, double day) {
+    const auto whole = [](double v) { return std::fabs(v) < 1e5 && v == std::floor(v); };
+    if (!whole(year) || !whole(month) || !whole(day)) return {};
+    const auto count = dayCountFromHijri(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+    return count ? gregorianText(*count) : std::string();
+}
+
 }  // namespace zandrel

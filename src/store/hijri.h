@@ -38,4 +38,16 @@ std::optional<double> dayCountFromText(std::string_view text);
 // Today's date as a day count, from the system clock in local time.
 double todayDayCount();
 
+// The Gregorian date of a day count, "yyyy-mm-dd" (the fraction, the time of
+// day, is dropped); empty for a count that is not a number or lies outside
+// the years 1 to 9999.
+std::string gregorianText(double dayCount);
+// A Hijri date text with its Gregorian date beside it, as the screens show a
+// date: "1448/07/15 — 2026-12-24". The Hijri date as given when it is not a
+// real date (empty stays empty).
+std::string hijriWithGregorian(std::string_view hijri);
+// The Gregorian date of a Hijri date typed as three numbers; empty when they
+// are not whole numbers naming a real Hijri date.
+std::string gregorianOfHijri(double year, double month, double day);
+
 }  // namespace zandrel

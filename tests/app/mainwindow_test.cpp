@@ -69,6 +69,17 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
+TEST_F(MainWindowTest, TheWorkingDateShowsWithItsGregorianDateBeside) {
+    auto* date = window->findChild<QLabel*>("dt");
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->accessibleDescription(), QStringLiteral("dt"));
+    // 1446/06/20 is 21 December 2024.
+    EXPECT_EQ(date->text(), QStringLiteral("1446/06/20 — 2024-12-21"));
+    context.dateText = "1448/07/15    ";
+    window->refresh();
+    EXPECT_EQ(date->text(), QStringLiteral("1448/07/15 — 2026-12-24"));
+}
+
 TEST_F(MainWindowTest, EachButtonOpensItsScreenWithTheNamesWhereItCopiesThem) {
     context.accountantNumber = 1;
     context.branchNumber = 1;

@@ -64,6 +64,24 @@ TEST_F(HeaderTest, PurchaseOpensWithTheNextNumberOfTheBranchAndTheWorkingDate) {
     }
 }
 
+TEST_F(HeaderTest, TheInvoiceDateShowsItsGregorianDateBeside) {
+    for (InvoiceKind kind : {InvoiceKind::Purchase, InvoiceKind::Sales}) {
+        auto screen = make(kind);
+        ASSERT_TRUE(screen->open());
+        // The working date 1445/03/07 is 21 September 2023.
+        EXPECT_EQ(screen->header.invoiceDateGregorian(), "2023-09-21");
+        screen->header.td[0] = "31";
+        EXPECT_EQ(screen->header.invoiceDateGregorian(), "");
+        screen->header.td[0] = "15";
+        screen->header.tm[0] = "07";
+        screen->header.ty[0] = "1448";
+        EXPECT_EQ(screen->header.invoiceDateGregorian(), "2026-12-24");
+        // The party's last invoice date has no Gregorian beside it.
+        screen->header.ty[1] = "1";
+        EXPECT_EQ(screen->header.invoiceDateGregorian(), "2026-12-24");
+    }
+}
+
 TEST_F(HeaderTest, SalesProposesTheCountOfSalesInvoicesPlusOne) {
     setLastPurchaseNumber(57);
     files.addInvoices(DataFile::SalesInvoices, 12);

@@ -66,6 +66,25 @@ TEST_F(LoginTest, LoadOffersTheNamesInRecordOrderAndTheWorkingDate) {
     EXPECT_EQ(host.focus(), "te");
 }
 
+TEST_F(LoginTest, TheTypedDateShowsItsGregorianDateBeside) {
+    LoginScreen& login = open();
+    // 1426/03/05 is 13 April 2005.
+    EXPECT_EQ(login.gregorianShown(), "2005-04-13");
+    const struct {
+        const char *td, *tm, *ty, *shown;
+    } cases[] = {
+        {"15", "7", "1448", "2026-12-24"}, {"30", "2", "1426", ""}, {"", "", "", ""},
+        {"5", "3", "1e999", ""},           {"5.5", "3", "1426", ""}, {"nan", "3", "1426", ""},
+    };
+    for (const auto& c : cases) {
+        login.td = c.td;
+        login.tm = c.tm;
+        login.ty = c.ty;
+        EXPECT_EQ(login.gregorianShown(), c.shown) << c.td << "/" << c.tm << "/" << c.ty;
+    }
+    EXPECT_EQ(context.dateText, "1426/03/05    ");
+}
+
 TEST_F(LoginTest, TheSecondOfThreeAccountantsLogsIn) {
     files.addAccountant({"أحمد", "111", kAll, {}, ""});
     files.addAccountant({"سالم", "222", kAll, {}, ""});

@@ -32,6 +32,37 @@ TEST(Hijri, TextToDayCountAndBack) {
     EXPECT_EQ(dateText(*count), "1426/03/15");
 }
 
+TEST(Gregorian, DayCountsAsGregorianDates) {
+    const struct {
+        double dayCount;
+        const char* gregorian;
+    } cases[] = {
+        {0, "1899-12-30"},       {1, "1899-12-31"},          {60, "1900-02-28"},
+        {61, "1900-03-01"},      {25569, "1970-01-01"},      {38466, "2005-04-24"},
+        {46380.75, "2026-12-24"}, {-1, "1899-12-29"},        {-693593, "0001-01-01"},
+        {2958465, "9999-12-31"}, {2958466, ""},              {-693594, ""},
+        {std::nan(""), ""},      {HUGE_VAL, ""},             {-HUGE_VAL, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(gregorianText(c.dayCount), c.gregorian) << c.dayCount;
+}
+
+TEST(Gregorian, HijriTextWithItsGregorianDateBeside) {
+    EXPECT_EQ(hijriWithGregorian("1448/07/15    "), "1448/07/15 — 2026-12-24");
+    EXPECT_EQ(hijriWithGregorian("1426/3/16"), "1426/03/16 — 2005-04-24");
+    // Not a date: shown as given, with nothing beside it.
+    EXPECT_EQ(hijriWithGregorian("1426/02/30"), "1426/02/30");
+    EXPECT_EQ(hijriWithGregorian(""), "");
+}
+
+TEST(Gregorian, OfAHijriDateTypedAsThreeNumbers) {
+    EXPECT_EQ(gregorianOfHijri(1448, 7, 15), "2026-12-24");
+    EXPECT_EQ(gregorianOfHijri(1426, 3, 16), "2005-04-24");
+    const double notDates[][3] = {{1426, 2, 30}, {0, 0, 0}, {1426, 13, 1}, {1426.5, 3, 16},
+                                  {1426, 3, 16.25}, {HUGE_VAL, 1, 1}, {-HUGE_VAL, 1, 1}, {1e300, 1, 1},
+                                  {std::nan(""), 1, 1}, {10000, 1, 1}};
+    for (const auto& d : notDates) EXPECT_EQ(gregorianOfHijri(d[0], d[1], d[2]), "") << d[0] << "/" << d[1] << "/" << d[2];
+}
+
 TEST(Hijri, FractionOfADayIsDropped) {
     EXPECT_EQ(hijriFromDayCount(38466.99), (HijriDate{1426, 3, 16}));
     EXPECT_EQ(hijriFromDayCount(-0.5), hijriFromDayCount(-1));

@@ -171,7 +171,15 @@ void InvoiceWindow::buildHeader() {
     tm_[0] = invoice.put(box(this, "tm(0)", date + QStringLiteral("الشهر"), purchase ? 2 : 0), 500);
     ty_[0] = invoice.put(box(this, "ty(0)", date + QStringLiteral("السنه"), purchase ? 4 : 0), 800);
     dateCaption->setBuddy(td_[0]);
-    invoice.skip(600);
+    gregorian_ = invoice.put(new QLabel(this), 1300);
+    nameControl(gregorian_, "dg");
+    gregorian_->setFont(screenFont(9));
+    gregorian_->setForegroundRole(QPalette::PlaceholderText);
+    for (QLineEdit* edit : {td_[0], tm_[0], ty_[0]}) {
+        connect(edit, &QLineEdit::textChanged, this, [this] {
+            if (!refreshing_) run([] {});
+        });
+    }
     auto* partyButton = purchase ? makeButton(QStringLiteral("الموردين"), "Command2", this)
                                  : makeButton(QStringLiteral("العملا"), "Command8", this);
     invoice.put(partyButton, 1500);
@@ -347,6 +355,7 @@ void InvoiceWindow::refresh() {
         showText(tm_[k], header.tm[k]);
         showText(ty_[k], header.ty[k]);
     }
+    showText(gregorian_, header.invoiceDateGregorian());
     showText(gf_, header.gf);
     if (ksm_) showText(ksm_, header.ksm);
     if (mkm_) showText(mkm_, header.mkm);

@@ -74,6 +74,7 @@ private:
     QLabel* mr1_ = nullptr;
     std::array<QLabel*, 3> rm_{};
     std::array<QLineEdit*, 2> td_{}, tm_{}, ty_{};
+    QLabel* gregorian_ = nullptr;  // the Gregorian date of the invoice date
     QLineEdit* rf_ = nullptr;
     std::array<GridRow, kGridRows> rows_{};
     QScrollBar* v_ = nullptr;

@@ -41,7 +41,8 @@ LoginWindow::LoginWindow(RecordStore& store, WorkContext& context, MainScreen& m
     // The background picture: a gradient drawn over the whole window.
     setStyleSheet(QStringLiteral(
         "#Form11 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1f4e79, stop:1 #4f8fc0); }"
-        "#Form11 QLabel { color: white; }"));
+        "#Form11 QLabel { color: white; }"
+        "#Form11 QLabel#dg { color: #dce8f0; }"));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 20);
@@ -79,6 +80,10 @@ LoginWindow::LoginWindow(RecordStore& store, WorkContext& context, MainScreen& m
     dateRow->addWidget(tm_);
     dateRow->addWidget(new QLabel(QStringLiteral("/"), this));
     dateRow->addWidget(ty_);
+    gregorian_ = new QLabel(this);
+    nameControl(gregorian_, "dg");
+    gregorian_->setFont(screenFont(9));
+    dateRow->addWidget(gregorian_);
     dateRow->addStretch(1);
     outer->addLayout(dateRow);
 
@@ -102,6 +107,8 @@ LoginWindow::LoginWindow(RecordStore& store, WorkContext& context, MainScreen& m
     onEnter(td_, [this] { run([this] { screen_.enterInDay(); }); });
     onEnter(tm_, [this] { run([this] { screen_.enterInMonth(); }); });
     onEnter(ty_, [this] { run([this] { screen_.enterInYear(); }); });
+    for (QLineEdit* box : {td_, tm_, ty_})
+        connect(box, &QLineEdit::textEdited, this, [this] { run([] {}); });
     connect(exitButton, &QPushButton::clicked, this, [this] { run([this] { screen_.exitProgram(); }); });
 
     screen_.load();
@@ -124,6 +131,7 @@ void LoginWindow::refresh() {
     showText(td_, screen_.td);
     showText(tm_, screen_.tm);
     showText(ty_, screen_.ty);
+    showText(gregorian_, screen_.gregorianShown());
     setItems(co1_, screen_.co1, screen_.co1Index);
 }
 

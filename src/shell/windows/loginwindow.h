@@ -29,6 +29,7 @@ private:
     QLineEdit* td_ = nullptr;
     QLineEdit* tm_ = nullptr;
     QLineEdit* ty_ = nullptr;
+    QLabel* gregorian_ = nullptr;  // the Gregorian date of the typed date
     QComboBox* co1_ = nullptr;
 };
 
