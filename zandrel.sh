@@ -8,7 +8,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$here/build"
 home_dir="${ZANDREL_HOME:-$HOME/Zandrel}"
 packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-noto-ui-core
-          libgtest-dev libgmock-dev libbenchmark-dev libicu-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
+          qt6-translations-l10n libqt6svg6)
 
 install_missing() {
     local missing=()

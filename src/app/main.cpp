@@ -2,12 +2,18 @@
 
 #include <QApplication>
 
+#include "app/desktop.h"
 #include "app/program.h"
 #include "shell/windows/screenwindow.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    zandrel::loadQtArabic(application);
     zandrel::applyScreenLook(application);
     application.setApplicationDisplayName(zandrel::toQt(zandrel::kApplicationTitle));
+    application.setWindowIcon(zandrel::programIcon());
+    // The desktop entry's name, so that a desktop shows the entry's icon and
+    // name for the program's windows.
+    application.setDesktopFileName(QStringLiteral("zandrel"));
     return zandrel::runProgram(zandrel::fromQt(QCoreApplication::applicationDirPath()));
 }

@@ -17,7 +17,11 @@
 namespace zandrel {
 
 MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mainScreen, QWidget* parent)
-    : QMainWindow(parent), mainScreen_(mainScreen), context_(context), screens_(store, context, mainScreen) {
+    : QMainWindow(parent),
+      store_(store),
+      mainScreen_(mainScreen),
+      context_(context),
+      screens_(store, context, mainScreen) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
     setLayoutDirection(Qt::RightToLeft);
@@ -89,6 +93,10 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
     // The status bar takes its colours from the palette, not from the
     // gradient behind it, so its texts stay readable.
     statusBar()->setAutoFillBackground(true);
+    firstStart_ = new QLabel(this);
+    nameControl(firstStart_, "firstStartNote");
+    firstStart_->setWordWrap(true);
+    statusBar()->addWidget(firstStart_, 1);
     const std::string note = accessNote(store.accessReport());
     if (!note.empty()) {
         auto* access = new QLabel(toQt(note), this);
@@ -102,6 +110,10 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
 
 void MainWindow::refresh() {
     showText(date_, hijriWithGregorian(context_.dateText));
+    // Until an accountant exists, and so after the accountants screen closes.
+    const std::string note = firstStartNote(store_);
+    showText(firstStart_, note);
+    firstStart_->setVisible(!note.empty());
     showText(fr_, mainScreen_.fr);
     showText(mh_, mainScreen_.mh);
     for (auto& [control, button] : buttons_) button->setEnabled(mainScreen_.isEnabled(control));

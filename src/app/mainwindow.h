@@ -32,10 +32,12 @@ protected:
 private:
     void runButton(const std::string& control);
 
+    RecordStore& store_;
     MainScreen& mainScreen_;
     const WorkContext& context_;
     AppScreens screens_;
     QLabel* date_ = nullptr;
+    QLabel* firstStart_ = nullptr;
     QLabel* fr_ = nullptr;
     QLabel* mh_ = nullptr;
     std::map<std::string, QPushButton*> buttons_;

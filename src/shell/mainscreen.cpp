@@ -64,6 +64,10 @@ std::string accessNote(const AccessReport& report) {
     return note;
 }
 
+std::string firstStartNote(RecordStore& store) {
+    return store.recordCount(DataFile::Accountants) == 0 ? kFirstStartNote : "";
+}
+
 Status startUp(RecordStore& store, WorkContext& context, double today, bool& loginNeeded) {
     loginNeeded = false;
     context.dateText = workingDateText(dateText(today));

@@ -52,6 +52,13 @@ inline constexpr const char* kLoginFirstMessage = "يجب تسجيل دخول م
 // empty when every file was already closed to them.
 std::string accessNote(const AccessReport& report);
 
+// What the main window's status bar says while no accountant exists: how a
+// first start goes on. Empty once the accountants file holds a record; it
+// recomputes the accountant count.
+std::string firstStartNote(RecordStore& store);
+inline constexpr const char* kFirstStartNote =
+    "أضف محاسبا من شاشة المحاسبين، ثم أعد تشغيل البرنامج لتسجيل الدخول";
+
 class MainScreen {
 public:
     MainScreen();

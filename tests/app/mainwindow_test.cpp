@@ -141,6 +141,25 @@ TEST_F(MainWindowTest, AnInvoiceBeforeALoginSaysSoAndOpensNothing) {
     EXPECT_EQ(opened.form.toStdString(), "message:يجب تسجيل دخول محاسب اولا");
 }
 
+TEST_F(MainWindowTest, UntilAnAccountantExistsTheStatusBarSaysHowToBegin) {
+    auto* note = window->findChild<QLabel*>("firstStartNote");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text().toStdString(),
+              "أضف محاسبا من شاشة المحاسبين، ثم أعد تشغيل البرنامج لتسجيل الدخول");
+
+    // The accountants screen saves the first accountant; when it closes, the
+    // note has done its work.
+    QTimer::singleShot(0, [&] {
+        AccountantRecord accountant;
+        accountant.recordNumber = 1;
+        ASSERT_TRUE(store->writeRecord(DataFile::Accountants, 1, accountant).isOk());
+        QApplication::activeModalWidget()->close();
+    });
+    window->button("Command5")->click();
+    EXPECT_FALSE(note->isVisible());
+}
+
 TEST(MainWindowAccess, TheStatusBarSaysWhichFilesWereClosedToOtherUsers) {
     testing::TempDir dir;
     const auto accountants = dir.path() / dataFileInfo(DataFile::Accountants).name;

@@ -139,6 +139,14 @@ TEST(MainScreen, TheAccessNoteNamesTheFilesClosedToOthersAndThoseThatCouldNotBe)
     for (const auto& c : cases) EXPECT_EQ(accessNote(c.report), c.note);
 }
 
+TEST(MainScreen, TheFirstStartNoteTellsHowToBeginUntilAnAccountantExists) {
+    StoreFixture files;
+    EXPECT_EQ(firstStartNote(files.store()),
+              "أضف محاسبا من شاشة المحاسبين، ثم أعد تشغيل البرنامج لتسجيل الدخول");
+    files.addAccountant({"أحمد", "", {}, {}, ""});
+    EXPECT_EQ(firstStartNote(files.store()), "");
+}
+
 TEST(MainScreen, BeforeALoginEveryButtonIsEnabled) {
     const MainScreen screen;
     for (const auto& button : mainButtons()) EXPECT_TRUE(screen.isEnabled(button.control)) << button.control;
