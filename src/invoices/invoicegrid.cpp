@@ -1,6 +1,7 @@
 #include "invoices/invoicegrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "store/number.h"
 
@@ -87,7 +88,8 @@ void InvoiceGrid::lookUpItem() {
     }
     const std::int32_t itemCount = store_.recordCount(DataFile::Items);
     std::int32_t entry = 0;
-    if (code && !readStatus(store_.readIndexEntry(*code, entry))) return;
+    // A code past the index's range names no item.
+    if (code && *code <= kMaxItemCode && !readStatus(store_.readIndexEntry(*code, entry))) return;
     // A failed lookup leaves the slot as it was: a stored line loaded into the
     // entry row keeps the item record it is posted to.
     if (entry < 1) {
@@ -134,20 +136,41 @@ void InvoiceGrid::lookUpItem() {
     draftInvoice.lineFigures[line][kLineAveragePrice] = average;
     lineItemRecord[line] = entry;
 
+    // A quantity and a price belong to the item they were accepted for: the
+    // item now in the row has neither until its own quantity step, so the
+    // price box closes and a commit can never post another item's quantity,
+    // checked against another item's stock.
+    auto& figures = draftInvoice.lineFigures[line];
+    figures[kLineQuantity] = 0;
+    figures[kLinePrice] = 0;
+    figures[kLineTotal] = 0;
+    nx4[kEntryRow].clear();
+    if (line < linesEntered) recomputeGross();
+
     km19Enabled = true;
+    sr19Enabled = false;
     host_.moveFocus("km(19)");
+}
+
+double InvoiceGrid::grossWith(int line, double total) const {
+    double gross = 0;
+    for (int k = 0; k < linesEntered; ++k)
+        gross += k == line ? total : draftInvoice.lineFigures[k][kLineTotal];
+    if (line >= linesEntered) gross += total;
+    return gross;
 }
 
 void InvoiceGrid::quantityStep(int row) {
     const double quantity = boxValue(km[row]);
+    // A quantity that is not finite is refused as any other refused quantity.
     if (kind_ == InvoiceKind::Purchase) {
         if (row != kEntryRow) return;
-        if (!(quantity > 0)) {
+        if (!(quantity > 0) || !std::isfinite(quantity)) {
             host_.showMessage(plainForm(quantity));
             return;
         }
     } else {
-        if (!(quantity > 0 && quantity <= boxValue(nx1[row]))) {
+        if (!(quantity > 0 && quantity <= boxValue(nx1[row])) || !std::isfinite(quantity)) {
             host_.showMessage("الكميه لاتكفي");
             return;
         }
@@ -156,17 +179,24 @@ void InvoiceGrid::quantityStep(int row) {
     const int line = currentLine();
     if (line < 0 || line >= kInvoiceLines) return;
     const double price = boxValue(sr[kEntryRow]);
-    nx4[kEntryRow] = plainForm(quantity * price);
+    const double total = quantity * price;
+    if (!std::isfinite(total) || !std::isfinite(grossWith(line, total))) {
+        host_.showMessage(kBadValueMessage);
+        return;
+    }
+    nx4[kEntryRow] = plainForm(total);
     draftInvoice.lineFigures[line][kLineQuantity] = quantity;
-    draftInvoice.lineFigures[line][kLineTotal] = quantity * price;
+    draftInvoice.lineFigures[line][kLineTotal] = total;
     recomputeGross();
     sr19Enabled = true;
     host_.moveFocus("sr(19)");
 }
 
 void InvoiceGrid::commitLine() {
+    // Only a quantity accepted for the item in the row opens the price box.
+    if (!sr19Enabled) return;
     const double price = boxValue(sr[kEntryRow]);
-    if (!(price > 0)) {
+    if (!(price > 0) || !std::isfinite(price)) {
         host_.showMessage(plainForm(price));
         return;
     }
@@ -177,9 +207,14 @@ void InvoiceGrid::commitLine() {
     // Enter would otherwise give a line total that its stored quantity does
     // not match.
     const double quantity = draftInvoice.lineFigures[line][kLineQuantity];
-    nx4[kEntryRow] = plainForm(quantity * price);
+    const double total = quantity * price;
+    if (!std::isfinite(total) || !std::isfinite(grossWith(line, total))) {
+        host_.showMessage(kBadValueMessage);
+        return;
+    }
+    nx4[kEntryRow] = plainForm(total);
     draftInvoice.lineFigures[line][kLinePrice] = price;
-    draftInvoice.lineFigures[line][kLineTotal] = quantity * price;
+    draftInvoice.lineFigures[line][kLineTotal] = total;
     if (line + 1 > linesEntered) ++linesEntered;
     asn = integerText(linesEntered);
     recomputeGross();
@@ -194,6 +229,7 @@ void InvoiceGrid::commitLine() {
 void InvoiceGrid::loadLine(int row) {
     const int slot = static_cast<int>(boxValue(nl[row])) - 1;
     if (slot < 0 || slot >= kInvoiceLines || draftInvoice.lineItemCode[slot] < 1) return;
+    emptyAbandonedLine();
     const auto& figures = draftInvoice.lineFigures[slot];
     nl[kEntryRow] = nl[row];
     no[kEntryRow] = integerText(draftInvoice.lineItemCode[slot]);
@@ -208,13 +244,19 @@ void InvoiceGrid::loadLine(int row) {
     sr19Enabled = true;
 }
 
+void InvoiceGrid::emptyAbandonedLine() {
+    const int line = currentLine();
+    if (line < linesEntered || line >= kInvoiceLines) return;
+    clearLine(draftInvoice, line);
+    lineItemRecord[line] = 0;
+}
+
 void InvoiceGrid::deleteLine() {
     const int line = currentLine();
     if (line >= 0 && line < linesEntered) {
         removeLine(draftInvoice, lineItemRecord, line, linesEntered);
-    } else if (line >= 0 && line < kInvoiceLines) {
-        clearLine(draftInvoice, line);
-        lineItemRecord[line] = 0;
+    } else {
+        emptyAbandonedLine();
     }
     no[kEntryRow].clear();
     emptyEntryRowAfterCode();

@@ -61,6 +61,12 @@ public:
 
 private:
     void recomputeGross();
+    // The gross total were slot `line` to hold the line total `total`.
+    double grossWith(int line, double total) const;
+    // A new line that the entry row leaves uncommitted is no line: its slot,
+    // which may hold what its lookup and quantity step stored, is emptied, so
+    // that it neither shows in a display row nor blocks its item's code.
+    void emptyAbandonedLine();
     void emptyEntryRowAfterCode();
     bool readStatus(const Status& status);
 

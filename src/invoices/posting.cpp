@@ -1,5 +1,7 @@
 #include "invoices/posting.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -9,6 +11,34 @@ namespace zandrel {
 namespace {
 
 PostingResult failed(const Status& status) { return {false, status.message()}; }
+
+// The figures of the current branch that a line changes: rows 0, 4, 10 and 11
+// for a purchase, rows 0, 5, 17 and 18 for a sale.
+void postLineFigures(ItemRecord& item, bool purchase, int branch, double quantity, double price) {
+    const double stock = item.figure(kStock, branch);
+    if (purchase) {
+        item.figure(kAverageCost, branch) =
+            postedAverage(item.figure(kAverageCost, branch), stock, quantity, price);
+        item.figure(kLastCost, branch) = price;
+        item.figure(kLastPurchaseQuantity, branch) = quantity;
+        item.figure(kStock, branch) = stock + quantity;
+    } else {
+        const double sold = item.figure(kSoldSoFar, branch);
+        item.figure(kAverageSalePrice, branch) =
+            postedAverage(item.figure(kAverageSalePrice, branch), sold, quantity, price);
+        item.figure(kLastSalePrice, branch) = price;
+        item.figure(kStock, branch) = stock - quantity;
+        item.figure(kSoldSoFar, branch) = sold + quantity;
+    }
+}
+
+bool postedFiguresFinite(const ItemRecord& item, bool purchase, int branch) {
+    const std::array<int, 4> rows = purchase
+        ? std::array<int, 4>{kStock, kLastPurchaseQuantity, kLastCost, kAverageCost}
+        : std::array<int, 4>{kStock, kSoldSoFar, kLastSalePrice, kAverageSalePrice};
+    return std::all_of(rows.begin(), rows.end(),
+                       [&](int row) { return std::isfinite(item.figure(row, branch)); });
+}
 
 }  // namespace
 
@@ -59,6 +89,34 @@ std::optional<InvoicePosting> takeScreenValues(InvoiceKind kind, const InvoiceHe
     posting.net = boxValue(header.gf);
     posting.discount = boxValue(kind == InvoiceKind::Purchase ? header.ksm : header.mkm);
     posting.gross = boxValue(grid.gm);
+    // The box that is computed shows "inf" or "nan" (which read 0) when the
+    // typed one is not finite or the difference overflows; both differences
+    // are therefore checked, not only the values read.
+    if (!std::isfinite(posting.net) || !std::isfinite(posting.discount) ||
+        !std::isfinite(posting.gross) || !std::isfinite(posting.gross - posting.net) ||
+        !std::isfinite(posting.gross - posting.discount)) {
+        host.showMessage(kBadValueMessage);
+        return std::nullopt;
+    }
+    // Every stored line carries the quantity and price accepted for its item;
+    // a stored line whose item was replaced in the entry row and never
+    // committed has neither, and is refused as its quantity step refuses.
+    for (int i = 0; i < grid.linesEntered; ++i) {
+        const auto& figures = grid.draftInvoice.lineFigures[i];
+        if (!std::all_of(figures.begin(), figures.end(), [](double x) { return std::isfinite(x); })) {
+            host.showMessage(kBadValueMessage);
+            return std::nullopt;
+        }
+        if (!(figures[kLineQuantity] > 0)) {
+            host.showMessage(kind == InvoiceKind::Purchase ? plainForm(figures[kLineQuantity])
+                                                           : std::string("الكميه لاتكفي"));
+            return std::nullopt;
+        }
+        if (!(figures[kLinePrice] > 0)) {
+            host.showMessage(plainForm(figures[kLinePrice]));
+            return std::nullopt;
+        }
+    }
     for (int k = 0; k < 3; ++k) {
         posting.accountantBalances[k] = boxValue(header.o2[k]);
         posting.partyBalances[k] = boxValue(header.rm[k]);
@@ -79,26 +137,48 @@ PostingResult postInvoice(RecordStore& store, const WorkContext& context, Invoic
     const int branch = context.branchNumber;
     const int lines = posting.lineCount;
 
-    // Every movement needs a free slot of its kind; an item that two lines
-    // reach needs two. A count below 0 names no slot either. A line whose item
-    // record lies beyond the items file (an index entry past the file) would
-    // make up a record there.
+    // The lines are first posted to copies of their items, in order, so that
+    // the checks see what the writes will hold; an item that two lines reach
+    // is checked with both. Every movement needs a free slot of its kind (a
+    // count below 0, or a damaged one near the top of its range, names none);
+    // every figure posted must be finite. A line whose item record lies beyond
+    // the items file (an index entry past the file) would make up a record
+    // there.
     const std::int32_t itemCount = store.recordCount(DataFile::Items);
-    std::vector<std::pair<std::int32_t, int>> needed;
+    std::vector<std::pair<std::int32_t, ItemRecord>> posted;
     for (int i = 0; i < lines; ++i) {
         if (lineItemRecord[i] > itemCount) return {false, "يوجد خطاء"};
-        ItemRecord item;
-        if (Status s = store.readRecord(DataFile::Items, lineItemRecord[i], item); !s) return failed(s);
-        int movements = 1;
-        for (auto& [record, count] : needed)
-            if (record == lineItemRecord[i]) movements = ++count;
-        if (movements == 1) needed.emplace_back(lineItemRecord[i], 1);
+        auto held = std::find_if(posted.begin(), posted.end(),
+                                 [&](const auto& p) { return p.first == lineItemRecord[i]; });
+        if (held == posted.end()) {
+            ItemRecord item;
+            if (Status s = store.readRecord(DataFile::Items, lineItemRecord[i], item); !s) return failed(s);
+            held = posted.emplace(posted.end(), lineItemRecord[i], item);
+        }
+        ItemRecord& item = held->second;
         const std::int32_t filled = item.movementCount[kind];
-        if (filled < 0 || filled + movements > kMovementSlots) return {false, "يوجد خطاء"};
+        if (filled < 0 || filled >= kMovementSlots) return {false, "يوجد خطاء"};
+        ++item.movementCount[kind];
+        postLineFigures(item, purchase, branch, invoice.lineFigures[i][kLineQuantity],
+                        invoice.lineFigures[i][kLinePrice]);
+        if (!postedFiguresFinite(item, purchase, branch)) return {false, kBadValueMessage};
     }
 
+    // The party's and the accountant's new balances are checked before the
+    // first write, too; the accountant's record is read here, for the check
+    // and for its write at the end, which no write before it touches.
     PartyRecord party;
     if (Status s = store.readRecord(partyFile, posting.party, party); !s) return failed(s);
+    AccountantRecord accountant;
+    if (Status s = store.readRecord(DataFile::Accountants, context.accountantNumber, accountant); !s)
+        return failed(s);
+    const int accountantColumn = purchase || posting.paymentType != 1 ? posting.paymentType : 2;
+    const double accountantBalance =
+        accountant.balances[accountantColumn] + (purchase ? -posting.net : posting.net);
+    if (!std::isfinite(party.balances[posting.paymentType] + posting.net) ||
+        !std::isfinite(accountantBalance))
+        return {false, kBadValueMessage};
+
     party.lastPaymentType = posting.paymentType;
     party.balances[posting.paymentType] += posting.net;
     party.lastDiscount = posting.discount;
@@ -115,23 +195,8 @@ PostingResult postInvoice(RecordStore& store, const WorkContext& context, Invoic
     for (int i = 0; i < lines; ++i) {
         ItemRecord item;
         if (Status s = store.readRecord(DataFile::Items, lineItemRecord[i], item); !s) return failed(s);
-        const double quantity = invoice.lineFigures[i][kLineQuantity];
-        const double price = invoice.lineFigures[i][kLinePrice];
-        const double stock = item.figure(kStock, branch);
-        if (purchase) {
-            item.figure(kAverageCost, branch) =
-                postedAverage(item.figure(kAverageCost, branch), stock, quantity, price);
-            item.figure(kLastCost, branch) = price;
-            item.figure(kLastPurchaseQuantity, branch) = quantity;
-            item.figure(kStock, branch) = stock + quantity;
-        } else {
-            const double sold = item.figure(kSoldSoFar, branch);
-            item.figure(kAverageSalePrice, branch) =
-                postedAverage(item.figure(kAverageSalePrice, branch), sold, quantity, price);
-            item.figure(kLastSalePrice, branch) = price;
-            item.figure(kStock, branch) = stock - quantity;
-            item.figure(kSoldSoFar, branch) = sold + quantity;
-        }
+        postLineFigures(item, purchase, branch, invoice.lineFigures[i][kLineQuantity],
+                        invoice.lineFigures[i][kLinePrice]);
         const int slot = item.movementCount[kind];
         item.movements[slot][kind] = number;
         item.movements[slot][5 + kind] = i;
@@ -168,13 +233,7 @@ PostingResult postInvoice(RecordStore& store, const WorkContext& context, Invoic
     }
     if (Status s = store.writeRecord(invoiceFile, number, invoice); !s) return failed(s);
 
-    AccountantRecord accountant;
-    if (Status s = store.readRecord(DataFile::Accountants, context.accountantNumber, accountant); !s)
-        return failed(s);
-    if (purchase)
-        accountant.balances[posting.paymentType] -= posting.net;
-    else
-        accountant.balances[posting.paymentType == 1 ? 2 : posting.paymentType] += posting.net;
+    accountant.balances[accountantColumn] = accountantBalance;
     if (Status s = store.writeRecord(DataFile::Accountants, context.accountantNumber, accountant); !s)
         return failed(s);
     return {true, {}};

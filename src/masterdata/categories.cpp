@@ -28,14 +28,14 @@ void CategoriesScreen::load() {
     lf = list.lf;
 }
 
-std::int32_t CategoriesScreen::findCode(double number, std::int32_t last) {
+std::int32_t CategoriesScreen::findCode(std::int32_t code, std::int32_t last) {
     if (last < 1) return 0;
     std::int32_t found = 0;
     CategoryRecord record;
     const Status status = store_.scanSlots(
         DataFile::Categories, 1, last, [&](std::int32_t k, const std::uint8_t* slot) {
             decode(slot, record);
-            if (number == record.categoryCode) found = k;
+            if (code == record.categoryCode) found = k;
             return found == 0;
         });
     if (!status) {
@@ -46,7 +46,14 @@ std::int32_t CategoriesScreen::findCode(double number, std::int32_t last) {
 }
 
 void CategoriesScreen::enterFa() {
-    const std::int32_t found = findCode(boxValue(fa), list.count());
+    // The code is compared as the whole number the save stores, so "5.4" finds
+    // category 5.
+    const std::optional<std::int32_t> code = toInt32(boxValue(fa));
+    if (!code) {
+        host_.showMessage(kBadValueMessage);
+        return;
+    }
+    const std::int32_t found = findCode(*code, list.count());
     if (found < 0) return;
     if (found > 0) {
         host_.showMessage(kNumberExists);
@@ -78,18 +85,15 @@ void CategoriesScreen::doubleClickNumber(int row) {
 
 void CategoriesScreen::save() {
     const std::int32_t count = store_.recordCount(DataFile::Categories);
-    const double code = boxValue(fa);
-    // A number the field cannot hold is refused like a repeated one: both are
-    // numbers this file cannot take.
-    const std::optional<std::int32_t> storedCode = toInt32(code);
+    const std::optional<std::int32_t> storedCode = toInt32(boxValue(fa));
     if (!storedCode) {
-        host_.showMessage(kNumberExists);
+        host_.showMessage(kBadValueMessage);
         host_.moveFocus("fa");
         return;
     }
     std::int32_t n = 0;
     if (boxValue(lf) > count) {
-        const std::int32_t found = findCode(code, count);
+        const std::int32_t found = findCode(*storedCode, count);
         if (found < 0) return;
         if (found > 0) {
             host_.showMessage(kNumberExists);

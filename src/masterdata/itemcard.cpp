@@ -1,6 +1,7 @@
 #include "masterdata/itemcard.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "masterdata/storedtext.h"
@@ -13,8 +14,19 @@ namespace {
 constexpr const char* kBadItemCode = "ادخل رقم صنف صحيح";
 constexpr const char* kChooseCategory = "اختر الفئه";
 constexpr const char* kCategoryPrompt = "حدد الفئه";
+constexpr const char* kBadSupplierNumber = "ادخل رقم مورد صحيح";
+constexpr const char* kBadDate = "التاريخ غير صحيح";
 
 std::string digits(std::int64_t value) { return std::to_string(value); }
+
+// The code in `no`, rounded, when it is one the index can hold (1 to
+// kMaxItemCode); a larger one would grow the index file to its entry.
+std::optional<std::int32_t> typedItemCode(const std::string& no) {
+    const double typed = boxValue(no);
+    const std::optional<std::int32_t> code = toInt32(typed);
+    if (typed < 1 || !code || *code > kMaxItemCode) return std::nullopt;
+    return code;
+}
 
 }  // namespace
 
@@ -52,8 +64,8 @@ std::string ItemCardScreen::foundMessage(const ItemRecord& record, bool broken) 
 
 void ItemCardScreen::enterNo() {
     const double typed = boxValue(no);
-    const std::optional<std::int32_t> code = toInt32(typed);
-    if (typed < 1 || !code) {
+    const std::optional<std::int32_t> code = typedItemCode(no);
+    if (!code) {
         host_.showMessage(kBadItemCode);
         return;
     }
@@ -102,9 +114,8 @@ void ItemCardScreen::fillFrom(const ItemRecord& record) {
 }
 
 void ItemCardScreen::save() {
-    const double typed = boxValue(no);
-    const std::optional<std::int32_t> code = toInt32(typed);
-    if (typed < 1 || !code) {
+    const std::optional<std::int32_t> code = typedItemCode(no);
+    if (!code) {
         host_.showMessage(kBadItemCode);
         return;
     }
@@ -117,13 +128,14 @@ void ItemCardScreen::save() {
         host_.showMessage(kChooseCategory);
         return;
     }
-    // Every number that goes into a whole-number field is checked before the
-    // first write, so a refused save writes nothing.
+    // Every number the record takes is checked before the first write, so a
+    // refused save writes nothing: whole numbers must fit their fields, and
+    // figures must be finite.
     std::array<std::int32_t, 4> supplierNumbers{};
     for (int i = 0; i < 4; ++i) {
         const std::optional<std::int32_t> number = toInt32(boxValue(ms1[i]));
         if (!number) {
-            host_.showMessage(kBadItemCode);
+            host_.showMessage(kBadSupplierNumber);
             return;
         }
         supplierNumbers[i] = *number;
@@ -132,8 +144,16 @@ void ItemCardScreen::save() {
     const std::optional<std::int16_t> month = toInt16(boxValue(tm));
     const std::optional<std::int16_t> year = toInt16(boxValue(ty));
     if (!day || !month || !year) {
-        host_.showMessage(kBadItemCode);
+        host_.showMessage(kBadDate);
         return;
+    }
+    std::array<double, kFigureRows> figures{};
+    for (int row = 0; row < kFigureRows; ++row) {
+        figures[row] = boxValue(gn[row]);
+        if (!std::isfinite(figures[row])) {
+            host_.showMessage(kBadValueMessage);
+            return;
+        }
     }
 
     const std::int32_t count = store_.recordCount(DataFile::Items);
@@ -166,7 +186,7 @@ void ItemCardScreen::save() {
     working.recordNumber = n;
     working.itemCode = *code;
     working.notes.set(trimBlanks(dem));
-    for (int row = 0; row < kFigureRows; ++row) working.figure(row, branch()) = boxValue(gn[row]);
+    for (int row = 0; row < kFigureRows; ++row) working.figure(row, branch()) = figures[row];
     for (int i = 0; i < 4; ++i) {
         working.supplierNames[i].set(trimBlanks(ms[i]));
         working.supplierNumbers[i] = supplierNumbers[i];
@@ -247,7 +267,7 @@ void ItemCardScreen::enterTy() { host_.moveFocus("ms1(3)"); }
 void ItemCardScreen::enterDem() { host_.moveFocus("Command1"); }
 
 void ItemCardScreen::showCodeList() {
-    const std::int32_t count = store_.recordCount(DataFile::ItemIndex);
+    const std::int32_t count = std::min(store_.recordCount(DataFile::ItemIndex), kMaxItemCode);
     li.clear();
     liVisible = true;
     if (count < 1) return;

@@ -1,5 +1,6 @@
 #include "masterdata/suppliers.h"
 
+#include <cmath>
 #include <optional>
 
 #include "masterdata/storedtext.h"
@@ -133,6 +134,12 @@ void SuppliersScreen::save() {
         host_.moveFocus("rg");
         return;
     }
+    const double credit = boxValue(rm);
+    if (!std::isfinite(credit)) {
+        host_.showMessage(kBadValueMessage);
+        host_.moveFocus("rm");
+        return;
+    }
     PartyRecord record;
     if (*n <= count) {
         const Status status = store_.readRecord(DataFile::Suppliers, *n, record);
@@ -145,7 +152,7 @@ void SuppliersScreen::save() {
     record.name.set(trimBlanks(nx));
     for (std::size_t i = 0; i < rx.size(); ++i) record.details[i].set(trimBlanks(rx[i]));
     record.partyCode = *code;
-    record.balances[1] = boxValue(rm);
+    record.balances[1] = credit;
     record.savedBy = context_.accountantNumber;
     record.savedInBranch = context_.branchNumber;
     record.savedOn = workingDayCount(context_);

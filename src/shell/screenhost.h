@@ -11,6 +11,11 @@ namespace zandrel {
 // The title of every message box that does not name its own.
 inline constexpr const char* kApplicationTitle = "برنامج Zandrel";
 
+// The refusal of a value that a step would store, or add to a stored total,
+// and that is not finite (or whose product or sum is not), where the step has
+// no message of its own.
+inline constexpr const char* kBadValueMessage = "القيمه غير صحيحه";
+
 // Every screen another screen may ask for. The main window, the one place that
 // knows every window, opens them.
 enum class ScreenId {

@@ -204,7 +204,7 @@ Status RecordStore::readIndexEntry(std::int32_t itemCode, std::int32_t& itemReco
 }
 
 Status RecordStore::writeIndexEntry(std::int32_t itemCode, std::int32_t itemRecordNumber) {
-    if (itemCode < 1) return badNumber(DataFile::ItemIndex, itemCode);
+    if (itemCode < 1 || itemCode > kMaxItemCode) return badNumber(DataFile::ItemIndex, itemCode);
     std::uint8_t raw[4];
     bytes::putI32(raw, itemRecordNumber);
     const int error = writeAt(fds_[index(DataFile::ItemIndex)], raw, 4, slotOffset(itemCode, 4));

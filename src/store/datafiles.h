@@ -120,7 +120,8 @@ public:
     }
 
     // The item index: entry `itemCode` holds the item's record number in the
-    // items file; 0 means no item. A code beyond the end reads as 0.
+    // items file; 0 means no item. A code beyond the end reads as 0. Only codes
+    // 1 to kMaxItemCode are written.
     [[nodiscard]] Status readIndexEntry(std::int32_t itemCode, std::int32_t& itemRecordNumber);
     [[nodiscard]] Status writeIndexEntry(std::int32_t itemCode, std::int32_t itemRecordNumber);
 

@@ -189,9 +189,18 @@ double roundToCents(double value) {
     return readDecimal(d);
 }
 
+// Positional digits for every magnitude a shop figure takes; to_chars alone
+// would pick the shorter "1e+05" for 100000. Only magnitudes the fixed form
+// would spell with long runs of zeros keep the exponent.
 std::string plainForm(double value) {
+    if (value == 0) return "0";
     std::array<char, 32> buffer;
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    const double magnitude = std::fabs(value);
+    const bool positional = magnitude >= kPlainFormSmallest && magnitude < kPlainFormLargest;
+    const auto end =
+        positional
+            ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed).ptr
+            : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
     return std::string(buffer.data(), end);
 }
 

@@ -26,7 +26,12 @@ std::optional<std::int32_t> toInt32(double value);
 // 1234.57, 1.345 gives 1.35), so a stored average is the one the screen showed.
 double roundToCents(double value);
 
-// Shortest text that reads back as the same double: "3", "12.5", "-2", "1e+21".
+// The shortest positional text that reads back as the same double, without
+// grouping: "3", "12.5", "-2", "100000", "0.0001"; negative zero is "0".
+// Magnitudes from kPlainFormLargest up and below kPlainFormSmallest keep the
+// shortest text, exponent and all ("1e+21"); they too read back exactly.
+inline constexpr double kPlainFormLargest = 1e15;
+inline constexpr double kPlainFormSmallest = 1e-6;
 std::string plainForm(double value);
 
 // "##,##0.00": 1234.5 gives "1,234.50", -0.5 gives "-0.50".

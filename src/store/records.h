@@ -19,6 +19,9 @@ inline constexpr int kMovementSlots = 101;
 inline constexpr int kMovementKinds = 5;
 inline constexpr int kMovementPurchase = 0;
 inline constexpr int kMovementSale = 1;
+// Item codes run from 1 to the largest that the eight-character code box can
+// type; the index holds one entry per code and never grows past this one.
+inline constexpr std::int32_t kMaxItemCode = 99'999'999;
 
 // Rows of branchFigures.
 enum FigureRow : int {

@@ -6,10 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "invoicefixture_support.h"
-#include "support/recordinghost.h"
-#include "invoices/purchaseinvoice.h"
-#include "invoices/salesinvoice.h"
+#include "invoicescreen_support.h"
 
 namespace zandrel {
 namespace {
@@ -17,7 +14,7 @@ namespace {
 using testing::InvoiceFiles;
 using testing::RecordingHost;
 
-class GridTest : public ::testing::Test {
+class GridTest : public testing::InvoiceScreenTest {
 protected:
     void SetUp() override {
         category = files.addCategory(4, "البان");
@@ -30,21 +27,6 @@ protected:
         open(InvoiceKind::Purchase);
     }
 
-    void open(InvoiceKind kind) {
-        if (kind == InvoiceKind::Purchase)
-            screen = std::make_unique<PurchaseInvoiceScreen>(*files.store, files.context, host);
-        else
-            screen = std::make_unique<SalesInvoiceScreen>(*files.store, files.context, host);
-        ASSERT_TRUE(screen->open());
-        host.forget();
-    }
-
-    InvoiceGrid& grid() { return screen->grid; }
-
-    void lookUp(const std::string& code) {
-        grid().no[19] = code;
-        grid().lookUpItem();
-    }
     void typeLine(const std::string& code, const std::string& quantity, const std::string& price) {
         lookUp(code);
         grid().km[19] = quantity;
@@ -59,9 +41,6 @@ protected:
         for (int i = 0; i < lines; ++i) typeLine(std::to_string(1000 + i), "1", "2");
     }
 
-    InvoiceFiles files;
-    RecordingHost host;
-    std::unique_ptr<InvoiceScreen> screen;
     std::int32_t category = 0;
 };
 

@@ -7,11 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "support/recordinghost.h"
-#include "invoicefixture_support.h"
+#include "invoicescreen_support.h"
 #include "invoices/posting.h"
-#include "invoices/purchaseinvoice.h"
-#include "invoices/salesinvoice.h"
 #include "store/number.h"
 
 namespace zandrel {
@@ -30,7 +27,7 @@ using testing::textAt;
 
 constexpr int kB = InvoiceFiles::kBranch;
 
-class PostingTest : public ::testing::Test {
+class PostingTest : public testing::InvoiceScreenTest {
 protected:
     void SetUp() override {
         category = files.addCategory(4, "البان");
@@ -45,18 +42,6 @@ protected:
                              static_cast<std::int16_t>(category), figures);
     }
 
-    void open(InvoiceKind kind) {
-        if (kind == InvoiceKind::Purchase)
-            screen = std::make_unique<PurchaseInvoiceScreen>(*files.store, files.context, host);
-        else
-            screen = std::make_unique<SalesInvoiceScreen>(*files.store, files.context, host);
-        ASSERT_TRUE(screen->open());
-        host.forget();
-    }
-    void party(const std::string& number) {
-        screen->header.mr = number;
-        screen->header.lookUpParty();
-    }
     void line(std::int32_t code, double quantity, double price) {
         InvoiceGrid& grid = screen->grid;
         grid.no[19] = std::to_string(code);
@@ -77,9 +62,6 @@ protected:
     }
     ItemRecord readItem(std::int32_t record) { return files.read<ItemRecord>(DataFile::Items, record); }
 
-    InvoiceFiles files;
-    RecordingHost host;
-    std::unique_ptr<InvoiceScreen> screen;
     std::int32_t category = 0;
 };
 

@@ -125,7 +125,7 @@ TEST_F(CategoriesTest, NumberBeyondTheFieldIsRefusedAndNothingWritten) {
         screen.fa = typed;
         screen.nx = "كبير";
         screen.save();
-        EXPECT_EQ(host.messages, std::vector<std::string>{"الرقم موجود"}) << typed;
+        EXPECT_EQ(host.messages, std::vector<std::string>{"القيمه غير صحيحه"}) << typed;
         EXPECT_EQ(fileBytes(DataFile::Categories).size(), 0u) << typed;
     }
 }

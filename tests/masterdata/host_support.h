@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,12 @@ protected:
     std::vector<std::uint8_t> fileBytes(DataFile file) const {
         return testing::fileBytes(dir.path() / dataFileInfo(file).name);
     }
+    // Every file of the directory, for a check that nothing was written.
+    std::map<int, std::vector<std::uint8_t>> allFiles() const {
+        std::map<int, std::vector<std::uint8_t>> files;
+        for (int f = 1; f <= kDataFileCount; ++f) files[f] = fileBytes(static_cast<DataFile>(f));
+        return files;
+    }
     static std::int32_t i32At(const std::vector<std::uint8_t>& b, std::size_t at) { return testing::i32At(b, at); }
     static std::int16_t i16At(const std::vector<std::uint8_t>& b, std::size_t at) { return testing::i16At(b, at); }
     static double f64At(const std::vector<std::uint8_t>& b, std::size_t at) { return testing::f64At(b, at); }
@@ -46,6 +53,14 @@ protected:
     // A text padded with blanks to n characters, as a field stores it.
     static std::string padded(const std::string& text, std::size_t n) {
         return text + std::string(n - toWindows1256(text).size(), ' ');
+    }
+
+    static CategoryRecord categoryRecord(std::int32_t number, std::int32_t code, const std::string& name) {
+        CategoryRecord record;
+        record.recordNumber = number;
+        record.categoryCode = code;
+        record.name.set(name);
+        return record;
     }
 
     template <class R>

@@ -292,7 +292,7 @@ TEST_F(ItemCardTest, CodesTheFieldCannotHoldAreRefused) {
     card.no = "5";
     card.ms1[3] = "3000000000";
     card.save();
-    EXPECT_EQ(host.messages, std::vector<std::string>{"ادخل رقم صنف صحيح"});
+    EXPECT_EQ(host.messages, std::vector<std::string>{"ادخل رقم مورد صحيح"});
     EXPECT_EQ(fileBytes(DataFile::Items).size(), 0u);
     EXPECT_EQ(fileBytes(DataFile::ItemIndex).size(), 0u);
 }

@@ -125,6 +125,15 @@ TEST_F(DataFilesTest, RecordNumbersBelowOneAreRefusedAndTouchNothing) {
     EXPECT_EQ(fs::file_size(file(DataFile::ItemIndex)), 0u);
 }
 
+// Codes run to the largest eight digits type; the index never grows past it.
+TEST_F(DataFilesTest, IndexEntriesPastTheLargestItemCodeAreNotWritten) {
+    for (std::int32_t bad : {100000000, 2000000000, INT32_MAX}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(store->writeIndexEntry(bad, 1).code(), Status::Code::BadRecordNumber);
+    }
+    EXPECT_EQ(fs::file_size(file(DataFile::ItemIndex)), 0u);
+}
+
 TEST_F(DataFilesTest, ARecordOfTheWrongTypeIsRefused) {
     PartyRecord party;
     EXPECT_EQ(store->writeRecord(DataFile::Items, 1, party).code(), Status::Code::WrongRecordType);

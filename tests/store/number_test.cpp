@@ -111,9 +111,42 @@ TEST(PlainForm, IsShortest) {
     EXPECT_EQ(plainForm(0.1), "0.1");
 }
 
+// Every magnitude a shop figure reaches is written out in positional digits,
+// without grouping; only the far ends keep an exponent.
+TEST(PlainForm, IsPositionalWithoutExponentForShopFigures) {
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {100000, "100000"},
+        {1e6, "1000000"},
+        {1234567.5, "1234567.5"},
+        {-250000, "-250000"},
+        {0.0001, "0.0001"},
+        {0.00012, "0.00012"},
+        {-0.0005, "-0.0005"},
+        {1e-6, "0.000001"},
+        {-0.0, "0"},
+        {0.0, "0"},
+        {1e14, "100000000000000"},
+        {999999999999999.9, "999999999999999.9"},
+        {123456789.125, "123456789.125"},
+        {1e15, "1e+15"},
+        {1e21, "1e+21"},
+        {9e-7, "9e-07"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(plainForm(c.value), c.expected);
+    }
+}
+
 TEST(PlainForm, ReadsBackAsTheSameDouble) {
     const double cases[] = {
         0.1, 1e21, -0.0, 0.0, 1234.5, 5e-324, 1 / 3.0, 1e-7, 123456789012345678.0,
+        100000, 0.0001, 1e-6, 1.0000000000000002e-6, 999999999999999.9, 1e15, 0.1 * 3,
+        12345678.901234567, -7.000000000000001,
         std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
         std::numeric_limits<double>::min(), 0.1 + 0.2, -1e-300, 9007199254740993.0,
     };
@@ -121,7 +154,11 @@ TEST(PlainForm, ReadsBackAsTheSameDouble) {
         const std::string text = plainForm(x);
         SCOPED_TRACE(text);
         const double back = boxValue(text);
-        EXPECT_EQ(std::memcmp(&back, &x, sizeof x), 0);
+        // Negative zero is shown as "0", which reads back as the zero it equals.
+        if (x == 0)
+            EXPECT_EQ(back, x);
+        else
+            EXPECT_EQ(std::memcmp(&back, &x, sizeof x), 0);
     }
 }
 
