@@ -4,7 +4,9 @@
 
 #include "app/desktop.h"
 #include "app/program.h"
-#include "shell/windows/screenwindow.h"
+#include "shell/screenhost.h"
+#include "shell/windows/look.h"
+#include "shell/windows/qttext.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

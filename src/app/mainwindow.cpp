@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "shell/windows/look.h"
 #include "shell/windows/screenwindow.h"
 #include "store/hijri.h"
 
@@ -43,7 +44,8 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
     const auto addLabel = [&](int row, const QString& caption, const std::string& name) {
         auto* captionLabel = new QLabel(caption, central);
         captionLabel->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
-        auto* value = makeValueLabel(name, central);
+        auto* value = makeValueLabel(central);
+        nameControl(value, name);
         value->setMinimumWidth(220);
         value->setStyleSheet(QStringLiteral("background: white;"));
         captionLabel->setBuddy(value);

@@ -21,6 +21,12 @@ public:
     // The rows of gn the user types in; the others are read-only.
     static constexpr std::array<int, 5> kTypedRows{0, 1, 10, 12, 13};
     static bool isTypedRow(int row);
+    // Beside the figures the user types only the stock category number
+    // `ms1(3)`: the suppliers' names `ms` and numbers `ms1(0..2)`, and the
+    // expiry date `td`, `tm`, `ty`, are shown, not typed.
+    static bool isTypedMs1(int i) { return i == 3; }
+    static constexpr bool kTypedMs = false;
+    static constexpr bool kTypedExpiry = false;
 
     ItemCardScreen(RecordStore& store, const WorkContext& context, ScreenHost& host);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/windows/look.h"
 #include "shell/windows/screenwindow.h"
 
 namespace zandrel::testing {

@@ -22,13 +22,13 @@ class QScrollBar;
 
 namespace zandrel {
 
-class InvoiceWindow : public ScreenWindow {
+class InvoiceWindow : public LogicWindow<InvoiceScreen> {
     Q_OBJECT
 public:
     // Not shown when the screen refused to open (no accountant logged in).
     int exec() override;
 
-    InvoiceScreen& logic() { return *screen_; }
+    InvoiceScreen& logic() override { return *screen_; }
 
     // Focus moves asked for during an event are made once the window shows
     // the event's outcome, when the boxes they go to are enabled.
@@ -56,15 +56,12 @@ private:
     void buildHeader();
     void buildGrid();
     void buildFooter();
-    // Runs one event of the logic between copying the boxes in and showing
-    // its outcome.
-    void collect() override;
-    void refresh() override;
+    // A grid cell's accessible name is its column and the line it shows.
+    void showUnbound() override;
 
     std::unique_ptr<InvoiceScreen> screen_;
     InvoiceKind kind_;
     bool opened_ = false;
-    bool refreshing_ = false;
 
     QLabel* mh_ = nullptr;
     QLabel* fra_ = nullptr;

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include "shell/windows/twips.h"
+
 namespace zandrel {
 namespace {
 
@@ -21,24 +23,20 @@ constexpr int kPriceWidth = 1605;
 constexpr int kCaptionTop = 600;
 constexpr int kFirstRowTop = 960;
 constexpr int kRowHeight = 360;
+constexpr TwipsArea kArea{kWidth, kRowHeight};
 
-// A grey, bordered label at a place given in twips from the right edge.
-QLabel* gridLabel(QWidget* parent, const std::string& controlName, const QString& text, int right,
-                  int top, int width, Qt::Alignment alignment = Qt::AlignCenter) {
-    auto* label = new QLabel(text, parent);
-    nameControl(label, controlName);
-    label->setFrameShape(QFrame::Box);
-    label->setAlignment(alignment);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    label->setPalette(palette);
-    label->setGeometry(twips(kWidth - right - width), twips(top), twips(width), twips(kRowHeight));
+// A grey label at its place.
+QLabel* gridLabel(QWidget* parent, int right, int top, int width, Qt::Alignment alignment = Qt::AlignCenter) {
+    QLabel* label = makeGreyLabel(parent, alignment);
+    kArea.place(label, right, top, width);
     return label;
 }
 
-std::string indexed(const char* array, int index) {
-    return std::string(array) + "(" + std::to_string(index) + ")";
+// A column's caption, named as the screen names it.
+void columnCaption(QWidget* parent, const std::string& controlName, const QString& text, int right, int width) {
+    QLabel* label = gridLabel(parent, right, kCaptionTop, width);
+    nameControl(label, controlName);
+    label->setText(text);
 }
 
 }  // namespace
@@ -46,7 +44,7 @@ std::string indexed(const char* array, int index) {
 ItemPickerWindow::ItemPickerWindow(RecordStore& store, WorkContext& context,
                                    const ScreenRequest& request, ScreenOpener opener,
                                    QWidget* parent)
-    : ScreenWindow(QStringLiteral("Form25"), QStringLiteral("Form25"), std::move(opener), parent),
+    : LogicWindow(QStringLiteral("Form25"), QStringLiteral("Form25"), std::move(opener), parent),
       screen_(store, context, *this) {
     setFixedSize(twips(kWidth), twips(kHeight));
 
@@ -56,50 +54,49 @@ ItemPickerWindow::ItemPickerWindow(RecordStore& store, WorkContext& context,
     const int priceRight = stockRight + kStockWidth;
 
     co_ = new QComboBox(this);
-    nameControl(co_, "co", QStringLiteral("الفئه"));
+    co_->setAccessibleName(QStringLiteral("الفئه"));
     co_->setEditable(false);
-    co_->setGeometry(twips(kWidth - nameRight - 4200), twips(kMargin), twips(4200), twips(390));
+    kArea.place(co_, nameRight, kMargin, 4200, 390);
 
-    lf_ = gridLabel(this, "lf", QString(), kWidth - kMargin - 600, kMargin, 600);
+    lf_ = gridLabel(this, kWidth - kMargin - 600, kMargin, 600);
 
-    gridLabel(this, "tare1(0)", QStringLiteral("الصنف"), nameRight, kCaptionTop, kNameWidth);
-    gridLabel(this, "tare1(5)", QStringLiteral("الكود"), codeRight, kCaptionTop, kCodeWidth);
-    gridLabel(this, "tare1(1)", QStringLiteral("الموجود"), stockRight, kCaptionTop, kStockWidth);
-    gridLabel(this, "tare1(2)", QStringLiteral("السعر"), priceRight, kCaptionTop, kPriceWidth);
+    columnCaption(this, "tare1(0)", QStringLiteral("الصنف"), nameRight, kNameWidth);
+    columnCaption(this, "tare1(5)", QStringLiteral("الكود"), codeRight, kCodeWidth);
+    columnCaption(this, "tare1(1)", QStringLiteral("الموجود"), stockRight, kStockWidth);
+    columnCaption(this, "tare1(2)", QStringLiteral("السعر"), priceRight, kPriceWidth);
     for (int r = 0; r < kPickerRows; ++r) {
         const int top = kFirstRowTop + kRowHeight * r;
         // A name is shown as stored, trailing blanks included: it starts at the
         // leading edge so that the blanks, not the name, run past the label.
-        nx_[r] = gridLabel(this, indexed("nx", r), QString(), nameRight, top, kNameWidth,
-                           Qt::AlignLeading | Qt::AlignVCenter);
-        nx1_[r] = gridLabel(this, indexed("nx1", r), QString(), codeRight, top, kCodeWidth);
-        nx2_[r] = gridLabel(this, indexed("nx2", r), QString(), stockRight, top, kStockWidth);
-        nx3_[r] = gridLabel(this, indexed("nx3", r), QString(), priceRight, top, kPriceWidth);
+        nx_[r] = gridLabel(this, nameRight, top, kNameWidth, Qt::AlignLeading | Qt::AlignVCenter);
+        nx1_[r] = gridLabel(this, codeRight, top, kCodeWidth);
+        nx2_[r] = gridLabel(this, stockRight, top, kStockWidth);
+        nx3_[r] = gridLabel(this, priceRight, top, kPriceWidth);
         nx_[r]->installEventFilter(this);
+        bind({
+            {nx_[r], screen_.nx[r], indexed("nx", r)},
+            {nx1_[r], screen_.nx1[r], indexed("nx1", r)},
+            {nx2_[r], screen_.nx2[r], indexed("nx2", r)},
+            {nx3_[r], screen_.nx3[r], indexed("nx3", r)},
+        });
     }
 
     v_ = new QScrollBar(Qt::Vertical, this);
-    nameControl(v_, "V");
     v_->setSingleStep(1);
     v_->setPageStep(kPickerRows);
-    v_->setGeometry(twips(kWidth - kMargin - kBarWidth), twips(kFirstRowTop), twips(kBarWidth),
-                    twips(kRowHeight * kPickerRows));
+    kArea.place(v_, kMargin, kFirstRowTop, kBarWidth, kRowHeight * kPickerRows);
+
+    bind({
+        {co_, screen_.coIndex, "co", &screen_.co},
+        {v_, screen_.vValue, "V", &screen_.vMaximum},
+        {lf_, screen_.lf, "lf"},
+    });
+    on(co_, &QComboBox::currentIndexChanged, &ItemPickerScreen::chooseCategory);
+    on(v_, &QScrollBar::valueChanged, &ItemPickerScreen::scrollTo);
 
     if (request.number != 0) screen_.lf = std::to_string(request.number);
     screen_.openPicker(request.text);
-    for (const std::string& name : screen_.co) co_->addItem(toQt(name));
     refresh();
-
-    connect(co_, &QComboBox::currentIndexChanged, this, [this](int position) {
-        if (refreshing_) return;
-        screen_.chooseCategory(position);
-        refresh();
-    });
-    connect(v_, &QScrollBar::valueChanged, this, [this](int value) {
-        if (refreshing_) return;
-        screen_.scrollTo(value);
-        refresh();
-    });
 }
 
 bool ItemPickerWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -112,21 +109,6 @@ bool ItemPickerWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return ScreenWindow::eventFilter(watched, event);
-}
-
-void ItemPickerWindow::refresh() {
-    refreshing_ = true;
-    co_->setCurrentIndex(screen_.coIndex);
-    v_->setRange(0, screen_.vMaximum);
-    v_->setValue(screen_.vValue);
-    refreshing_ = false;
-    showText(lf_, screen_.lf);
-    for (int r = 0; r < kPickerRows; ++r) {
-        showText(nx_[r], screen_.nx[r]);
-        showText(nx1_[r], screen_.nx1[r]);
-        showText(nx2_[r], screen_.nx2[r]);
-        showText(nx3_[r], screen_.nx3[r]);
-    }
 }
 
 }  // namespace zandrel

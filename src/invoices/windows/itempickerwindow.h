@@ -15,7 +15,7 @@ class QScrollBar;
 
 namespace zandrel {
 
-class ItemPickerWindow : public ScreenWindow {
+class ItemPickerWindow : public LogicWindow<ItemPickerScreen> {
     Q_OBJECT
 public:
     // `request.text` is the calling screen's `fa(19)`, which preselects the
@@ -27,7 +27,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void refresh() override;
+    ItemPickerScreen& logic() override { return screen_; }
 
     ItemPickerScreen screen_;
     QComboBox* co_ = nullptr;
@@ -37,7 +37,6 @@ private:
     std::array<QLabel*, kPickerRows> nx1_{};
     std::array<QLabel*, kPickerRows> nx2_{};
     std::array<QLabel*, kPickerRows> nx3_{};
-    bool refreshing_ = false;
 };
 
 }  // namespace zandrel

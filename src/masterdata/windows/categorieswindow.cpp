@@ -4,14 +4,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "masterdata/windows/listparts.h"
-#include "shell/windows/screenwindow.h"
-
 namespace zandrel {
 
 CategoriesWindow::CategoriesWindow(RecordStore& store, WorkContext& context, const ScreenRequest&,
                                    ScreenOpener opener, QWidget* parent)
-    : ScreenWindow(QStringLiteral("Form24"), QStringLiteral("الفئات"), std::move(opener), parent, true),
+    : LogicWindow(QStringLiteral("Form24"), QStringLiteral("الفئات"), std::move(opener), parent, true),
       screen_(store, context, *this) {
     auto* outer = new QVBoxLayout(this);
 
@@ -20,9 +17,9 @@ CategoriesWindow::CategoriesWindow(RecordStore& store, WorkContext& context, con
     outer->addLayout(makeBranchAndAccountantRow(this, {}, {}));
 
     auto* form = new QGridLayout();
-    fa_ = makeBox("fa", QStringLiteral("رقم الفئه"), this);
-    nx_ = makeBox("nx", QStringLiteral("الفئه"), this, 40);
-    lf_ = makeValueLabel("lf", this);
+    fa_ = makeBox(QStringLiteral("رقم الفئه"), this);
+    nx_ = makeBox(QStringLiteral("الفئه"), this, 40);
+    lf_ = makeValueLabel(this);
     form->addWidget(makeCaption(QStringLiteral("رقم الفئه"), fa_, this), 0, 0);
     form->addWidget(fa_, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("الكود"), this), 0, 2);
@@ -41,12 +38,18 @@ CategoriesWindow::CategoriesWindow(RecordStore& store, WorkContext& context, con
     auto* cancel = makeButton(QStringLiteral("تراجع"), "Command1", this);
     outer->addLayout(makeListFooter(this, mg_, {save, cancel}));
 
-    onEnter(fa_, [this] { run([this] { screen_.enterFa(); }); });
-    onEnter(nx_, [this] { run([this] { screen_.enterNx(); }); });
-    connect(save, &QPushButton::clicked, this, [this] { run([this] { screen_.save(); }); });
-    connect(cancel, &QPushButton::clicked, this, [this] { screen_.cancel(); });
-    connect(list_, &PagedListView::scrolled, this,
-            [this](int value) { run([this, value] { screen_.scrolled(value); }); });
+    bind({
+        {fa_, screen_.fa, "fa"},
+        {nx_, screen_.nx, "nx"},
+        {lf_, screen_.lf, "lf"},
+        {mg_, screen_.list.mg, "mg"},
+        {list_, screen_.list},
+    });
+    onEnter(fa_, &CategoriesScreen::enterFa);
+    onEnter(nx_, &CategoriesScreen::enterNx);
+    onClick(save, &CategoriesScreen::save);
+    onClick(cancel, &CategoriesScreen::cancel);
+    on(list_, &PagedListView::scrolled, &CategoriesScreen::scrolled);
     connect(list_, &PagedListView::cellDoubleClicked, this, [this](int row, int column) {
         if (column == 0) run([this, row] { screen_.doubleClickNumber(row); });
     });
@@ -54,19 +57,6 @@ CategoriesWindow::CategoriesWindow(RecordStore& store, WorkContext& context, con
     screen_.load();
     refresh();
     fa_->setFocus();
-}
-
-void CategoriesWindow::collect() {
-    screen_.fa = fromQt(fa_->text());
-    screen_.nx = fromQt(nx_->text());
-}
-
-void CategoriesWindow::refresh() {
-    showText(fa_, screen_.fa);
-    showText(nx_, screen_.nx);
-    showText(lf_, screen_.lf);
-    showText(mg_, screen_.list.mg);
-    list_->show(screen_.list);
 }
 
 }  // namespace zandrel

@@ -12,15 +12,14 @@
 
 namespace zandrel {
 
-class CategoriesWindow : public ScreenWindow {
+class CategoriesWindow : public LogicWindow<CategoriesScreen> {
     Q_OBJECT
 public:
     CategoriesWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
                      ScreenOpener opener, QWidget* parent);
 
 private:
-    void collect() override;
-    void refresh() override;
+    CategoriesScreen& logic() override { return screen_; }
 
     CategoriesScreen screen_;
     QLineEdit* fa_;

@@ -4,14 +4,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "shell/windows/screenwindow.h"
 #include "masterdata/windows/listparts.h"
 
 namespace zandrel {
 
 CustomersWindow::CustomersWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
                                  ScreenOpener opener, QWidget* parent)
-    : ScreenWindow(QStringLiteral("Form19"), QStringLiteral("العملا"), std::move(opener), parent, true),
+    : LogicWindow(QStringLiteral("Form19"), QStringLiteral("العملا"), std::move(opener), parent, true),
       screen_(store, context, *this) {
     screen_.fra = request.fra;
     screen_.mh = request.mh;
@@ -20,9 +19,9 @@ CustomersWindow::CustomersWindow(RecordStore& store, WorkContext& context, const
     outer->addLayout(makeBranchAndAccountantRow(this, request.fra, request.mh));
 
     auto* form = new QGridLayout();
-    nx_ = makeBox("nx", QStringLiteral("اسم العميل"), this);
-    rx_ = makeBox("rx", QStringLiteral("معلومات"), this);
-    lf_ = makeValueLabel("lf", this);
+    nx_ = makeBox(QStringLiteral("اسم العميل"), this);
+    rx_ = makeBox(QStringLiteral("معلومات"), this);
+    lf_ = makeValueLabel(this);
     form->addWidget(makeCaption(QStringLiteral("اسم العميل"), nx_, this), 0, 0);
     form->addWidget(nx_, 0, 1);
     form->addWidget(new QLabel(QStringLiteral("الكود"), this), 0, 2);
@@ -39,31 +38,23 @@ CustomersWindow::CustomersWindow(RecordStore& store, WorkContext& context, const
     auto* cancel = makeButton(QStringLiteral("تراجع"), "Command1", this);
     outer->addLayout(makeListFooter(this, mg_, {save, cancel}));
 
-    onEnter(nx_, [this] { run([this] { screen_.enterNx(); }); });
-    onEnter(rx_, [this] { run([this] { screen_.enterRx(); }); });
-    connect(save, &QPushButton::clicked, this, [this] { run([this] { screen_.save(); }); });
-    connect(cancel, &QPushButton::clicked, this, [this] { screen_.cancel(); });
-    connect(list_, &PagedListView::scrolled, this,
-            [this](int value) { run([this, value] { screen_.scrolled(value); }); });
-    connect(list_, &PagedListView::numberClicked, this,
-            [this](int row) { run([this, row] { screen_.clickNumber(row); }); });
+    bind({
+        {nx_, screen_.nx, "nx"},
+        {rx_, screen_.rx, "rx"},
+        {lf_, screen_.lf, "lf"},
+        {mg_, screen_.list.mg, "mg"},
+        {list_, screen_.list},
+    });
+    onEnter(nx_, &CustomersScreen::enterNx);
+    onEnter(rx_, &CustomersScreen::enterRx);
+    onClick(save, &CustomersScreen::save);
+    onClick(cancel, &CustomersScreen::cancel);
+    on(list_, &PagedListView::scrolled, &CustomersScreen::scrolled);
+    on(list_, &PagedListView::numberClicked, &CustomersScreen::clickNumber);
 
     screen_.load();
     refresh();
     nx_->setFocus();
-}
-
-void CustomersWindow::collect() {
-    screen_.nx = fromQt(nx_->text());
-    screen_.rx = fromQt(rx_->text());
-}
-
-void CustomersWindow::refresh() {
-    showText(nx_, screen_.nx);
-    showText(rx_, screen_.rx);
-    showText(lf_, screen_.lf);
-    showText(mg_, screen_.list.mg);
-    list_->show(screen_.list);
 }
 
 }  // namespace zandrel

@@ -12,15 +12,14 @@
 
 namespace zandrel {
 
-class CustomersWindow : public ScreenWindow {
+class CustomersWindow : public LogicWindow<CustomersScreen> {
     Q_OBJECT
 public:
     CustomersWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
                     ScreenOpener opener, QWidget* parent);
 
 private:
-    void collect() override;
-    void refresh() override;
+    CustomersScreen& logic() override { return screen_; }
 
     CustomersScreen screen_;
     QLineEdit* nx_;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <array>
 
 #include "masterdata/itemcard.h"
@@ -16,7 +17,7 @@
 
 namespace zandrel {
 
-class ItemCardWindow : public ScreenWindow {
+class ItemCardWindow : public LogicWindow<ItemCardScreen> {
     Q_OBJECT
 public:
     ItemCardWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
@@ -26,8 +27,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void collect() override;
-    void refresh() override;
+    ItemCardScreen& logic() override { return screen_; }
+    // The right-hand side, top to bottom: code, names and category; the
+    // figures; suppliers, expiry and notes; the buttons and `lf`.
+    QLayout* buildIdentity(QPushButton* showCodes);
+    QWidget* buildFigures();
+    QLayout* buildOthers();
+    // The left-hand side: the stock of branches 1 to 10, and the code list.
+    QLayout* buildSide();
+    // The code list shows while the logic says so.
+    void showUnbound() override;
 
     ItemCardScreen screen_;
     QLineEdit* no_;

@@ -5,14 +5,13 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "shell/windows/screenwindow.h"
 #include "masterdata/windows/listparts.h"
 
 namespace zandrel {
 
 SuppliersWindow::SuppliersWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
                                  ScreenOpener opener, QWidget* parent)
-    : ScreenWindow(QStringLiteral("Form7"), QStringLiteral("الموردين"), std::move(opener), parent, true),
+    : LogicWindow(QStringLiteral("Form7"), QStringLiteral("الموردين"), std::move(opener), parent, true),
       screen_(store, context, *this) {
     screen_.fra = request.fra;
     screen_.mh = request.mh;
@@ -22,9 +21,9 @@ SuppliersWindow::SuppliersWindow(RecordStore& store, WorkContext& context, const
 
     auto* group = new QGroupBox(QStringLiteral("معلومات"), this);
     auto* form = new QGridLayout(group);
-    nx_ = makeBox("nx", QStringLiteral("اسم المورد"), group);
-    rg_ = makeBox("rg", QStringLiteral("رقم المورد"), group);
-    lf_ = makeValueLabel("lf", group);
+    nx_ = makeBox(QStringLiteral("اسم المورد"), group);
+    rg_ = makeBox(QStringLiteral("رقم المورد"), group);
+    lf_ = makeValueLabel(group);
     form->addWidget(makeCaption(QStringLiteral(" اسم المورد "), nx_, group), 0, 0);
     form->addWidget(nx_, 0, 1);
     form->addWidget(makeCaption(QStringLiteral("رقم المورد"), rg_, group), 0, 2);
@@ -47,12 +46,12 @@ SuppliersWindow::SuppliersWindow(RecordStore& store, WorkContext& context, const
         {"", "ملاحظات 3", 4, 1},         {"", "ملاحظات 4", 5, 1},
     };
     for (int i = 0; i < 11; ++i) {
-        rx_[i] = makeBox("rx(" + std::to_string(i) + ")", toQt(places[i].spoken), group);
+        rx_[i] = makeBox(toQt(places[i].spoken), group);
         form->addWidget(makeCaption(toQt(places[i].caption), rx_[i], group), places[i].line,
                         places[i].pair * 2);
         form->addWidget(rx_[i], places[i].line, places[i].pair * 2 + 1);
     }
-    rm_ = makeBox("rm", QStringLiteral("اجل"), group);
+    rm_ = makeBox(QStringLiteral("اجل"), group);
     form->addWidget(rm_, 2, 5);
     outer->addWidget(group);
 
@@ -64,17 +63,25 @@ SuppliersWindow::SuppliersWindow(RecordStore& store, WorkContext& context, const
     auto* cancel = makeButton(QStringLiteral("تراجع"), "Command1", this);
     outer->addLayout(makeListFooter(this, mg_, {fresh, save, cancel}));
 
-    onEnter(nx_, [this] { run([this] { screen_.enterNx(); }); });
-    onEnter(rg_, [this] { run([this] { screen_.enterRg(); }); });
-    for (int i = 0; i < 11; ++i) onEnter(rx_[i], [this, i] { run([this, i] { screen_.enterRx(i); }); });
-    onEnter(rm_, [this] { run([this] { screen_.enterRm(); }); });
-    connect(fresh, &QPushButton::clicked, this, [this] { run([this] { screen_.newSupplier(); }); });
-    connect(save, &QPushButton::clicked, this, [this] { run([this] { screen_.save(); }); });
-    connect(cancel, &QPushButton::clicked, this, [this] { screen_.cancel(); });
-    connect(list_, &PagedListView::scrolled, this,
-            [this](int value) { run([this, value] { screen_.scrolled(value); }); });
-    connect(list_, &PagedListView::numberClicked, this,
-            [this](int row) { run([this, row] { screen_.clickNumber(row); }); });
+    bind({
+        {nx_, screen_.nx, "nx"},
+        {rg_, screen_.rg, "rg"},
+        {rm_, screen_.rm, "rm"},
+        {lf_, screen_.lf, "lf"},
+        {mg_, screen_.list.mg, "mg"},
+        {list_, screen_.list},
+    });
+    for (int i = 0; i < 11; ++i) bind({{rx_[i], screen_.rx[i], indexed("rx", i)}});
+
+    onEnter(nx_, &SuppliersScreen::enterNx);
+    onEnter(rg_, &SuppliersScreen::enterRg);
+    for (int i = 0; i < 11; ++i) onEnter(rx_[i], &SuppliersScreen::enterRx, i);
+    onEnter(rm_, &SuppliersScreen::enterRm);
+    onClick(fresh, &SuppliersScreen::newSupplier);
+    onClick(save, &SuppliersScreen::save);
+    onClick(cancel, &SuppliersScreen::cancel);
+    on(list_, &PagedListView::scrolled, &SuppliersScreen::scrolled);
+    on(list_, &PagedListView::numberClicked, &SuppliersScreen::clickNumber);
     connect(list_, &PagedListView::cellDoubleClicked, this, [this](int row, int column) {
         if (column == 1) run([this, row] { screen_.doubleClickName(row); });
     });
@@ -82,23 +89,6 @@ SuppliersWindow::SuppliersWindow(RecordStore& store, WorkContext& context, const
     screen_.load();
     refresh();
     nx_->setFocus();
-}
-
-void SuppliersWindow::collect() {
-    screen_.nx = fromQt(nx_->text());
-    screen_.rg = fromQt(rg_->text());
-    for (int i = 0; i < 11; ++i) screen_.rx[i] = fromQt(rx_[i]->text());
-    screen_.rm = fromQt(rm_->text());
-}
-
-void SuppliersWindow::refresh() {
-    showText(nx_, screen_.nx);
-    showText(rg_, screen_.rg);
-    for (int i = 0; i < 11; ++i) showText(rx_[i], screen_.rx[i]);
-    showText(rm_, screen_.rm);
-    showText(lf_, screen_.lf);
-    showText(mg_, screen_.list.mg);
-    list_->show(screen_.list);
 }
 
 }  // namespace zandrel

@@ -13,15 +13,14 @@
 
 namespace zandrel {
 
-class SuppliersWindow : public ScreenWindow {
+class SuppliersWindow : public LogicWindow<SuppliersScreen> {
     Q_OBJECT
 public:
     SuppliersWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
                     ScreenOpener opener, QWidget* parent);
 
 private:
-    void collect() override;
-    void refresh() override;
+    SuppliersScreen& logic() override { return screen_; }
 
     SuppliersScreen screen_;
     QLineEdit* nx_;

@@ -12,16 +12,13 @@
 namespace zandrel {
 namespace {
 
-QLineEdit* entryBox(QGridLayout* grid, int column, const QString& caption,
-                    const std::string& controlName, int maxLength, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
+// A box under its caption, in column `column` of `grid`. The record's field
+// holds `maxLength` characters; a longer text would be stored cut, and a
+// password typed in full would then never match.
+QLineEdit* entryBox(QGridLayout* grid, int column, const QString& caption, int maxLength, QWidget* parent) {
+    auto* box = makeBox({}, parent, maxLength);
+    auto* label = makeCaption(caption, box, parent);
     label->setAlignment(Qt::AlignCenter);
-    auto* box = new QLineEdit(parent);
-    nameControl(box, controlName);
-    // The record's field holds this many characters; a longer text would be
-    // stored cut, and a password typed in full would then never match.
-    box->setMaxLength(maxLength);
-    label->setBuddy(box);
     grid->addWidget(label, 0, column);
     grid->addWidget(box, 1, column);
     return box;
@@ -31,7 +28,7 @@ QLineEdit* entryBox(QGridLayout* grid, int column, const QString& caption,
 
 AccountantsWindow::AccountantsWindow(RecordStore& store, WorkContext& context,
                                      const ScreenRequest&, ScreenOpener opener, QWidget* parent)
-    : ScreenWindow(QStringLiteral("Form10"), toQt(kApplicationTitle), std::move(opener), parent, true),
+    : LogicWindow(QStringLiteral("Form10"), toQt(kApplicationTitle), std::move(opener), parent, true),
       screen_(store, context, *this) {
     setStyleSheet(QStringLiteral("#Form10 { border: 2px solid #1f4e79; }"));
     auto* outer = new QVBoxLayout(this);
@@ -40,9 +37,9 @@ AccountantsWindow::AccountantsWindow(RecordStore& store, WorkContext& context,
 
     auto* entry = new QGridLayout();
     entry->setHorizontalSpacing(8);
-    nx_ = entryBox(entry, 0, QStringLiteral("اسم المحاسب"), "nx", 40, this);
-    rx_ = entryBox(entry, 1, QStringLiteral("معلومات"), "rx", 20, this);
-    pas_ = entryBox(entry, 2, QStringLiteral("كلمة السر"), "pas", 20, this);
+    nx_ = entryBox(entry, 0, QStringLiteral("اسم المحاسب"), 40, this);
+    rx_ = entryBox(entry, 1, QStringLiteral("معلومات"), 20, this);
+    pas_ = entryBox(entry, 2, QStringLiteral("كلمة السر"), 20, this);
     setPasswordBox(pas_);
     nx_->setMinimumWidth(220);
     rx_->setMinimumWidth(180);
@@ -54,34 +51,25 @@ AccountantsWindow::AccountantsWindow(RecordStore& store, WorkContext& context,
     toggles->setSpacing(4);
     for (int i = 0; i < kPermissionBoxes; ++i) {
         const QString caption = toQt(permissionCaptions()[static_cast<std::size_t>(i)]);
-        auto* toggle = makeButton(caption, "o(" + std::to_string(i) + ")", this);
+        auto* toggle = makeToggle(caption, this);
         toggle->setAccessibleName(caption);
-        toggle->setCheckable(true);
         toggle->setStyleSheet(QStringLiteral(
             "QPushButton { padding: 4px 8px; }"
             "QPushButton:checked { background: #2e7d32; color: white; }"));
-        connect(toggle, &QPushButton::clicked, this, [this, i](bool checked) {
-            run([this, i, checked] { screen_.setPermission(i, checked); });
-        });
+        on(toggle, &QPushButton::clicked, &AccountantsScreen::setPermission, i);
+        bind({{toggle, [this, i] { return screen_.isChecked(i); }, indexed("o", i)}});
         toggles->addWidget(toggle);
-        o_[static_cast<std::size_t>(i)] = toggle;
     }
     toggles->addStretch(1);
     outer->addLayout(toggles);
 
-    auto* commands = new QHBoxLayout();
     auto* save = makeButton(QStringLiteral("حفظ"), "Command4", this);
     auto* cancel = makeButton(QStringLiteral("تراجع"), "Command1", this);
-    auto* countCaption = new QLabel(QStringLiteral("المجموع"), this);
-    mg_ = makeValueLabel("mg", this);
+    QHBoxLayout* commands = makeListFooter(this, mg_, {save, cancel});
     mg_->setAlignment(Qt::AlignCenter);
-    lf_ = makeValueLabel("lf", this);
+    lf_ = makeValueLabel(this);
     lf_->setVisible(false);
-    commands->addWidget(save);
-    commands->addWidget(cancel);
-    commands->addStretch(1);
-    commands->addWidget(countCaption);
-    commands->addWidget(mg_);
+    commands->addWidget(lf_);
     outer->addLayout(commands);
 
     std::vector<PagedListView::Column> columns{
@@ -105,36 +93,25 @@ AccountantsWindow::AccountantsWindow(RecordStore& store, WorkContext& context,
     setTabOrder(rx_, pas_);
     setTabOrder(pas_, save);
 
-    onEnter(nx_, [this] { run([this] { screen_.enterInName(); }); });
-    onEnter(rx_, [this] { run([this] { screen_.enterInInfo(); }); });
-    onEnter(pas_, [this] { run([this] { screen_.enterInPassword(); }); });
-    connect(save, &QPushButton::clicked, this, [this] { run([this] { screen_.save(); }); });
-    connect(cancel, &QPushButton::clicked, this, [this] { run([this] { screen_.cancel(); }); });
-    connect(list_, &PagedListView::scrolled, this,
-            [this](int value) { run([this, value] { screen_.scrolled(value); }); });
-    connect(list_, &PagedListView::numberClicked, this,
-            [this](int row) { run([this, row] { screen_.clickNumber(row); }); });
+    bind({
+        {nx_, screen_.nx, "nx"},
+        {rx_, screen_.rx, "rx"},
+        {pas_, screen_.pas, "pas"},
+        {mg_, screen_.list.mg, "mg"},
+        {lf_, screen_.list.lf, "lf"},
+        {list_, screen_.list},
+    });
+    onEnter(nx_, &AccountantsScreen::enterInName);
+    onEnter(rx_, &AccountantsScreen::enterInInfo);
+    onEnter(pas_, &AccountantsScreen::enterInPassword);
+    onClick(save, &AccountantsScreen::save);
+    onClick(cancel, &AccountantsScreen::cancel);
+    on(list_, &PagedListView::scrolled, &AccountantsScreen::scrolled);
+    on(list_, &PagedListView::numberClicked, &AccountantsScreen::clickNumber);
 
     screen_.load();
     refresh();
     nx_->setFocus(Qt::OtherFocusReason);
-}
-
-void AccountantsWindow::collect() {
-    screen_.nx = fromQt(nx_->text());
-    screen_.rx = fromQt(rx_->text());
-    screen_.pas = fromQt(pas_->text());
-}
-
-void AccountantsWindow::refresh() {
-    showText(nx_, screen_.nx);
-    showText(rx_, screen_.rx);
-    showText(pas_, screen_.pas);
-    for (int i = 0; i < kPermissionBoxes; ++i)
-        o_[static_cast<std::size_t>(i)]->setChecked(screen_.isChecked(i));
-    showText(mg_, screen_.list.mg);
-    showText(lf_, screen_.list.lf);
-    list_->show(screen_.list);
 }
 
 }  // namespace zandrel

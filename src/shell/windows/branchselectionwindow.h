@@ -8,14 +8,14 @@ class QComboBox;
 
 namespace zandrel {
 
-class BranchSelectionWindow : public ScreenWindow {
+class BranchSelectionWindow : public LogicWindow<BranchSelectionScreen> {
     Q_OBJECT
 public:
     BranchSelectionWindow(RecordStore& store, WorkContext& context, MainScreen& mainScreen,
                           const ScreenRequest& request, ScreenOpener opener, QWidget* parent);
 
 private:
-    void refresh() override;
+    BranchSelectionScreen& logic() override { return screen_; }
 
     BranchSelectionScreen screen_;
     QComboBox* co1_ = nullptr;

@@ -7,27 +7,13 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "shell/windows/look.h"
+
 namespace zandrel {
 namespace {
 
-void setItems(QComboBox* box, const std::vector<std::string>& items, int current) {
-    QStringList texts;
-    for (const auto& item : items) texts << toQt(item);
-    QStringList shown;
-    for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
-    if (shown != texts) {
-        box->clear();
-        box->addItems(texts);
-    }
-    box->setCurrentIndex(current);
-}
-
-QLineEdit* dateBox(const std::string& controlName, const QString& accessibleName, int maxLength,
-                   QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    nameControl(box, controlName, accessibleName);
-    box->setMaxLength(maxLength);
-    box->setAlignment(Qt::AlignCenter);
+QLineEdit* dateBox(const QString& accessibleName, int maxLength, QWidget* parent) {
+    QLineEdit* box = makeBox(accessibleName, parent, maxLength, Qt::AlignCenter);
     box->setFixedWidth(maxLength == 4 ? 64 : 44);
     return box;
 }
@@ -36,7 +22,7 @@ QLineEdit* dateBox(const std::string& controlName, const QString& accessibleName
 
 LoginWindow::LoginWindow(RecordStore& store, WorkContext& context, MainScreen& mainScreen,
                          QWidget* parent)
-    : ScreenWindow(QStringLiteral("Form11"), toQt(kApplicationTitle), {}, parent, true),
+    : LogicWindow(QStringLiteral("Form11"), toQt(kApplicationTitle), {}, parent, true),
       screen_(store, context, mainScreen, *this) {
     // The background picture: a gradient drawn over the whole window.
     setStyleSheet(QStringLiteral(
@@ -55,7 +41,6 @@ LoginWindow::LoginWindow(RecordStore& store, WorkContext& context, MainScreen& m
 
     auto* accountantCaption = new QLabel(QStringLiteral("المحاسب"), this);
     co_ = new QComboBox(this);
-    nameControl(co_, "co");
     co_->setEditable(false);
     co_->setMinimumWidth(240);
     accountantCaption->setBuddy(co_);
@@ -64,16 +49,15 @@ LoginWindow::LoginWindow(RecordStore& store, WorkContext& context, MainScreen& m
 
     auto* passwordCaption = new QLabel(QStringLiteral("الرقم السري"), this);
     te_ = new QLineEdit(this);
-    nameControl(te_, "te");
     setPasswordBox(te_);
     passwordCaption->setBuddy(te_);
     outer->addWidget(passwordCaption);
     outer->addWidget(te_);
 
     auto* dateRow = new QHBoxLayout();
-    td_ = dateBox("td", QStringLiteral("اليوم"), 2, this);
-    tm_ = dateBox("tm", QStringLiteral("الشهر"), 2, this);
-    ty_ = dateBox("ty", QStringLiteral("السنة"), 4, this);
+    td_ = dateBox(QStringLiteral("اليوم"), 2, this);
+    tm_ = dateBox(QStringLiteral("الشهر"), 2, this);
+    ty_ = dateBox(QStringLiteral("السنة"), 4, this);
     dateRow->addStretch(1);
     dateRow->addWidget(td_);
     dateRow->addWidget(new QLabel(QStringLiteral("/"), this));
@@ -81,14 +65,13 @@ LoginWindow::LoginWindow(RecordStore& store, WorkContext& context, MainScreen& m
     dateRow->addWidget(new QLabel(QStringLiteral("/"), this));
     dateRow->addWidget(ty_);
     gregorian_ = new QLabel(this);
-    nameControl(gregorian_, "dg");
     gregorian_->setFont(screenFont(9));
     dateRow->addWidget(gregorian_);
     dateRow->addStretch(1);
     outer->addLayout(dateRow);
 
     co1_ = new QComboBox(this);
-    nameControl(co1_, "co1", QStringLiteral("الفرع"));
+    co1_->setAccessibleName(QStringLiteral("الفرع"));
     co1_->setVisible(false);
 
     auto* exitButton = makeButton(QStringLiteral("خروج"), "Command1", this);
@@ -101,38 +84,26 @@ LoginWindow::LoginWindow(RecordStore& store, WorkContext& context, MainScreen& m
     setTabOrder(tm_, ty_);
     setTabOrder(ty_, exitButton);
 
-    connect(co_, &QComboBox::activated, this,
-            [this](int position) { run([this, position] { screen_.chooseAccountant(position); }); });
-    onEnter(te_, [this] { run([this] { screen_.enterInPassword(); }); });
-    onEnter(td_, [this] { run([this] { screen_.enterInDay(); }); });
-    onEnter(tm_, [this] { run([this] { screen_.enterInMonth(); }); });
-    onEnter(ty_, [this] { run([this] { screen_.enterInYear(); }); });
-    for (QLineEdit* box : {td_, tm_, ty_})
-        connect(box, &QLineEdit::textEdited, this, [this] { run([] {}); });
-    connect(exitButton, &QPushButton::clicked, this, [this] { run([this] { screen_.exitProgram(); }); });
+    bind({
+        {co_, screen_.coIndex, "co", &screen_.co},
+        {te_, screen_.te, "te"},
+        {td_, screen_.td, "td"},
+        {tm_, screen_.tm, "tm"},
+        {ty_, screen_.ty, "ty"},
+        {gregorian_, [this] { return screen_.gregorianShown(); }, "dg"},
+        {co1_, screen_.co1Index, "co1", &screen_.co1},
+    });
+    on(co_, &QComboBox::activated, &LoginScreen::chooseAccountant);
+    onEnter(te_, &LoginScreen::enterInPassword);
+    onEnter(td_, &LoginScreen::enterInDay);
+    onEnter(tm_, &LoginScreen::enterInMonth);
+    onEnter(ty_, &LoginScreen::enterInYear);
+    for (QLineEdit* box : {td_, tm_, ty_}) reshowOn(box, &QLineEdit::textEdited);
+    onClick(exitButton, &LoginScreen::exitProgram);
 
     screen_.load();
     refresh();
     co_->setFocus(Qt::OtherFocusReason);
-}
-
-void LoginWindow::collect() {
-    screen_.coIndex = co_->currentIndex();
-    screen_.te = fromQt(te_->text());
-    screen_.td = fromQt(td_->text());
-    screen_.tm = fromQt(tm_->text());
-    screen_.ty = fromQt(ty_->text());
-    screen_.co1Index = co1_->currentIndex();
-}
-
-void LoginWindow::refresh() {
-    setItems(co_, screen_.co, screen_.coIndex);
-    showText(te_, screen_.te);
-    showText(td_, screen_.td);
-    showText(tm_, screen_.tm);
-    showText(ty_, screen_.ty);
-    showText(gregorian_, screen_.gregorianShown());
-    setItems(co1_, screen_.co1, screen_.co1Index);
 }
 
 }  // namespace zandrel

@@ -10,7 +10,7 @@ class QLineEdit;
 
 namespace zandrel {
 
-class LoginWindow : public ScreenWindow {
+class LoginWindow : public LogicWindow<LoginScreen> {
     Q_OBJECT
 public:
     LoginWindow(RecordStore& store, WorkContext& context, MainScreen& mainScreen, QWidget* parent);
@@ -20,8 +20,7 @@ public:
     bool exitChosen() const { return !screen_.loggedIn(); }
 
 private:
-    void collect() override;
-    void refresh() override;
+    LoginScreen& logic() override { return screen_; }
 
     LoginScreen screen_;
     QComboBox* co_ = nullptr;

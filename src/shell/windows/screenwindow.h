@@ -1,74 +1,29 @@
 #pragma once
-// What every window of the program shares: right-to-left layout, the Arabic
-// font, modality, control names, buttons that Enter never presses, and the
-// ScreenHost that a window offers to its logic.
+// The base of every screen's window: a modal, right-to-left dialog with the
+// Arabic font that hosts its screen's logic, holds the window's binding table,
+// and runs the logic's events between copying the typed text in and showing
+// the logic's state.
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QString>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <type_traits>
 
 #include "shell/screenhost.h"
-
-class QApplication;
-class QHBoxLayout;
-class QLineEdit;
-class QWidget;
+#include "shell/windows/bindings.h"
+#include "shell/windows/qttext.h"
+#include "shell/windows/widgets.h"
 
 namespace zandrel {
 
 // Opens the screens another screen asks for; the main window provides it.
 using ScreenOpener = std::function<std::string(const ScreenRequest& request, QWidget* parent)>;
 
-QString toQt(const std::string& utf8);
-std::string fromQt(const QString& text);
-
-// Gives a widget its control name, as the screen names it ("no(19)", "mh"):
-// the objectName becomes "no_19", the accessible description "no(19)". A box
-// also gets `accessibleName`, the caption a screen reader says.
-void nameControl(QWidget* widget, const std::string& controlName, const QString& accessibleName = {});
-
-// A push button that Enter in a box never presses (no default, no auto
-// default); Enter presses it while it has the focus.
-QPushButton* makeButton(const QString& caption, const std::string& controlName, QWidget* parent);
-
-// A label with a border that shows a value (its text stays its accessible name).
-QLabel* makeValueLabel(const std::string& controlName, QWidget* parent);
-
-// The row of the branch and accountant labels `fra` and `mh` with their
-// captions "الفرع" and "المحاسب", showing the given names.
-QHBoxLayout* makeBranchAndAccountantRow(QWidget* parent, const std::string& fra, const std::string& mh);
-
-// A box with its control name and the caption a screen reader says.
-QLineEdit* makeBox(const std::string& controlName, const QString& accessibleName, QWidget* parent,
-                   int maxLength = 0);
-
-// A caption label that names `buddy`.
-QLabel* makeCaption(const QString& caption, QWidget* buddy, QWidget* parent);
-
-// Shows `text` in a box or label, leaving it (and a box's cursor) alone when
-// the text is unchanged.
-void showText(QLineEdit* box, const std::string& text);
-void showText(QLabel* label, const std::string& text);
-
-// A box whose characters show as "*".
-void setPasswordBox(QLineEdit* box);
-
-// Twips of the original screens to pixels: 15 twips a pixel.
-constexpr int twips(int value) { return value / 15; }
-
-// The font every window uses.
-QFont screenFont(int pointSize = 10, bool bold = false);
-
-// Right to left, the Arabic font, and read-only boxes shaded, for the whole
-// application.
-void applyScreenLook(QApplication& application);
-
-// A modal, right-to-left dialog with the Arabic font, which is the host of its
-// screen's logic: messages, questions, focus moves by control name, closing,
-// and opening other screens through the opener.
 class ScreenWindow : public QDialog, public ScreenHost {
     Q_OBJECT
 public:
@@ -89,26 +44,97 @@ public:
     // The widget named `control` ("no(19)"), or null.
     QWidget* control(const std::string& controlName) const;
 
-    // Calls `action` when Enter is pressed in `box`.
-    void onEnter(QLineEdit* box, std::function<void()> action);
-
 protected:
-    // Copies what the user typed into the screen's logic.
-    virtual void collect() {}
-    // Shows the logic's state in the widgets.
-    virtual void refresh() {}
+    // Adds rows to the window's binding table; each names its widget.
+    void bind(std::initializer_list<Binding> bindings) { bindings_.add(bindings); }
+
+    // Copies what the user typed or chose into the logic.
+    void collect() { bindings_.collect(); }
+    // Shows the logic's state in every bound widget, then what no binding
+    // covers. Widgets changed here report no event to the logic.
+    void refresh();
+    // What the window shows beyond its table (an accessible name that follows
+    // the line a cell shows).
+    virtual void showUnbound() {}
+
     // One event of the logic: the typed text in, the event, the state shown.
     // A focus move the event asks for waits until the state is shown, so that
     // a box the event enables can take the focus.
     void run(const std::function<void()>& event);
+
+    // Runs `method` of `object` (with `args`, then the signal's own values
+    // when the method takes them) as an event each time `sender` emits
+    // `signal`, except while the window shows the logic's state.
+    template <class Sender, class SignalClass, class... Values, class Object, class Method, class... Args>
+    void on(Sender* sender, void (SignalClass::*signal)(Values...), Object& object, Method method,
+            Args... args) {
+        connect(sender, signal, this, [this, &object, method, args...](Values... values) {
+            if (refreshing_) return;
+            run([&] {
+                if constexpr (std::is_invocable_v<Method, Object&, Args..., Values...>)
+                    std::invoke(method, object, args..., values...);
+                else
+                    std::invoke(method, object, args...);
+            });
+        });
+    }
+    // Shows the logic's state again each time `sender` emits `signal`, for
+    // a label the logic derives from what is being typed.
+    template <class Sender, class Signal>
+    void reshowOn(Sender* sender, Signal signal) {
+        connect(sender, signal, this, [this] {
+            if (!refreshing_) run([] {});
+        });
+    }
+    // Enter in `box` runs `method` of `object`.
+    template <class Object, class Method, class... Args>
+    void onEnter(QLineEdit* box, Object& object, Method method, Args... args) {
+        on(box, &QLineEdit::returnPressed, object, method, args...);
+    }
+    // A click on `button` runs `method` of `object`.
+    template <class Object, class Method, class... Args>
+    void onClick(QAbstractButton* button, Object& object, Method method, Args... args) {
+        on(button, &QAbstractButton::clicked, object, method, args...);
+    }
 
 private:
     void focusNow(const std::string& controlName);
 
     ScreenOpener opener_;
     std::string answer_;
+    BindingTable bindings_;
     bool inEvent_ = false;
+    bool refreshing_ = false;
     std::string pendingFocus_;
+};
+
+// A window over one logic object of type `Logic`, which the short forms of
+// the event helpers act on: `onEnter(nx_, &SuppliersScreen::enterNx)`.
+template <class Logic>
+class LogicWindow : public ScreenWindow {
+protected:
+    using ScreenWindow::ScreenWindow;
+    using ScreenWindow::on;
+    using ScreenWindow::onClick;
+    using ScreenWindow::onEnter;
+
+    virtual Logic& logic() = 0;
+
+    template <class Sender, class SignalClass, class... Values, class Method, class... Args>
+        requires std::is_member_function_pointer_v<Method>
+    void on(Sender* sender, void (SignalClass::*signal)(Values...), Method method, Args... args) {
+        ScreenWindow::on(sender, signal, logic(), method, args...);
+    }
+    template <class Method, class... Args>
+        requires std::is_member_function_pointer_v<Method>
+    void onEnter(QLineEdit* box, Method method, Args... args) {
+        ScreenWindow::onEnter(box, logic(), method, args...);
+    }
+    template <class Method, class... Args>
+        requires std::is_member_function_pointer_v<Method>
+    void onClick(QAbstractButton* button, Method method, Args... args) {
+        ScreenWindow::onClick(button, logic(), method, args...);
+    }
 };
 
 }  // namespace zandrel

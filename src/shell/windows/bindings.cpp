@@ -1,0 +1,153 @@
+#include "shell/windows/bindings.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStringList>
+#include <utility>
+
+#include "shell/windows/pagedlistview.h"
+#include "shell/windows/qttext.h"
+#include "shell/windows/widgets.h"
+
+namespace zandrel {
+namespace {
+
+void showItems(QComboBox* box, const std::vector<std::string>& items) {
+    QStringList texts;
+    for (const auto& item : items) texts << toQt(item);
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
+    if (shown == texts) return;
+    box->clear();
+    box->addItems(texts);
+}
+
+}  // namespace
+
+Binding::Binding(QLineEdit* box, std::string& field, const std::string& controlName)
+    : kind_(BindingKind::Box), widget_(box), text_(&field), shownText_(&field) {
+    nameControl(box, controlName);
+}
+
+Binding::Binding(QLabel* label, const std::string& field, const std::string& controlName)
+    : kind_(BindingKind::Label), widget_(label), shownText_(&field) {
+    nameControl(label, controlName);
+}
+
+Binding::Binding(QLabel* label, std::function<std::string()> text, const std::string& controlName)
+    : kind_(BindingKind::Label), widget_(label), computedText_(std::move(text)) {
+    nameControl(label, controlName);
+}
+
+Binding::Binding(QAbstractButton* check, bool& field, const std::string& controlName)
+    : kind_(BindingKind::Check), widget_(check), flag_(&field) {
+    nameControl(check, controlName);
+}
+
+Binding::Binding(QAbstractButton* check, std::function<bool()> checked, const std::string& controlName)
+    : kind_(BindingKind::Check), widget_(check), checked_(std::move(checked)) {
+    nameControl(check, controlName);
+}
+
+Binding::Binding(QComboBox* option, int& index, const std::string& controlName,
+                 const std::vector<std::string>* items)
+    : kind_(BindingKind::Option), widget_(option), index_(&index), items_(items) {
+    nameControl(option, controlName);
+}
+
+Binding::Binding(std::span<QRadioButton* const> options, int& index, const std::string& array)
+    : kind_(BindingKind::Option), index_(&index), options_(options) {
+    for (std::size_t k = 0; k < options.size(); ++k) nameControl(options[k], indexed(array, static_cast<int>(k)));
+}
+
+Binding::Binding(QScrollBar* bar, const int& value, const std::string& controlName, const int* maximum)
+    : kind_(BindingKind::ScrollBar), widget_(bar), value_(&value), maximum_(maximum) {
+    nameControl(bar, controlName);
+}
+
+Binding::Binding(PagedListView* list, const PagedList& state)
+    : kind_(BindingKind::List), widget_(list), list_(&state) {}
+
+Binding& Binding::enabledWhile(const bool& enabled) {
+    enabled_ = &enabled;
+    return *this;
+}
+
+void Binding::collect() const {
+    switch (kind_) {
+        case BindingKind::Box:
+            *text_ = fromQt(static_cast<QLineEdit*>(widget_)->text());
+            break;
+        case BindingKind::Check:
+            if (flag_) *flag_ = static_cast<QAbstractButton*>(widget_)->isChecked();
+            break;
+        case BindingKind::Option:
+            if (widget_) {
+                *index_ = static_cast<QComboBox*>(widget_)->currentIndex();
+                break;
+            }
+            for (std::size_t k = 0; k < options_.size(); ++k) {
+                if (options_[k]->isChecked()) *index_ = static_cast<int>(k);
+            }
+            break;
+        case BindingKind::Label:
+        case BindingKind::ScrollBar:
+        case BindingKind::List:
+            break;
+    }
+}
+
+void Binding::show() const {
+    switch (kind_) {
+        case BindingKind::Box:
+            showText(static_cast<QLineEdit*>(widget_), *shownText_);
+            break;
+        case BindingKind::Label:
+            showText(static_cast<QLabel*>(widget_), shownText_ ? *shownText_ : computedText_());
+            break;
+        case BindingKind::Check:
+            static_cast<QAbstractButton*>(widget_)->setChecked(flag_ ? *flag_ : checked_());
+            break;
+        case BindingKind::Option:
+            if (widget_) {
+                auto* box = static_cast<QComboBox*>(widget_);
+                if (items_) showItems(box, *items_);
+                box->setCurrentIndex(*index_);
+                break;
+            }
+            if (options_.empty()) break;
+            {
+                const bool inRange = *index_ >= 0 && *index_ < static_cast<int>(options_.size());
+                options_[inRange ? static_cast<std::size_t>(*index_) : 0]->setChecked(true);
+            }
+            break;
+        case BindingKind::ScrollBar: {
+            auto* bar = static_cast<QScrollBar*>(widget_);
+            if (maximum_) bar->setRange(0, *maximum_);
+            bar->setValue(*value_);
+            break;
+        }
+        case BindingKind::List:
+            static_cast<PagedListView*>(widget_)->show(*list_);
+            break;
+    }
+    if (enabled_ && widget_) widget_->setEnabled(*enabled_);
+}
+
+void BindingTable::add(std::initializer_list<Binding> bindings) {
+    bindings_.insert(bindings_.end(), bindings.begin(), bindings.end());
+}
+
+void BindingTable::collect() const {
+    for (const Binding& binding : bindings_) binding.collect();
+}
+
+void BindingTable::show() const {
+    for (const Binding& binding : bindings_) binding.show();
+}
+
+}  // namespace zandrel

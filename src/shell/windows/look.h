@@ -1,0 +1,17 @@
+#pragma once
+// The program's look: the Arabic font and the application-wide style.
+
+#include <QFont>
+
+class QApplication;
+
+namespace zandrel {
+
+// The font every window uses.
+QFont screenFont(int pointSize = 10, bool bold = false);
+
+// Right to left, the Arabic font, and read-only boxes shaded, for the whole
+// application.
+void applyScreenLook(QApplication& application);
+
+}  // namespace zandrel

@@ -1,0 +1,140 @@
+#include "shell/windows/widgets.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "shell/windows/qttext.h"
+
+namespace zandrel {
+namespace {
+
+// A button that Enter presses only while it has the focus itself (reached by
+// Enter in the last box, as the screens' Enter paths do); Enter typed in a box
+// never reaches it, since it is neither default nor auto default.
+class ScreenButton : public QPushButton {
+public:
+    ScreenButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+        setAutoDefault(false);
+        setDefault(false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+class StarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
+
+void nameControl(QWidget* widget, const std::string& controlName, const QString& accessibleName) {
+    QString objectName = toQt(controlName);
+    objectName.replace(QRegularExpression(QStringLiteral("\\((\\d+)\\)")), QStringLiteral("_\\1"));
+    widget->setObjectName(objectName);
+    widget->setAccessibleDescription(toQt(controlName));
+    if (!accessibleName.isEmpty()) widget->setAccessibleName(accessibleName);
+}
+
+std::string indexed(const std::string& array, int index) {
+    return array + "(" + std::to_string(index) + ")";
+}
+
+QPushButton* makeButton(const QString& caption, const std::string& controlName, QWidget* parent) {
+    auto* button = new ScreenButton(caption, parent);
+    nameControl(button, controlName);
+    return button;
+}
+
+QPushButton* makeToggle(const QString& caption, QWidget* parent) {
+    auto* button = new ScreenButton(caption, parent);
+    button->setCheckable(true);
+    return button;
+}
+
+QLineEdit* makeBox(const QString& accessibleName, QWidget* parent, int maxLength, Qt::Alignment alignment) {
+    auto* box = new QLineEdit(parent);
+    if (!accessibleName.isEmpty()) box->setAccessibleName(accessibleName);
+    if (maxLength > 0) box->setMaxLength(maxLength);
+    if (alignment) box->setAlignment(alignment);
+    return box;
+}
+
+QLabel* makeCaption(const QString& caption, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QLabel* makeValueLabel(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setFrameShape(QFrame::Box);
+    label->setMinimumWidth(80);
+    label->setMinimumHeight(22);
+    return label;
+}
+
+QLabel* makeGreyLabel(QWidget* parent, Qt::Alignment alignment) {
+    auto* label = new QLabel(parent);
+    label->setFrameShape(QFrame::Box);
+    label->setAlignment(alignment);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    label->setPalette(palette);
+    return label;
+}
+
+void setPasswordBox(QLineEdit* box) {
+    // A style of the box's own: the password character of a style sheet is
+    // lost when a window's style sheet polishes the box again.
+    auto* style = new StarStyle();
+    style->setParent(box);
+    box->setStyle(style);
+    box->setEchoMode(QLineEdit::Password);
+}
+
+QHBoxLayout* makeBranchAndAccountantRow(QWidget* parent, const std::string& fra, const std::string& mh) {
+    auto* row = new QHBoxLayout();
+    auto* fraLabel = makeValueLabel(parent);
+    auto* mhLabel = makeValueLabel(parent);
+    nameControl(fraLabel, "fra");
+    nameControl(mhLabel, "mh");
+    showText(fraLabel, fra);
+    showText(mhLabel, mh);
+    row->addWidget(new QLabel(QStringLiteral("الفرع"), parent));
+    row->addWidget(fraLabel);
+    row->addWidget(new QLabel(QStringLiteral("المحاسب"), parent));
+    row->addWidget(mhLabel);
+    row->addStretch(1);
+    return row;
+}
+
+QHBoxLayout* makeListFooter(QWidget* parent, QLabel*& mg, std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout();
+    mg = makeValueLabel(parent);
+    row->addWidget(new QLabel(QStringLiteral("المجموع"), parent));
+    row->addWidget(mg);
+    row->addStretch(1);
+    for (QPushButton* button : buttons) row->addWidget(button);
+    return row;
+}
+
+}  // namespace zandrel
