@@ -61,7 +61,13 @@ void LoginScreen::enterInYear() { host_.moveFocus("te"); }
 
 void LoginScreen::enterInPassword() {
     if (coIndex < 0 || coIndex >= static_cast<int>(passwords_.size())) return;
-    if (trimBlanks(te) != passwords_[static_cast<std::size_t>(coIndex)]) {
+    // The typed text is compared in its stored form: it passes through the
+    // accountants screen's save conversion (the code page, the field's
+    // length), so that a password holding characters the code page maps
+    // (Arabic-Indic digits, Farsi yeh, presentation forms) can be typed back.
+    decltype(AccountantRecord::password) typed;
+    typed.set(trimBlanks(te));
+    if (typed.shown() != passwords_[static_cast<std::size_t>(coIndex)]) {
         host_.showMessage("الرقم السري غير صحيح");
         return;
     }

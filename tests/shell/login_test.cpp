@@ -264,5 +264,55 @@ TEST_F(LoginTest, ExitLeavesWithoutALogin) {
     EXPECT_EQ(mainScreen.mh, "");
 }
 
+// A password is saved in the accountants file's code page; what is typed at
+// the login is compared in that same stored form, so a password holding
+// characters the code page maps can always be typed back, and only those.
+TEST_F(LoginTest, PasswordsAreComparedInTheirStoredForm) {
+    struct Case {
+        const char* saved;
+        const char* typed;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"١٢٣", "١٢٣", true},          // Arabic-Indic digits
+        {"١٢٣", "123", true},          // ... stored as the digits they are
+        {"١٢٣", "١٢٤", false},
+        {"۴۵۶", "۴۵۶", true},          // extended Arabic-Indic digits
+        {"علی", "علی", true},          // Farsi yeh
+        {"علی", "علي", true},
+        {"علی", "على", false},         // alef maksura is a letter of its own
+        {"ﻋﻠﻲ", "ﻋﻠﻲ", true},          // presentation forms
+        {"Abc١", "abc1", false},       // case still counts
+        {"كلمة سر", " كلمة سر ", true},
+        {"12345678901234567890", "12345678901234567890", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.saved) + " / " + c.typed);
+        StoreFixture fresh;
+        RecordingHost saver;
+        WorkContext saving;
+        saving.dateText = workingDateText("1426/03/05");
+        AccountantsScreen accountants(fresh.store(), saving, saver);
+        accountants.load();
+        accountants.nx = "سالم";
+        accountants.pas = c.saved;
+        accountants.save();
+        ASSERT_EQ(fresh.store().recordCount(DataFile::Accountants), 1);
+
+        context = WorkContext{};
+        context.dateText = workingDateText("1426/03/05");
+        host.forget();
+        LoginScreen login(fresh.store(), context, mainScreen, host);
+        login.load();
+        login.chooseAccountant(0);
+        login.te = c.typed;
+        login.enterInPassword();
+        EXPECT_EQ(login.loggedIn(), c.accepted);
+        EXPECT_EQ(context.accountantNumber, c.accepted ? 1 : 0);
+        EXPECT_EQ(host.messages,
+                  c.accepted ? std::vector<std::string>{} : std::vector<std::string>{"الرقم السري غير صحيح"});
+    }
+}
+
 }  // namespace
 }  // namespace zandrel

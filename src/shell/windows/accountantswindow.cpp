@@ -56,7 +56,9 @@ AccountantsWindow::AccountantsWindow(RecordStore& store, WorkContext& context,
         toggle->setStyleSheet(QStringLiteral(
             "QPushButton { padding: 4px 8px; }"
             "QPushButton:checked { background: #2e7d32; color: white; }"));
-        on(toggle, &QPushButton::clicked, &AccountantsScreen::setPermission, i);
+        // The logic follows the checked state whatever changed it: a click,
+        // the keyboard, or the toggle action a screen reader uses.
+        on(toggle, &QPushButton::toggled, &AccountantsScreen::setPermission, i);
         bind({{toggle, [this, i] { return screen_.isChecked(i); }, indexed("o", i)}});
         toggles->addWidget(toggle);
     }
