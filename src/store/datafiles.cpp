@@ -3,13 +3,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 
 #include "store/bytes.h"
+#include "store/journal.h"
 
 namespace zandrel {
 namespace {
@@ -34,46 +32,25 @@ constexpr std::array<DataFileInfo, kDataFileCount> kFiles{{
 // Scans read this many bytes at a time at the most.
 constexpr std::size_t kScanBlockBytes = 4 << 20;
 
+constexpr const char* kBusyMessage =
+    "نسخة أخرى من البرنامج تحفظ في مجلد البيانات، لم يحفظ شيء، حاول مرة أخرى";
+
+constexpr const char* kCannotRead = "تعذر القراءة من";
+constexpr const char* kCannotWrite = "تعذر الكتابة في";
+
 std::string systemReason(int error) { return std::strerror(error); }
 
+Status ioError(const char* name, const char* what, int error) {
+    return Status::error(Status::Code::IoError,
+                         std::string(what) + " \"" + name + "\": " + systemReason(error));
+}
+
 Status ioError(DataFile file, const char* what, int error) {
-    return Status::error(Status::Code::IoError, std::string(what) + " \"" +
-                                                    dataFileInfo(file).name +
-                                                    "\": " + systemReason(error));
+    return ioError(dataFileInfo(file).name, what, error);
 }
 
-// Reads up to `size` bytes at `offset`; bytes past the end of the file read as
-// zero. Returns errno on failure, 0 on success.
-int readAt(int fd, std::uint8_t* out, std::size_t size, off_t offset) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, out + done, size - done, offset + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    std::memset(out + done, 0, size - done);
-    return 0;
-}
-
-int writeAt(int fd, const std::uint8_t* in, std::size_t size, off_t offset) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pwrite(fd, in + done, size - done, offset + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
-off_t slotOffset(std::int32_t number, std::size_t slotLength) {
-    return static_cast<off_t>(number - 1) * static_cast<off_t>(slotLength);
+std::uint64_t slotOffset(std::int32_t number, std::size_t slotLength) {
+    return static_cast<std::uint64_t>(number - 1) * slotLength;
 }
 
 Status badNumber(DataFile file, std::int32_t number) {
@@ -87,34 +64,14 @@ Status wrongType(DataFile file) {
                          std::string("نوع سجل لا يخص \"") + dataFileInfo(file).name + "\"");
 }
 
-// Opens a data file, creating it when missing. A new file gets exactly
-// kDataFileMode, so that the group can share it whatever the umask; it is
-// never wider at any moment, since the umask can only narrow the mode it is
-// created with.
-int openDataFile(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kDataFileMode);
-    if (fd >= 0) {
-        if (::fchmod(fd, kDataFileMode) != 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return -1;
-        }
-        return fd;
-    }
-    if (errno != EEXIST) return -1;
-    return ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-}
-
-// Takes the permissions of other users off an open data file that has any.
-void closeToOthers(int fd, const char* name, AccessReport& report) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || (st.st_mode & S_IRWXO) == 0) return;
-    if (::fchmod(fd, (st.st_mode & 07777) & ~S_IRWXO) == 0) {
-        report.tightened.emplace_back(name);
-    } else {
-        report.refused.push_back(std::string(name) + ": " + systemReason(errno));
-    }
+// A length in slots, an exact half to the even neighbour.
+std::int32_t countOf(std::uint64_t length, std::size_t slotLength) {
+    const auto slot = static_cast<std::uint64_t>(slotLength);
+    const std::uint64_t whole = length / slot;
+    const std::uint64_t twiceRest = 2 * (length % slot);
+    std::uint64_t count = whole;
+    if (twiceRest > slot || (twiceRest == slot && whole % 2 == 1)) ++count;
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(count, INT32_MAX));
 }
 
 }  // namespace
@@ -123,55 +80,122 @@ const DataFileInfo& dataFileInfo(DataFile file) { return kFiles[static_cast<int>
 
 Status RecordStore::open(const std::filesystem::path& directory,
                          std::unique_ptr<RecordStore>& store) {
+    return open(directory, posixFileSystem(), store);
+}
+
+Status RecordStore::open(const std::filesystem::path& directory, FileSystem& files,
+                         std::unique_ptr<RecordStore>& store) {
     store.reset();
-    std::array<int, kDataFileCount> fds;
-    fds.fill(-1);
+    Files data;
     AccessReport report;
     for (int i = 0; i < kDataFileCount; ++i) {
-        const auto path = directory / kFiles[i].name;
-        const int fd = openDataFile(path);
-        if (fd < 0) {
-            const int error = errno;
-            for (int j = 0; j < i; ++j) ::close(fds[j]);
+        if (int error = files.open(directory / kFiles[i].name, true, data[i]))
             return ioError(kFiles[i].file, "تعذر فتح", error);
+        bool closed = false;
+        if (int error = data[i]->closeToOthers(closed)) {
+            report.refused.push_back(std::string(kFiles[i].name) + ": " + systemReason(error));
+        } else if (closed) {
+            report.tightened.emplace_back(kFiles[i].name);
         }
-        fds[i] = fd;
-        closeToOthers(fd, kFiles[i].name, report);
     }
-    store.reset(new RecordStore(directory, fds));
-    store->accessReport_ = std::move(report);
-    for (const auto& info : kFiles) store->recordCount(info.file);
+    std::unique_ptr<File> lock;
+    if (int error = files.open(directory / kLockFileName, true, lock))
+        return ioError(kLockFileName, "تعذر فتح", error);
+
+    std::unique_ptr<RecordStore> opened(
+        new RecordStore(directory, files, std::move(data), std::move(lock)));
+    opened->accessReport_ = std::move(report);
+    // A copy that holds the lock for the whole wait is alive, and a journal
+    // beside it is its own: the next unit rolls back whatever it leaves.
+    const int lockError = opened->lockFile_->lock(opened->lockWaitLimit_, {});
+    if (lockError == 0) {
+        const Status recovered = opened->recoverJournal();
+        opened->lockFile_->unlock();
+        if (!recovered) return recovered;
+    } else if (lockError != ETIMEDOUT) {
+        return ioError(kLockFileName, "تعذر قفل", lockError);
+    }
+    for (const auto& info : kFiles) opened->recordCount(info.file);
+    store = std::move(opened);
     return Status::ok();
 }
 
-RecordStore::RecordStore(std::filesystem::path directory, std::array<int, kDataFileCount> fds)
-    : directory_(std::move(directory)), fds_(fds) {}
+RecordStore::RecordStore(std::filesystem::path directory, FileSystem& files, Files data,
+                         std::unique_ptr<File> lock)
+    : directory_(std::move(directory)),
+      fileSystem_(files),
+      files_(std::move(data)),
+      lockFile_(std::move(lock)) {}
 
-RecordStore::~RecordStore() {
-    for (int fd : fds_) ::close(fd);
+RecordStore::~RecordStore() = default;
+
+void RecordStore::setCounter(DataFile file, std::uint64_t length) {
+    counters_[index(file)] = countOf(length, dataFileInfo(file).slotLength);
 }
 
 std::int32_t RecordStore::recordCount(DataFile file) {
-    struct stat st {};
-    std::int64_t count = 0;
-    if (::fstat(fds_[index(file)], &st) == 0 && st.st_size > 0) {
-        const auto slot = static_cast<std::int64_t>(dataFileInfo(file).slotLength);
-        const std::int64_t whole = st.st_size / slot;
-        const std::int64_t twiceRest = 2 * (st.st_size % slot);
-        count = whole;
-        if (twiceRest > slot || (twiceRest == slot && whole % 2 == 1)) ++count;
+    if (inUnit_) {
+        setCounter(file, fileLength_[index(file)]);
+    } else {
+        std::uint64_t length = 0;
+        if (files_[index(file)]->length(length) != 0) length = 0;
+        setCounter(file, length);
     }
-    counters_[index(file)] = static_cast<std::int32_t>(std::min<std::int64_t>(count, INT32_MAX));
     return counters_[index(file)];
+}
+
+Status RecordStore::refreshLength(DataFile file) {
+    std::uint64_t length = 0;
+    if (int error = files_[index(file)]->length(length)) return ioError(file, kCannotRead, error);
+    fileLength_[index(file)] = length;
+    lengthBeforeUnit_[index(file)] = length;
+    setCounter(file, length);
+    return Status::ok();
+}
+
+// Reads `size` bytes at `offset`, zeros past the end of the file, and inside a
+// unit the unit's own writes over what the file holds.
+int RecordStore::readAt(DataFile file, std::uint64_t offset, std::uint8_t* out, std::size_t size) {
+    std::size_t got = 0;
+    if (int error = files_[index(file)]->readAt(offset, out, size, got)) return error;
+    std::memset(out + got, 0, size - got);
+    if (!inUnit_) return 0;
+    const auto& pending = pending_[index(file)];
+    if (pending.empty()) return 0;
+    const std::size_t slotLength = dataFileInfo(file).slotLength;
+    const auto first = static_cast<std::int32_t>(offset / slotLength + 1);
+    const auto last = static_cast<std::int32_t>((offset + size - 1) / slotLength + 1);
+    for (auto it = pending.lower_bound(first); it != pending.end() && it->first <= last; ++it) {
+        const std::uint64_t slotStart = slotOffset(it->first, slotLength);
+        const std::uint64_t from = std::max(slotStart, offset);
+        const std::uint64_t to = std::min(slotStart + slotLength, offset + size);
+        std::memcpy(out + (from - offset), it->second.data() + (from - slotStart), to - from);
+    }
+    return 0;
 }
 
 Status RecordStore::readRaw(DataFile file, std::int32_t number, std::uint8_t* out,
                             std::size_t size, bool typeFits) {
     if (!typeFits) return wrongType(file);
     if (number < 1) return badNumber(file, number);
-    const int error =
-        readAt(fds_[index(file)], out, size, slotOffset(number, dataFileInfo(file).slotLength));
-    return error ? ioError(file, "تعذر القراءة من", error) : Status::ok();
+    const int error = readAt(file, slotOffset(number, dataFileInfo(file).slotLength), out, size);
+    return error ? ioError(file, kCannotRead, error) : Status::ok();
+}
+
+// Writes one whole slot: at once outside a unit, held back inside one.
+Status RecordStore::writeSlot(DataFile file, std::int32_t number, const std::uint8_t* in,
+                              std::size_t size) {
+    const std::size_t slotLength = dataFileInfo(file).slotLength;
+    if (inUnit_) {
+        auto& slot = pending_[index(file)][number];
+        slot.assign(in, in + size);
+        slot.resize(slotLength, 0);
+        auto& length = fileLength_[index(file)];
+        length = std::max(length, slotOffset(number, slotLength) + slotLength);
+        return Status::ok();
+    }
+    const int error = files_[index(file)]->writeAt(slotOffset(number, slotLength), in, size);
+    return error ? ioError(file, kCannotWrite, error) : Status::ok();
 }
 
 Status RecordStore::writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in,
@@ -179,26 +203,20 @@ Status RecordStore::writeRaw(DataFile file, std::int32_t number, const std::uint
     if (!typeFits) return wrongType(file);
     if (number < 1) return badNumber(file, number);
     const std::size_t slotLength = dataFileInfo(file).slotLength;
-    const int fd = fds_[index(file)];
-    int error = 0;
-    if (size == slotLength) {
-        error = writeAt(fd, in, size, slotOffset(number, slotLength));
-    } else {
-        // A record shorter than its slot (a customer) is written with the whole
-        // slot, the rest zero, so the file stays a whole number of slots.
-        std::vector<std::uint8_t> slot(slotLength, 0);
-        std::memcpy(slot.data(), in, size);
-        error = writeAt(fd, slot.data(), slotLength, slotOffset(number, slotLength));
-    }
-    return error ? ioError(file, "تعذر الكتابة في", error) : Status::ok();
+    if (size == slotLength) return writeSlot(file, number, in, size);
+    // A record shorter than its slot (a customer) is written with the whole
+    // slot, the rest zero, so the file stays a whole number of slots.
+    std::vector<std::uint8_t> slot(slotLength, 0);
+    std::memcpy(slot.data(), in, size);
+    return writeSlot(file, number, slot.data(), slotLength);
 }
 
 Status RecordStore::readIndexEntry(std::int32_t itemCode, std::int32_t& itemRecordNumber) {
     itemRecordNumber = 0;
     if (itemCode < 1) return badNumber(DataFile::ItemIndex, itemCode);
     std::uint8_t raw[4];
-    const int error = readAt(fds_[index(DataFile::ItemIndex)], raw, 4, slotOffset(itemCode, 4));
-    if (error) return ioError(DataFile::ItemIndex, "تعذر القراءة من", error);
+    if (int error = readAt(DataFile::ItemIndex, slotOffset(itemCode, 4), raw, 4))
+        return ioError(DataFile::ItemIndex, kCannotRead, error);
     itemRecordNumber = bytes::getI32(raw);
     return Status::ok();
 }
@@ -207,8 +225,7 @@ Status RecordStore::writeIndexEntry(std::int32_t itemCode, std::int32_t itemReco
     if (itemCode < 1 || itemCode > kMaxItemCode) return badNumber(DataFile::ItemIndex, itemCode);
     std::uint8_t raw[4];
     bytes::putI32(raw, itemRecordNumber);
-    const int error = writeAt(fds_[index(DataFile::ItemIndex)], raw, 4, slotOffset(itemCode, 4));
-    return error ? ioError(DataFile::ItemIndex, "تعذر الكتابة في", error) : Status::ok();
+    return writeSlot(DataFile::ItemIndex, itemCode, raw, 4);
 }
 
 Status RecordStore::scanSlots(DataFile file, std::int32_t first, std::int32_t last,
@@ -222,13 +239,161 @@ Status RecordStore::scanSlots(DataFile file, std::int32_t first, std::int32_t la
     for (std::int64_t start = first; start <= last; start += perBlock) {
         const std::int64_t n = std::min<std::int64_t>(perBlock, last - start + 1);
         block.resize(static_cast<std::size_t>(n) * slotLength);
-        const int error = readAt(fds_[index(file)], block.data(), block.size(),
-                                 slotOffset(static_cast<std::int32_t>(start), slotLength));
-        if (error) return ioError(file, "تعذر القراءة من", error);
+        if (int error = readAt(file, slotOffset(static_cast<std::int32_t>(start), slotLength),
+                               block.data(), block.size()))
+            return ioError(file, kCannotRead, error);
         for (std::int64_t i = 0; i < n; ++i)
             if (!visit(static_cast<std::int32_t>(start + i), block.data() + i * slotLength))
                 return Status::ok();
     }
+    return Status::ok();
+}
+
+Status RecordStore::runUnit(const std::function<Status()>& body) {
+    if (inUnit_) return body();
+    if (int error = lockFile_->lock(lockWaitLimit_, lockWaitObserver_)) {
+        if (error == ETIMEDOUT) return Status::error(Status::Code::Busy, kBusyMessage);
+        return ioError(kLockFileName, "تعذر قفل", error);
+    }
+    // Whatever happens below, the unit ends with nothing held back, fresh
+    // counters and the lock released.
+    struct End {
+        RecordStore& store;
+        ~End() {
+            store.inUnit_ = false;
+            for (auto& pending : store.pending_) pending.clear();
+            for (const auto& info : kFiles) store.recordCount(info.file);
+            store.lockFile_->unlock();
+        }
+    } end{*this};
+
+    if (Status s = recoverJournal(); !s) return s;
+    for (const auto& info : kFiles)
+        if (Status s = refreshLength(info.file); !s) return s;
+    inUnit_ = true;
+    if (Status s = body(); !s) return s;
+    return commitUnit();
+}
+
+// Writes the journal whole and puts it and its name on the disk. On failure
+// no data file has been touched, and the journal is removed again.
+Status RecordStore::writeJournal(const std::vector<std::uint8_t>& bytes) {
+    std::unique_ptr<File> journal;
+    int error = fileSystem_.open(directory_ / kJournalFileName, true, journal);
+    std::uint64_t length = 0;
+    if (!error) error = journal->length(length);
+    if (!error && length != 0) error = journal->setLength(0);
+    if (!error) error = journal->writeAt(0, bytes.data(), bytes.size());
+    if (!error) error = journal->sync();
+    journal.reset();
+    if (!error) error = fileSystem_.syncDirectory(directory_);
+    if (!error) return Status::ok();
+    discardJournal();
+    return ioError(kJournalFileName, kCannotWrite, error);
+}
+
+void RecordStore::discardJournal() {
+    if (fileSystem_.remove(directory_ / kJournalFileName) == 0)
+        fileSystem_.syncDirectory(directory_);
+}
+
+Status RecordStore::commitUnit() {
+    Journal journal;
+    for (const auto& info : kFiles) {
+        const int i = index(info.file);
+        if (pending_[i].empty()) continue;
+        const std::uint64_t oldLength = lengthBeforeUnit_[i];
+        journal.lengths.push_back({static_cast<int>(info.file), oldLength});
+        for (const auto& [number, bytes] : pending_[i]) {
+            const std::uint64_t offset = slotOffset(number, info.slotLength);
+            if (offset >= oldLength) continue;
+            std::vector<std::uint8_t> old(
+                static_cast<std::size_t>(std::min<std::uint64_t>(info.slotLength, oldLength - offset)));
+            std::size_t got = 0;
+            if (int error = files_[i]->readAt(offset, old.data(), old.size(), got))
+                return ioError(info.file, kCannotRead, error);
+            old.resize(got);
+            journal.slots.push_back({static_cast<int>(info.file), offset, std::move(old)});
+        }
+    }
+    if (journal.lengths.empty()) return Status::ok();
+    if (Status s = writeJournal(encodeJournal(journal)); !s) return s;
+
+    Status outcome = Status::ok();
+    for (const auto& info : kFiles) {
+        const int i = index(info.file);
+        for (const auto& [number, bytes] : pending_[i]) {
+            const int error =
+                files_[i]->writeAt(slotOffset(number, info.slotLength), bytes.data(), bytes.size());
+            if (error) {
+                outcome = ioError(info.file, kCannotWrite, error);
+                break;
+            }
+        }
+        if (!outcome) break;
+    }
+    for (const auto& length : journal.lengths) {
+        if (!outcome) break;
+        if (int error = files_[length.file - 1]->sync())
+            outcome = ioError(static_cast<DataFile>(length.file), kCannotWrite, error);
+    }
+    if (outcome) {
+        const int error = fileSystem_.remove(directory_ / kJournalFileName);
+        if (!error) {
+            // The unit is whole on the disk from the moment its journal is
+            // gone; a failed sync of the folder can only lose that removal in
+            // a power cut, and the unit must not be posted twice.
+            fileSystem_.syncDirectory(directory_);
+            return Status::ok();
+        }
+        outcome = ioError(kJournalFileName, "تعذر حذف", error);
+    }
+    rollBack(journal);
+    return outcome;
+}
+
+// Puts back every slot and length the journal holds, syncs the files and
+// removes the journal. When a file cannot be put back the journal stays, for
+// the next unit or the next start to try again.
+Status RecordStore::rollBack(const Journal& journal) {
+    for (const auto& slot : journal.slots) {
+        if (int error = files_[slot.file - 1]->writeAt(slot.offset, slot.oldBytes.data(),
+                                                       slot.oldBytes.size()))
+            return ioError(static_cast<DataFile>(slot.file), kCannotWrite, error);
+    }
+    for (const auto& length : journal.lengths) {
+        File& file = *files_[length.file - 1];
+        int error = file.setLength(length.oldLength);
+        if (!error) error = file.sync();
+        if (error) return ioError(static_cast<DataFile>(length.file), kCannotWrite, error);
+    }
+    if (int error = fileSystem_.remove(directory_ / kJournalFileName); error && error != ENOENT)
+        return ioError(kJournalFileName, "تعذر حذف", error);
+    fileSystem_.syncDirectory(directory_);
+    return Status::ok();
+}
+
+// Called with the lock held: a journal on the disk now was left by a copy
+// that died while committing (or by this copy when it could not roll back).
+Status RecordStore::recoverJournal() {
+    std::unique_ptr<File> file;
+    const int openError = fileSystem_.open(directory_ / kJournalFileName, false, file);
+    if (openError == ENOENT) return Status::ok();
+    if (openError) return ioError(kJournalFileName, "تعذر فتح", openError);
+    std::uint64_t length = 0;
+    if (int error = file->length(length)) return ioError(kJournalFileName, kCannotRead, error);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    std::size_t got = 0;
+    if (int error = file->readAt(0, bytes.data(), bytes.size(), got))
+        return ioError(kJournalFileName, kCannotRead, error);
+    bytes.resize(got);
+    file.reset();
+    Journal journal;
+    if (decodeJournal(bytes, journal)) return rollBack(journal);
+    // Torn while it was written: no data write had started.
+    if (int error = fileSystem_.remove(directory_ / kJournalFileName); error && error != ENOENT)
+        return ioError(kJournalFileName, "تعذر حذف", error);
+    fileSystem_.syncDirectory(directory_);
     return Status::ok();
 }
 

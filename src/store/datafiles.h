@@ -3,17 +3,26 @@
 // kept open. Records are read and written whole, by record number, with one
 // positioned read or write each; there is no cache, so what one screen writes
 // the next read of any screen sees.
+//
+// Every screen action that writes runs as one unit of work (runUnit): it holds
+// the folder's lock file from its first read to its last write, so several
+// copies of the program, on one machine or on several machines sharing the
+// folder, save one after the other; its writes reach the files all together
+// or not at all, through a journal that exists only while the unit commits.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "store/fileaccess.h"
 #include "store/records.h"
 
 namespace zandrel {
@@ -48,10 +57,15 @@ const DataFileInfo& dataFileInfo(DataFile file);
 // The outcome of a store operation: ok, or what went wrong, said plainly.
 class Status {
 public:
-    enum class Code { Ok, BadRecordNumber, WrongRecordType, IoError };
+    // Refused: a check inside a unit refused the action; the message is the
+    //          screen's own text, and nothing the unit wrote reaches a file.
+    // Busy:    another copy of the program held the folder's lock for the whole
+    //          wait; nothing was written.
+    enum class Code { Ok, BadRecordNumber, WrongRecordType, IoError, Refused, Busy };
 
     static Status ok() { return Status(Code::Ok, {}); }
     static Status error(Code code, std::string message) { return Status(code, std::move(message)); }
+    static Status refused(std::string message) { return Status(Code::Refused, std::move(message)); }
 
     bool isOk() const { return code_ == Code::Ok; }
     explicit operator bool() const { return isOk(); }
@@ -64,10 +78,14 @@ private:
     std::string message_;
 };
 
-// Data files are created for their owner and the owner's group alone, so a
-// group of accountants can share a folder while other users of the machine
-// can read nothing, the passwords of the accountants' file included.
-inline constexpr unsigned kDataFileMode = 0660;
+// The two files the store adds to the data folder: the lock file, which stays,
+// and the journal, which exists only while a unit commits or after a copy
+// died while committing.
+inline constexpr const char* kLockFileName = "zandrel.lock";
+inline constexpr const char* kJournalFileName = "zandrel.journal";
+
+// How long a unit waits for another copy's lock before it gives up.
+inline constexpr std::chrono::milliseconds kLockWaitLimit{30000};
 
 // What opening did to files that let other users read or write them: the
 // files it closed to others, and those whose mode the system refused to
@@ -77,14 +95,20 @@ struct AccessReport {
     std::vector<std::string> refused;    // "name: reason"
 };
 
+struct Journal;
+
 class RecordStore {
 public:
     // Opens the fourteen files of `directory` in the order of their numbers,
     // creating a missing one empty with exactly kDataFileMode, takes every permission
-    // of other users off a file that has one, and sets every counter. On
-    // failure `store` stays empty and the status names the file and the
-    // system's reason.
+    // of other users off a file that has one, opens (or creates) the lock
+    // file, rolls back a journal left by a copy that died while committing
+    // (before any record is read), and sets every counter. On failure `store`
+    // stays empty and the status names the file and the system's reason.
     [[nodiscard]] static Status open(const std::filesystem::path& directory,
+                                     std::unique_ptr<RecordStore>& store);
+    // The same over `files`, which must outlive the store.
+    [[nodiscard]] static Status open(const std::filesystem::path& directory, FileSystem& files,
                                      std::unique_ptr<RecordStore>& store);
     ~RecordStore();
     RecordStore(const RecordStore&) = delete;
@@ -93,14 +117,40 @@ public:
     const std::filesystem::path& directory() const { return directory_; }
     const AccessReport& accessReport() const { return accessReport_; }
 
+    // Runs `body` as one unit of work. Takes the folder's lock (waiting for
+    // another copy for the wait limit at the most, Busy then), rolls back a
+    // journal left by a copy that died, recomputes every counter, and runs
+    // `body`, which reads what it changes and writes through writeRecord and
+    // writeIndexEntry as usual: inside the unit those writes are held back and
+    // later reads of the unit see them. When `body` returns ok, the old bytes
+    // of every changed slot and the old length of every changed file go to the
+    // journal, which is synced; then the data is written and synced and the
+    // journal removed, and only then is ok returned. When `body` returns an
+    // error nothing is written; when a write or sync fails, every file is put
+    // back before runUnit returns the error. A runUnit called by a body joins
+    // the unit that runs.
+    [[nodiscard]] Status runUnit(const std::function<Status()>& body);
+    bool inUnit() const { return inUnit_; }
+
+    // Called with true when a unit starts waiting for another copy's lock, and
+    // with false when the wait ends.
+    void setLockWaitObserver(std::function<void(bool waiting)> observer) {
+        lockWaitObserver_ = std::move(observer);
+    }
+    // kLockWaitLimit unless set otherwise.
+    void setLockWaitLimit(std::chrono::milliseconds limit) { lockWaitLimit_ = limit; }
+
     // Recomputes the counter of one file from its length (length / slot, an
-    // exact half to the even neighbour) and returns it.
+    // exact half to the even neighbour) and returns it. Inside a unit the
+    // length counts the unit's own writes.
     std::int32_t recordCount(DataFile file);
     // The counter as last recomputed.
     std::int32_t counter(DataFile file) const { return counters_[index(file)]; }
 
     // Reads record `number` (1 or more). Past the end of the file the record
-    // reads as all zeros and the file is not grown.
+    // reads as all zeros and the file is not grown. Outside a unit a read
+    // takes no lock: it may see a moment-old state, or a unit of another copy
+    // while it commits.
     template <class R>
     [[nodiscard]] Status readRecord(DataFile file, std::int32_t number, R& record) {
         std::array<std::uint8_t, R::kSize> raw;
@@ -111,7 +161,8 @@ public:
 
     // Writes record `number` (1 or more) into its slot; a customer record is
     // written with its whole slot. Past the end the file grows, and the slots
-    // in between read as zeros.
+    // in between read as zeros. Screens write inside a unit only; outside one
+    // the write goes to the file at once, unjournalled (for test fixtures).
     template <class R>
     [[nodiscard]] Status writeRecord(DataFile file, std::int32_t number, const R& record) {
         std::array<std::uint8_t, R::kSize> raw{};
@@ -133,7 +184,9 @@ public:
                                    const SlotVisitor& visit);
 
 private:
-    RecordStore(std::filesystem::path directory, std::array<int, kDataFileCount> fds);
+    using Files = std::array<std::unique_ptr<File>, kDataFileCount>;
+    RecordStore(std::filesystem::path directory, FileSystem& files, Files data,
+                std::unique_ptr<File> lock);
     static int index(DataFile file) { return static_cast<int>(file) - 1; }
 
     template <class R>
@@ -162,10 +215,31 @@ private:
     Status writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size,
                     bool typeFits);
 
+    int readAt(DataFile file, std::uint64_t offset, std::uint8_t* out, std::size_t size);
+    Status writeSlot(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size);
+    Status refreshLength(DataFile file);
+    void setCounter(DataFile file, std::uint64_t length);
+    Status commitUnit();
+    Status writeJournal(const std::vector<std::uint8_t>& bytes);
+    void discardJournal();
+    Status rollBack(const Journal& journal);
+    Status recoverJournal();
+
     std::filesystem::path directory_;
-    std::array<int, kDataFileCount> fds_;
+    FileSystem& fileSystem_;
+    Files files_;
+    std::unique_ptr<File> lockFile_;
     AccessReport accessReport_;
     std::array<std::int32_t, kDataFileCount> counters_{};
+    std::function<void(bool)> lockWaitObserver_;
+    std::chrono::milliseconds lockWaitLimit_ = kLockWaitLimit;
+
+    // While a unit runs: each file's length, its own writes counted, and the
+    // slots it wrote (by record number, whole slots), not yet in the files.
+    bool inUnit_ = false;
+    std::array<std::uint64_t, kDataFileCount> fileLength_{};
+    std::array<std::uint64_t, kDataFileCount> lengthBeforeUnit_{};
+    std::array<std::map<std::int32_t, std::vector<std::uint8_t>>, kDataFileCount> pending_;
 };
 
 }  // namespace zandrel

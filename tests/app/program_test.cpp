@@ -59,7 +59,9 @@ TEST_F(ProgramTest, FirstStartCreatesTheFilesAndTheBranchesAndAStartAgainWritesN
         const bool branches = entry.path().filename() == "الفروع.mdb";
         EXPECT_EQ(sizeOf(entry.path()), branches ? 4400u : 0u) << entry.path();
     }
-    EXPECT_EQ(files, 14);
+    // The fourteen data files and the lock file; no journal is left.
+    EXPECT_EQ(files, 15);
+    EXPECT_TRUE(fs::exists(dir.path() / "zandrel.lock"));
 
     // A mark in the branch file survives a second start: nothing rewrites it.
     const fs::path branchFile = dir.path() / "الفروع.mdb";

@@ -1,0 +1,224 @@
+#include "store/fileaccess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace zandrel {
+namespace {
+
+// Interrupts a thread that waits in F_SETLKW once its time is up. The signal's
+// handler does nothing; it is installed without SA_RESTART, so the wait
+// returns EINTR.
+int lockTimeoutSignal() {
+    static const int signal = [] {
+        const int number = SIGRTMIN + 4;
+        struct sigaction action {};
+        action.sa_handler = [](int) {};
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        ::sigaction(number, &action, nullptr);
+        return number;
+    }();
+    return signal;
+}
+
+// Wakes `waiter` with the timeout signal from the deadline on, every few
+// milliseconds until it is stopped: one signal could land just before the
+// waiter enters fcntl and be lost.
+class LockWatchdog {
+public:
+    LockWatchdog(pthread_t waiter, std::chrono::steady_clock::time_point deadline)
+        : waiter_(waiter), deadline_(deadline), thread_([this] { run(); }) {}
+    ~LockWatchdog() {
+        {
+            std::lock_guard guard(mutex_);
+            stopped_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+private:
+    void run() {
+        std::unique_lock guard(mutex_);
+        if (wake_.wait_until(guard, deadline_, [this] { return stopped_; })) return;
+        while (!stopped_) {
+            ::pthread_kill(waiter_, lockTimeoutSignal());
+            wake_.wait_for(guard, std::chrono::milliseconds(5), [this] { return stopped_; });
+        }
+    }
+
+    pthread_t waiter_;
+    std::chrono::steady_clock::time_point deadline_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopped_ = false;
+    std::thread thread_;
+};
+
+struct flock wholeFile(short type) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = 0;
+    range.l_len = 0;
+    return range;
+}
+
+class PosixFile final : public File {
+public:
+    explicit PosixFile(int fd) : fd_(fd) {}
+    ~PosixFile() override { ::close(fd_); }
+
+    int readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size,
+               std::size_t& got) override {
+        got = 0;
+        while (got < size) {
+            const ssize_t n = ::pread(fd_, out + got, size - got, static_cast<off_t>(offset + got));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        return 0;
+    }
+
+    int writeAt(std::uint64_t offset, const std::uint8_t* in, std::size_t size) override {
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n =
+                ::pwrite(fd_, in + done, size - done, static_cast<off_t>(offset + done));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        return 0;
+    }
+
+    int length(std::uint64_t& size) override {
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) return errno;
+        size = static_cast<std::uint64_t>(st.st_size);
+        return 0;
+    }
+
+    int setLength(std::uint64_t size) override {
+        while (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+            if (errno != EINTR) return errno;
+        }
+        return 0;
+    }
+
+    int sync() override {
+        while (::fdatasync(fd_) != 0) {
+            if (errno != EINTR) return errno;
+        }
+        return 0;
+    }
+
+    int lock(std::chrono::milliseconds limit, const std::function<void(bool)>& waiting) override {
+        struct flock range = wholeFile(F_WRLCK);
+        if (::fcntl(fd_, F_SETLK, &range) == 0) return 0;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) return errno;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        lockTimeoutSignal();
+        if (waiting) waiting(true);
+        int result = 0;
+        {
+            LockWatchdog watchdog(::pthread_self(), deadline);
+            while (::fcntl(fd_, F_SETLKW, &range) != 0) {
+                if (errno != EINTR) {
+                    result = errno;
+                    break;
+                }
+                if (std::chrono::steady_clock::now() >= deadline) {
+                    result = ETIMEDOUT;
+                    break;
+                }
+            }
+        }
+        if (waiting) waiting(false);
+        return result;
+    }
+
+    int unlock() override {
+        struct flock range = wholeFile(F_UNLCK);
+        return ::fcntl(fd_, F_SETLK, &range) == 0 ? 0 : errno;
+    }
+
+    int closeToOthers(bool& changed) override {
+        changed = false;
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) return errno;
+        if ((st.st_mode & S_IRWXO) == 0) return 0;
+        if (::fchmod(fd_, (st.st_mode & 07777) & ~S_IRWXO) != 0) return errno;
+        changed = true;
+        return 0;
+    }
+
+private:
+    int fd_;
+};
+
+class PosixFileSystem final : public FileSystem {
+public:
+    // A new file gets exactly kDataFileMode, so that the group can share it
+    // whatever the umask; it is never wider at any moment, since the umask can
+    // only narrow the mode it is created with.
+    int open(const std::filesystem::path& path, bool create, std::unique_ptr<File>& file) override {
+        file.reset();
+        int fd = -1;
+        if (create) {
+            fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kDataFileMode);
+            if (fd >= 0 && ::fchmod(fd, kDataFileMode) != 0) {
+                const int error = errno;
+                ::close(fd);
+                return error;
+            }
+            if (fd < 0 && errno != EEXIST) return errno;
+        }
+        if (fd < 0) fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) return errno;
+        file = std::make_unique<PosixFile>(fd);
+        return 0;
+    }
+
+    int remove(const std::filesystem::path& path) override {
+        return ::unlink(path.c_str()) == 0 ? 0 : errno;
+    }
+
+    int syncDirectory(const std::filesystem::path& directory) override {
+        const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return errno;
+        int result = 0;
+        while (::fsync(fd) != 0) {
+            if (errno != EINTR) {
+                result = errno;
+                break;
+            }
+        }
+        ::close(fd);
+        return result;
+    }
+};
+
+}  // namespace
+
+FileSystem& posixFileSystem() {
+    static PosixFileSystem system;
+    return system;
+}
+
+}  // namespace zandrel

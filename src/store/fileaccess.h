@@ -1,0 +1,68 @@
+#pragma once
+// File access behind a small interface: the record store and its journal touch
+// files only through FileSystem and File, so that a test can put a double in
+// between that fails or stops at a chosen write or sync. Every operation
+// returns 0 or the system's error number (errno), never throws.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace zandrel {
+
+// Files the store creates (the data files, the lock file, the journal) are
+// created for their owner and the owner's group alone, so a group of
+// accountants can share a folder while other users of the machine can read
+// nothing, the passwords of the accountants' file included.
+inline constexpr unsigned kDataFileMode = 0660;
+
+class File {
+public:
+    virtual ~File() = default;
+
+    // Reads up to `size` bytes at `offset` into `out`; `got` is how many the
+    // file held there (fewer at its end).
+    virtual int readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size,
+                       std::size_t& got) = 0;
+    // Writes all of `size` bytes at `offset`, growing the file when needed.
+    virtual int writeAt(std::uint64_t offset, const std::uint8_t* in, std::size_t size) = 0;
+    virtual int length(std::uint64_t& size) = 0;
+    virtual int setLength(std::uint64_t size) = 0;
+    // Puts the file's data (and its length) on the disk before it returns.
+    virtual int sync() = 0;
+
+    // Takes the exclusive lock on the whole file, waiting for another process
+    // that holds it for `limit` at the most (ETIMEDOUT then). `waiting` is
+    // called with true when the wait starts and with false when it ends; it is
+    // not called when the lock was free. Locks are the system's record locks,
+    // which network shares honour; a process's lock goes when it ends.
+    virtual int lock(std::chrono::milliseconds limit, const std::function<void(bool)>& waiting) = 0;
+    virtual int unlock() = 0;
+
+    // Takes every permission of other users off the file; `changed` says
+    // whether it had any.
+    virtual int closeToOthers(bool& changed) = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Opens `path` for reading and writing. With `create`, a missing file is
+    // created empty with exactly kDataFileMode, whatever the umask; without,
+    // a missing file is ENOENT.
+    virtual int open(const std::filesystem::path& path, bool create,
+                     std::unique_ptr<File>& file) = 0;
+    // Removes `path`; a missing file is ENOENT.
+    virtual int remove(const std::filesystem::path& path) = 0;
+    // Puts the directory's entries (files created or removed) on the disk.
+    virtual int syncDirectory(const std::filesystem::path& directory) = 0;
+};
+
+// The machine's own files: pread and pwrite, fdatasync, fcntl record locks.
+FileSystem& posixFileSystem();
+
+}  // namespace zandrel

@@ -1,0 +1,114 @@
+#include "store/journal.h"
+
+#include <array>
+#include <cstring>
+
+#include "store/bytes.h"
+
+namespace zandrel {
+namespace {
+
+// Layout: magic (8), total length (8), number of lengths (4), number of slots
+// (4); each length: file (4), old length (8); each slot: file (4), offset (8),
+// size (4), the old bytes; then the CRC-32 (4) of everything before it.
+constexpr char kMagic[8] = {'Z', 'N', 'D', 'J', 'R', 'N', 'L', '1'};
+constexpr std::size_t kHeaderSize = 24;
+constexpr std::size_t kLengthSize = 12;
+constexpr std::size_t kSlotHeaderSize = 16;
+constexpr std::size_t kCrcSize = 4;
+
+constexpr std::array<std::uint32_t, 256> kCrcTable = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}();
+
+// Appends fields to a buffer sized beforehand.
+struct Writer {
+    std::uint8_t* at;
+    void u32(std::uint32_t v) {
+        bytes::putU32(at, v);
+        at += 4;
+    }
+    void u64(std::uint64_t v) {
+        bytes::putLittle(at, v);
+        at += 8;
+    }
+    void raw(const std::uint8_t* data, std::size_t size) {
+        if (size) std::memcpy(at, data, size);
+        at += size;
+    }
+};
+
+bool validFile(std::uint32_t file) { return file >= 1 && file <= 14; }
+
+}  // namespace
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) c = kCrcTable[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::vector<std::uint8_t> encodeJournal(const Journal& journal) {
+    std::size_t total = kHeaderSize + journal.lengths.size() * kLengthSize + kCrcSize;
+    for (const auto& slot : journal.slots) total += kSlotHeaderSize + slot.oldBytes.size();
+    std::vector<std::uint8_t> out(total);
+    Writer w{out.data()};
+    w.raw(reinterpret_cast<const std::uint8_t*>(kMagic), 8);
+    w.u64(total);
+    w.u32(static_cast<std::uint32_t>(journal.lengths.size()));
+    w.u32(static_cast<std::uint32_t>(journal.slots.size()));
+    for (const auto& length : journal.lengths) {
+        w.u32(static_cast<std::uint32_t>(length.file));
+        w.u64(length.oldLength);
+    }
+    for (const auto& slot : journal.slots) {
+        w.u32(static_cast<std::uint32_t>(slot.file));
+        w.u64(slot.offset);
+        w.u32(static_cast<std::uint32_t>(slot.oldBytes.size()));
+        w.raw(slot.oldBytes.data(), slot.oldBytes.size());
+    }
+    w.u32(crc32(out.data(), total - kCrcSize));
+    return out;
+}
+
+bool decodeJournal(const std::vector<std::uint8_t>& in, Journal& journal) {
+    journal = {};
+    if (in.size() < kHeaderSize + kCrcSize) return false;
+    if (std::memcmp(in.data(), kMagic, 8) != 0) return false;
+    if (bytes::getLittle<std::uint64_t>(in.data() + 8) != in.size()) return false;
+    const std::size_t body = in.size() - kCrcSize;
+    if (bytes::getU32(in.data() + body) != crc32(in.data(), body)) return false;
+
+    const std::uint32_t lengths = bytes::getU32(in.data() + 16);
+    const std::uint32_t slots = bytes::getU32(in.data() + 20);
+    std::size_t at = kHeaderSize;
+    for (std::uint32_t i = 0; i < lengths; ++i) {
+        if (body - at < kLengthSize) return false;
+        const std::uint32_t file = bytes::getU32(in.data() + at);
+        if (!validFile(file)) return false;
+        journal.lengths.push_back(
+            {static_cast<int>(file), bytes::getLittle<std::uint64_t>(in.data() + at + 4)});
+        at += kLengthSize;
+    }
+    for (std::uint32_t i = 0; i < slots; ++i) {
+        if (body - at < kSlotHeaderSize) return false;
+        const std::uint32_t file = bytes::getU32(in.data() + at);
+        const std::uint64_t offset = bytes::getLittle<std::uint64_t>(in.data() + at + 4);
+        const std::uint32_t size = bytes::getU32(in.data() + at + 12);
+        at += kSlotHeaderSize;
+        if (!validFile(file) || body - at < size) return false;
+        journal.slots.push_back({static_cast<int>(file), offset,
+                                 std::vector<std::uint8_t>(in.begin() + static_cast<std::ptrdiff_t>(at),
+                                                           in.begin() + static_cast<std::ptrdiff_t>(at + size))});
+        at += size;
+    }
+    return at == body;
+}
+
+}  // namespace zandrel
