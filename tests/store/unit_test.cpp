@@ -1,0 +1,344 @@
+// Units of work: a unit's writes are all in the files or none is, whatever
+// fails or stops when; the journal is synced before the first data write and
+// rolled back by the next start or unit; the folder lock lets one copy at a
+// time save, and gives up with Busy.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "store/datafiles.h"
+#include "store/journal.h"
+#include "support/faultfs.h"
+#include "support/filebytes.h"
+#include "support/tempdir.h"
+
+namespace zandrel {
+namespace {
+
+using testing::dataFileBytes;
+using testing::differing;
+using testing::Fault;
+using testing::FaultAction;
+using testing::FaultFileSystem;
+using testing::FaultOp;
+using testing::fileBytes;
+using testing::runInChild;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+PartyRecord party(std::int32_t number, double cash) {
+    PartyRecord p;
+    p.recordNumber = number;
+    p.balances[0] = cash;
+    return p;
+}
+
+// Two suppliers and three categories before every unit.
+void prepare(RecordStore& store) {
+    ASSERT_TRUE(store.writeRecord(DataFile::Suppliers, 1, party(1, 10)).isOk());
+    ASSERT_TRUE(store.writeRecord(DataFile::Suppliers, 2, party(2, 20)).isOk());
+    for (std::int32_t n = 1; n <= 3; ++n) {
+        CategoryRecord c;
+        c.recordNumber = n;
+        ASSERT_TRUE(store.writeRecord(DataFile::Categories, n, c).isOk());
+    }
+}
+
+// Changes a supplier, appends a customer (a whole 12440-byte slot), grows the
+// item index far past its end, and changes the same supplier a second time.
+Status sampleUnit(RecordStore& store) {
+    return store.runUnit([&]() -> Status {
+        PartyRecord p;
+        if (Status s = store.readRecord(DataFile::Suppliers, 2, p); !s) return s;
+        p.balances[0] += 5;
+        if (Status s = store.writeRecord(DataFile::Suppliers, 2, p); !s) return s;
+        const std::int32_t customer = store.recordCount(DataFile::Customers) + 1;
+        if (Status s = store.writeRecord(DataFile::Customers, customer, party(customer, 1)); !s)
+            return s;
+        if (Status s = store.writeIndexEntry(300, 7); !s) return s;
+        if (Status s = store.readRecord(DataFile::Suppliers, 2, p); !s) return s;
+        p.balances[1] += 1;
+        return store.writeRecord(DataFile::Suppliers, 2, p);
+    });
+}
+
+class UnitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(RecordStore::open(dir.path(), files, store).isOk());
+        prepare(*store);
+        before = dataFileBytes(dir.path());
+    }
+
+    TempDir dir;
+    FaultFileSystem files;
+    std::unique_ptr<RecordStore> store;
+    testing::FolderBytes before;
+};
+
+TEST_F(UnitTest, AUnitSeesItsOwnWritesAndTheFilesGetThemOnlyWhenItCommits) {
+    const Status s = store->runUnit([&]() -> Status {
+        EXPECT_TRUE(store->inUnit());
+        EXPECT_TRUE(store->writeRecord(DataFile::Suppliers, 3, party(3, 30)).isOk());
+        EXPECT_TRUE(store->writeIndexEntry(9, 4).isOk());
+        EXPECT_EQ(store->recordCount(DataFile::Suppliers), 3);
+        PartyRecord p;
+        EXPECT_TRUE(store->readRecord(DataFile::Suppliers, 3, p).isOk());
+        EXPECT_EQ(p.balances[0], 30);
+        std::int32_t entry = 0;
+        EXPECT_TRUE(store->readIndexEntry(9, entry).isOk());
+        EXPECT_EQ(entry, 4);
+        int scanned = 0;
+        EXPECT_TRUE(store->scanSlots(DataFile::Suppliers, 1, 10, [&](std::int32_t n, const std::uint8_t* slot) {
+            if (n == 3) {
+                EXPECT_EQ(slot[0], 3);
+            }
+            return ++scanned > 0;
+        }).isOk());
+        EXPECT_EQ(scanned, 3);
+        EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+        return Status::ok();
+    });
+    ASSERT_TRUE(s.isOk()) << s.message();
+    EXPECT_FALSE(store->inUnit());
+    EXPECT_EQ(store->counter(DataFile::Suppliers), 3);
+    EXPECT_EQ(fs::file_size(dir.path() / "الموردين.mdb"), 3u * 716);
+    EXPECT_EQ(fs::file_size(dir.path() / "الكاش.mdb"), 9u * 4);
+    EXPECT_FALSE(fs::exists(dir.path() / kJournalFileName));
+}
+
+TEST_F(UnitTest, ABodyThatFailsOrRefusesWritesNothingAndItsStatusComesBack) {
+    struct Case {
+        Status status;
+        Status::Code code;
+    } cases[] = {
+        {Status::refused("القيمه غير صحيحه"), Status::Code::Refused},
+        {Status::error(Status::Code::BadRecordNumber, "x"), Status::Code::BadRecordNumber},
+    };
+    for (const auto& c : cases) {
+        const Status s = store->runUnit([&]() -> Status {
+            EXPECT_TRUE(store->writeRecord(DataFile::Suppliers, 1, party(1, 99)).isOk());
+            EXPECT_TRUE(store->writeRecord(DataFile::Suppliers, 5, party(5, 99)).isOk());
+            return c.status;
+        });
+        EXPECT_EQ(s.code(), c.code);
+        EXPECT_EQ(s.message(), c.status.message());
+        EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+        EXPECT_EQ(store->counter(DataFile::Suppliers), 2);
+    }
+}
+
+TEST_F(UnitTest, ARunUnitInsideABodyJoinsTheUnit) {
+    const Status s = store->runUnit([&]() -> Status {
+        const Status inner = store->runUnit([&] {
+            return store->writeRecord(DataFile::Suppliers, 1, party(1, 11));
+        });
+        EXPECT_TRUE(inner.isOk());
+        EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+        return Status::refused("لا");
+    });
+    EXPECT_EQ(s.code(), Status::Code::Refused);
+    EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+}
+
+TEST_F(UnitTest, TheJournalIsWholeAndOnTheDiskBeforeTheFirstDataWrite) {
+    // Write 1 is the journal; the process stops at write 2, the first data write.
+    const int code = runInChild([&] {
+        files.arm({FaultOp::Write, 2, FaultAction::Stop});
+        (void)sampleUnit(*store);
+    });
+    ASSERT_EQ(code, testing::kStopExitCode);
+    const fs::path journalPath = dir.path() / kJournalFileName;
+    ASSERT_TRUE(fs::exists(journalPath));
+    EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+    Journal journal;
+    ASSERT_TRUE(decodeJournal(fileBytes(journalPath), journal));
+    // The supplier changed twice is journalled once; the customer and the
+    // index entry lie past their files' ends, so only the lengths are kept.
+    ASSERT_EQ(journal.slots.size(), 1u);
+    EXPECT_EQ(journal.slots[0].file, 3);
+    EXPECT_EQ(journal.slots[0].offset, 716u);
+    EXPECT_EQ(journal.slots[0].oldBytes, std::vector<std::uint8_t>(before["الموردين.mdb"].begin() + 716,
+                                                                   before["الموردين.mdb"].end()));
+    ASSERT_EQ(journal.lengths.size(), 3u);
+    EXPECT_EQ(journal.lengths[0].file, 3);
+    EXPECT_EQ(journal.lengths[0].oldLength, 2u * 716);
+    EXPECT_EQ(journal.lengths[1].file, 4);
+    EXPECT_EQ(journal.lengths[1].oldLength, 0u);
+    EXPECT_EQ(journal.lengths[2].file, 6);
+    EXPECT_EQ(journal.lengths[2].oldLength, 0u);
+}
+
+TEST_F(UnitTest, TheJournalAndTheLockFileAreForOwnerAndGroupWhateverTheUmask) {
+    for (const mode_t mask : {0000, 0022, 0077}) {
+        SCOPED_TRACE(mask);
+        fs::remove(dir.path() / kLockFileName);
+        const mode_t previous = ::umask(mask);
+        const int code = runInChild([&] {
+            std::unique_ptr<RecordStore> other;
+            FaultFileSystem stopping;
+            if (!RecordStore::open(dir.path(), stopping, other).isOk()) std::_Exit(1);
+            stopping.arm({FaultOp::Write, 2, FaultAction::Stop});
+            (void)sampleUnit(*other);
+        });
+        ::umask(previous);
+        ASSERT_EQ(code, testing::kStopExitCode);
+        struct stat st {};
+        ASSERT_EQ(::stat((dir.path() / kJournalFileName).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+        ASSERT_EQ(::stat((dir.path() / kLockFileName).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0660u);
+        fs::remove(dir.path() / kJournalFileName);
+    }
+}
+
+TEST_F(UnitTest, AJournalLeftByADeadCopyIsRolledBackByTheNextUnitBeforeItReads) {
+    // Write 1 is the journal, then the supplier, the index entry, the customer.
+    const struct {
+        int write;
+        FaultAction action;
+    } stops[] = {{3, FaultAction::Stop}, {4, FaultAction::Stop}, {4, FaultAction::HalfThenStop}};
+    for (const auto& stop : stops) {
+        SCOPED_TRACE(stop.write);
+        const int code = runInChild([&] {
+            std::unique_ptr<RecordStore> other;
+            FaultFileSystem stopping;
+            if (!RecordStore::open(dir.path(), stopping, other).isOk()) std::_Exit(1);
+            stopping.arm({FaultOp::Write, stop.write, stop.action});
+            (void)sampleUnit(*other);
+        });
+        ASSERT_EQ(code, testing::kStopExitCode);
+        ASSERT_TRUE(fs::exists(dir.path() / kJournalFileName));
+        EXPECT_NE(differing(before, dataFileBytes(dir.path())), "");
+        // This copy opened before the other died; its next unit reads the
+        // supplier as it was before the dead copy's unit.
+        ASSERT_TRUE(sampleUnit(*store).isOk());
+        PartyRecord p;
+        ASSERT_TRUE(store->readRecord(DataFile::Suppliers, 2, p).isOk());
+        EXPECT_EQ(p.balances[0], 25);
+        EXPECT_EQ(store->recordCount(DataFile::Customers), 1);
+        EXPECT_FALSE(fs::exists(dir.path() / kJournalFileName));
+        // Back to the start for the next case.
+        ASSERT_TRUE(store->runUnit([&]() -> Status {
+            if (Status s = store->writeRecord(DataFile::Suppliers, 2, party(2, 20)); !s) return s;
+            return Status::ok();
+        }).isOk());
+        fs::resize_file(dir.path() / "العملا.mdb", 0);
+        fs::resize_file(dir.path() / "الكاش.mdb", 0);
+        ASSERT_EQ(differing(before, dataFileBytes(dir.path())), "");
+    }
+}
+
+TEST_F(UnitTest, OpeningRollsBackAWholeJournalAndRemovesATornOne) {
+    const int code = runInChild([&] {
+        files.arm({FaultOp::Write, 4, FaultAction::HalfThenStop});
+        (void)sampleUnit(*store);
+    });
+    ASSERT_EQ(code, testing::kStopExitCode);
+    const auto whole = fileBytes(dir.path() / kJournalFileName);
+    store.reset();
+
+    struct Case {
+        const char* what;
+        std::size_t keep;  // bytes of the whole journal left on the disk
+        bool flip;         // one byte of the old data changed
+        bool rolledBack;
+    } cases[] = {
+        {"whole", whole.size(), false, true},
+        {"empty", 0, false, false},
+        {"cut in its header", 10, false, false},
+        {"cut before its checksum", whole.size() - 1, false, false},
+        {"a byte changed", whole.size(), true, false},
+    };
+    const auto halfPosted = dataFileBytes(dir.path());
+    ASSERT_NE(differing(before, halfPosted), "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> journal(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.keep));
+        if (c.flip) journal[40] ^= 0x01;
+        // A torn journal means no data write had started: the data files are
+        // as before the unit.
+        if (!c.rolledBack) {
+            for (const auto& [name, bytes] : before) testing::writeFileBytes(dir.path() / name, bytes);
+        } else {
+            for (const auto& [name, bytes] : halfPosted) testing::writeFileBytes(dir.path() / name, bytes);
+        }
+        testing::writeFileBytes(dir.path() / kJournalFileName, journal);
+        ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk());
+        EXPECT_FALSE(fs::exists(dir.path() / kJournalFileName));
+        EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+        store.reset();
+    }
+}
+
+TEST_F(UnitTest, EveryFailureOrStopOfAUnitLeavesTheFilesAsBeforeOrAsAfter) {
+    testing::sweepFaults({prepare, [](RecordStore& s) { return [&s] { return sampleUnit(s); }; }});
+}
+
+TEST_F(UnitTest, AUnitWaitsForAnotherCopysLockAndGivesUpAfterTheLimitWritingNothing) {
+    std::vector<bool> seen;
+    store->setLockWaitObserver([&](bool waiting) { seen.push_back(waiting); });
+
+    struct Case {
+        int limitMs;
+        Status::Code code;
+    } cases[] = {{100, Status::Code::Busy}, {20000, Status::Code::Ok}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limitMs);
+        seen.clear();
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        // Another copy holds the folder's lock for 600 ms.
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(ready[0]);
+            const int fd = ::open((dir.path() / kLockFileName).c_str(), O_RDWR);
+            struct flock range {};
+            range.l_type = F_WRLCK;
+            range.l_whence = SEEK_SET;
+            if (::fcntl(fd, F_SETLK, &range) != 0) std::_Exit(1);
+            char one = 1;
+            (void)::write(ready[1], &one, 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            std::_Exit(0);
+        }
+        ::close(ready[1]);
+        char one = 0;
+        ASSERT_EQ(::read(ready[0], &one, 1), 1);
+        ::close(ready[0]);
+        store->setLockWaitLimit(std::chrono::milliseconds(c.limitMs));
+        const Status s = store->runUnit([&] { return store->writeRecord(DataFile::Suppliers, 1, party(1, 1)); });
+        EXPECT_EQ(s.code(), c.code) << s.message();
+        EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+        if (c.code == Status::Code::Busy) {
+            EXPECT_NE(s.message().find("نسخة أخرى من البرنامج"), std::string::npos);
+            EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+}
+
+TEST_F(UnitTest, AUnitWithoutWritesLeavesNoJournalAndSyncsNothing) {
+    files.disarm();
+    ASSERT_TRUE(store->runUnit([&]() -> Status {
+        PartyRecord p;
+        return store->readRecord(DataFile::Suppliers, 1, p);
+    }).isOk());
+    EXPECT_EQ(files.count(FaultOp::Write), 0);
+    EXPECT_EQ(files.count(FaultOp::Sync), 0);
+    EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+}
+
+}  // namespace
+}  // namespace zandrel
