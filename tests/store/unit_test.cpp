@@ -71,6 +71,18 @@ Status sampleUnit(RecordStore& store) {
     });
 }
 
+// Another copy of the program opens the folder and runs the sample unit until
+// `fault` stops it; returns the copy's exit code.
+int stopAnotherCopy(const fs::path& folder, const Fault& fault) {
+    return runInChild([&] {
+        std::unique_ptr<RecordStore> other;
+        FaultFileSystem stopping;
+        if (!RecordStore::open(folder, stopping, other).isOk()) std::_Exit(1);
+        stopping.arm(fault);
+        (void)sampleUnit(*other);
+    });
+}
+
 class UnitTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -183,13 +195,7 @@ TEST_F(UnitTest, TheJournalAndTheLockFileAreForOwnerAndGroupWhateverTheUmask) {
         SCOPED_TRACE(mask);
         fs::remove(dir.path() / kLockFileName);
         const mode_t previous = ::umask(mask);
-        const int code = runInChild([&] {
-            std::unique_ptr<RecordStore> other;
-            FaultFileSystem stopping;
-            if (!RecordStore::open(dir.path(), stopping, other).isOk()) std::_Exit(1);
-            stopping.arm({FaultOp::Write, 2, FaultAction::Stop});
-            (void)sampleUnit(*other);
-        });
+        const int code = stopAnotherCopy(dir.path(), {FaultOp::Write, 2, FaultAction::Stop});
         ::umask(previous);
         ASSERT_EQ(code, testing::kStopExitCode);
         struct stat st {};
@@ -209,13 +215,7 @@ TEST_F(UnitTest, AJournalLeftByADeadCopyIsRolledBackByTheNextUnitBeforeItReads) 
     } stops[] = {{3, FaultAction::Stop}, {4, FaultAction::Stop}, {4, FaultAction::HalfThenStop}};
     for (const auto& stop : stops) {
         SCOPED_TRACE(stop.write);
-        const int code = runInChild([&] {
-            std::unique_ptr<RecordStore> other;
-            FaultFileSystem stopping;
-            if (!RecordStore::open(dir.path(), stopping, other).isOk()) std::_Exit(1);
-            stopping.arm({FaultOp::Write, stop.write, stop.action});
-            (void)sampleUnit(*other);
-        });
+        const int code = stopAnotherCopy(dir.path(), {FaultOp::Write, stop.write, stop.action});
         ASSERT_EQ(code, testing::kStopExitCode);
         ASSERT_TRUE(fs::exists(dir.path() / kJournalFileName));
         EXPECT_NE(differing(before, dataFileBytes(dir.path())), "");
