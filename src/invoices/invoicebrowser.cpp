@@ -1,5 +1,6 @@
 #include "invoices/invoicebrowser.h"
 
+#include "shell/messages.h"
 #include "store/number.h"
 
 namespace zandrel {
@@ -26,10 +27,7 @@ void InvoiceBrowserScreen::showInvoice(int n) {
     const std::int32_t count = store_.recordCount(invoiceFile());
     if (n < 1 || n > count) return;
     InvoiceRecord invoice;
-    if (Status status = store_.readRecord(invoiceFile(), n, invoice); !status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(store_.readRecord(invoiceFile(), n, invoice))) return;
 
     lf = integer(invoice.recordNumber);
     mh = invoice.accountantName.shown();
@@ -70,7 +68,7 @@ void InvoiceBrowserScreen::choosePayment(int option) {
 
 void InvoiceBrowserScreen::save() {
     if (boxValue(asn) < 1) {
-        host_.showMessage("لايوجد اصناف");
+        host_.showMessage(kNoLinesMessage);
         return;
     }
     // A line passes only once an item lookup has confirmed its item, and the

@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/messages.h"
 #include "store/number.h"
 
 namespace zandrel {
 namespace {
+
+constexpr const char* kEnterCategoryMessage = "ادخل الفئه";
+constexpr const char* kItemEnteredMessage = "رقم الصنف مدخل";
+constexpr const char* kItemMissingMessage = " رقم الصنف  غير موجود";
+constexpr const char* kOtherCategoryMessage = "الصنف موجود بفئه اخرى";
+constexpr const char* kShortStockMessage = "الكميه لاتكفي";
+constexpr const char* kDeletedMessage = "تم الحذف ";
 
 std::string integerText(std::int64_t value) { return std::to_string(value); }
 
@@ -20,11 +28,6 @@ InvoiceGrid::InvoiceGrid(InvoiceKind kind, RecordStore& store, const WorkContext
 }
 
 int InvoiceGrid::currentLine() const { return entryLineSlot(nl[kEntryRow]); }
-
-bool InvoiceGrid::readStatus(const Status& status) {
-    if (!status) host_.showMessage(status.message());
-    return status.isOk();
-}
 
 void InvoiceGrid::clear() {
     draftInvoice = InvoiceRecord{};
@@ -46,14 +49,14 @@ void InvoiceGrid::lookUpCategory() {
     const std::int32_t count = store_.counter(DataFile::Categories);
     for (std::int32_t r = 1; r <= count; ++r) {
         CategoryRecord category;
-        if (!readStatus(store_.readRecord(DataFile::Categories, r, category))) return;
+        if (host_.reportFailure(store_.readRecord(DataFile::Categories, r, category))) return;
         if (category.categoryCode == code) {
             fa1[kEntryRow] = category.name.shown();
             host_.moveFocus("no(19)");
             return;
         }
     }
-    host_.showMessage("ادخل الفئه");
+    host_.showMessage(kEnterCategoryMessage);
 }
 
 void InvoiceGrid::emptyEntryRowAfterCode() {
@@ -81,7 +84,7 @@ void InvoiceGrid::lookUpItem() {
     if (code) {
         for (int j = 0; j < kInvoiceLines; ++j) {
             if (draftInvoice.lineItemCode[j] == *code) {
-                host_.showMessage("رقم الصنف مدخل");
+                host_.showMessage(kItemEnteredMessage);
                 return;
             }
         }
@@ -89,21 +92,21 @@ void InvoiceGrid::lookUpItem() {
     const std::int32_t itemCount = store_.recordCount(DataFile::Items);
     std::int32_t entry = 0;
     // A code past the index's range names no item.
-    if (code && *code <= kMaxItemCode && !readStatus(store_.readIndexEntry(*code, entry))) return;
+    if (code && *code <= kMaxItemCode && host_.reportFailure(store_.readIndexEntry(*code, entry))) return;
     // A failed lookup leaves the slot as it was: a stored line loaded into the
     // entry row keeps the item record it is posted to.
     if (entry < 1) {
-        host_.showMessage(" رقم الصنف  غير موجود");
+        host_.showMessage(kItemMissingMessage);
         emptyEntryRowAfterCode();
         return;
     }
     ItemRecord item;
-    if (!readStatus(store_.readRecord(DataFile::Items, entry, item))) return;
+    if (host_.reportFailure(store_.readRecord(DataFile::Items, entry, item))) return;
     if (*code != item.itemCode || entry > itemCount)
-        host_.showMessage(std::string(" رقم الصنف موجود") + "يوجد خطاء" + " " + item.names[0].shown());
+        host_.showMessage(itemFoundMessage(item.names[0].shown(), true));
     const double typedCategory = boxValue(fa[kEntryRow]);
     if (typedCategory != item.categoryCode && typedCategory != 0)
-        host_.showMessage("الصنف موجود بفئه اخرى");
+        host_.showMessage(kOtherCategoryMessage);
     const std::optional<std::int16_t> lineCategory = toInt16(item.categoryCode);
     if (!lineCategory) {
         host_.showMessage(kCategoryCodeTooLargeMessage);
@@ -171,7 +174,7 @@ void InvoiceGrid::quantityStep(int row) {
         }
     } else {
         if (!(quantity > 0 && quantity <= boxValue(nx1[row])) || !std::isfinite(quantity)) {
-            host_.showMessage("الكميه لاتكفي");
+            host_.showMessage(kShortStockMessage);
             return;
         }
         if (row != kEntryRow) return;
@@ -265,7 +268,7 @@ void InvoiceGrid::deleteLine() {
     recomputeGross();
     scrollPosition = scrollToShowLine(line, scrollPosition);
     showLines();
-    host_.showMessage("تم الحذف ");
+    host_.showMessage(kDeletedMessage);
 }
 
 void InvoiceGrid::scrollTo(int value) {

@@ -68,7 +68,6 @@ private:
     // that it neither shows in a display row nor blocks its item's code.
     void emptyAbandonedLine();
     void emptyEntryRowAfterCode();
-    bool readStatus(const Status& status);
 
     InvoiceKind kind_;
     RecordStore& store_;

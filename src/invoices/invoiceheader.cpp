@@ -1,5 +1,6 @@
 #include "invoices/invoiceheader.h"
 
+#include "shell/messages.h"
 #include "store/hijri.h"
 #include "store/number.h"
 
@@ -24,10 +25,7 @@ bool InvoiceHeader::open() {
     if (kind_ == InvoiceKind::Purchase) {
         BranchRecord branch;
         const Status status = store_.readRecord(DataFile::Branches, context_.branchNumber, branch);
-        if (!status) {
-            host_.showMessage(status.message());
-            return false;
-        }
+        if (host_.reportFailure(status)) return false;
         rf = std::to_string(static_cast<std::int64_t>(branch.lastPurchaseInvoiceNumber) + 1);
     } else {
         rf = std::to_string(static_cast<std::int64_t>(store_.recordCount(DataFile::SalesInvoices)) + 1);
@@ -40,10 +38,7 @@ bool InvoiceHeader::open() {
 bool InvoiceHeader::showAccountantBalances() {
     AccountantRecord accountant;
     const Status status = store_.readRecord(DataFile::Accountants, context_.accountantNumber, accountant);
-    if (!status) {
-        host_.showMessage(status.message());
-        return false;
-    }
+    if (host_.reportFailure(status)) return false;
     for (int k = 0; k < 3; ++k) o2[k] = plainForm(accountant.balances[k]);
     return true;
 }
@@ -52,16 +47,13 @@ void InvoiceHeader::lookUpParty() {
     const std::int32_t count = store_.recordCount(partyFile());
     const double typed = boxValue(mr);
     if (typed < 1 || typed > count) {
-        host_.showMessage("ادخل رقم مورد صحيح");
+        host_.showMessage(kBadSupplierNumberMessage);
         return;
     }
     const std::int32_t number = *toInt32(typed);
     PartyRecord party;
     const Status status = store_.readRecord(partyFile(), number, party);
-    if (!status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(status)) return;
     for (int k = 0; k < 3; ++k) rm[k] = plainForm(party.balances[k]);
     mr1 = party.name.shown();
     td[1] = std::to_string(party.lastDay);

@@ -127,12 +127,11 @@ void ItemPickerScreen::openPicker(std::string_view callerCategoryText) {
             return true;
         });
     if (status) status = fillPickerLists(store_, context_.branchNumber, lists_);
-    if (!status) {
-        // A failed read is said plainly; the picker then lists nothing.
+    if (host_.reportFailure(status)) {
+        // After a failed read the picker lists nothing.
         co.assign(1, kChooseCategory);
         categoryCodes_.clear();
         lists_ = PickerLists{};
-        host_.showMessage(status.message());
     }
 
     vMaximum = lists_.itemCount() + 1;

@@ -25,18 +25,12 @@ void MovementInquiryScreen::refreshMovements() {
     const auto code = toInt32(value);
     if (value < 1 || !code) return;
     std::int32_t record = 0;
-    if (Status status = store_.readIndexEntry(*code, record); !status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(store_.readIndexEntry(*code, record))) return;
     // The card hands over only items it found; an entry naming no record
     // leaves the table as it is.
     if (record < 1) return;
     ItemRecord item;
-    if (Status status = store_.readRecord(DataFile::Items, record, item); !status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(store_.readRecord(DataFile::Items, record, item))) return;
 
     nx = item.names[0].shown();
     const int kind = o1 == 0 ? kMovementPurchase : kMovementSale;
@@ -74,10 +68,7 @@ void MovementInquiryScreen::showPage() {
         // record) keeps its row empty.
         if (number < 1 || number > invoiceCount || line < 0 || line >= kInvoiceLines) continue;
         InvoiceRecord invoice;
-        if (Status status = store_.readRecord(invoiceFile_, number, invoice); !status) {
-            host_.showMessage(status.message());
-            return;
-        }
+        if (host_.reportFailure(store_.readRecord(invoiceFile_, number, invoice))) return;
         const auto& figures = invoice.lineFigures[static_cast<std::size_t>(line)];
         l[r] = std::to_string(m + 1);
         l1[r] = std::to_string(invoice.invoiceNumber);

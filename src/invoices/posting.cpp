@@ -10,6 +10,8 @@
 namespace zandrel {
 namespace {
 
+constexpr const char* kNoPartyMessage = "لايوجد مورد";
+
 PostingResult failed(const Status& status) { return {false, status.message()}; }
 
 // The figures of the current branch that a line changes: rows 0, 4, 10 and 11
@@ -53,11 +55,11 @@ double postedAverage(double figure, double held, double quantity, double price) 
 std::optional<InvoicePosting> takeScreenValues(InvoiceKind kind, const InvoiceHeader& header,
                                                const InvoiceGrid& grid, ScreenHost& host) {
     if (boxValue(grid.asn) < 1) {
-        host.showMessage("لايوجد اصناف");
+        host.showMessage(kNoLinesMessage);
         return std::nullopt;
     }
     if (trimBlanks(header.mr1).empty()) {
-        host.showMessage("لايوجد مورد");
+        host.showMessage(kNoPartyMessage);
         return std::nullopt;
     }
     InvoicePosting posting;
@@ -76,7 +78,7 @@ std::optional<InvoicePosting> takeScreenValues(InvoiceKind kind, const InvoiceHe
         const auto month = toInt16(boxValue(header.tm[k]));
         const auto year = toInt16(boxValue(header.ty[k]));
         if (!day || !month || !year) {
-            host.showMessage(kDateOutOfRangeMessage);
+            host.showMessage(kBadDateMessage);
             return std::nullopt;
         }
         posting.day[k] = *day;
@@ -147,7 +149,7 @@ PostingResult postInvoice(RecordStore& store, const WorkContext& context, Invoic
     const std::int32_t itemCount = store.recordCount(DataFile::Items);
     std::vector<std::pair<std::int32_t, ItemRecord>> posted;
     for (int i = 0; i < lines; ++i) {
-        if (lineItemRecord[i] > itemCount) return {false, "يوجد خطاء"};
+        if (lineItemRecord[i] > itemCount) return {false, kErrorFoundMessage};
         auto held = std::find_if(posted.begin(), posted.end(),
                                  [&](const auto& p) { return p.first == lineItemRecord[i]; });
         if (held == posted.end()) {
@@ -157,7 +159,7 @@ PostingResult postInvoice(RecordStore& store, const WorkContext& context, Invoic
         }
         ItemRecord& item = held->second;
         const std::int32_t filled = item.movementCount[kind];
-        if (filled < 0 || filled >= kMovementSlots) return {false, "يوجد خطاء"};
+        if (filled < 0 || filled >= kMovementSlots) return {false, kErrorFoundMessage};
         ++item.movementCount[kind];
         postLineFigures(item, purchase, branch, invoice.lineFigures[i][kLineQuantity],
                         invoice.lineFigures[i][kLinePrice]);

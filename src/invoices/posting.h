@@ -13,11 +13,11 @@
 
 #include "invoices/invoicegrid.h"
 #include "invoices/invoiceheader.h"
+#include "shell/messages.h"
 
 namespace zandrel {
 
 inline constexpr const char* kInvoiceNumberOutOfRangeMessage = "رقم الفاتوره غير صحيح";
-inline constexpr const char* kDateOutOfRangeMessage = "التاريخ غير صحيح";
 
 // What a save takes from the screen, converted to the fields it fills.
 struct InvoicePosting {

@@ -1,5 +1,7 @@
 #include "invoices/purchaseinvoice.h"
 
+#include "shell/messages.h"
+
 namespace zandrel {
 
 PurchaseInvoiceScreen::PurchaseInvoiceScreen(RecordStore& store, WorkContext& context, ScreenHost& host)
@@ -20,7 +22,7 @@ void PurchaseInvoiceScreen::postPurchase() {
         header.tm[k].clear();
         header.ty[k].clear();
     }
-    host_.showMessage("تم الحفظ");
+    host_.showMessage(kSavedMessage);
 }
 
 }  // namespace zandrel

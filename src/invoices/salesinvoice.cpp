@@ -1,5 +1,7 @@
 #include "invoices/salesinvoice.h"
 
+#include "shell/messages.h"
+
 namespace zandrel {
 
 SalesInvoiceScreen::SalesInvoiceScreen(RecordStore& store, WorkContext& context, ScreenHost& host)
@@ -8,7 +10,7 @@ SalesInvoiceScreen::SalesInvoiceScreen(RecordStore& store, WorkContext& context,
 void SalesInvoiceScreen::postSale() {
     const auto posting = postDraft();
     if (!posting) return;
-    host_.showMessage("تم الحفظ");
+    host_.showMessage(kSavedMessage);
     host_.closeScreen();
 }
 

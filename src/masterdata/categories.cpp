@@ -38,10 +38,7 @@ std::int32_t CategoriesScreen::findCode(std::int32_t code, std::int32_t last) {
             if (code == record.categoryCode) found = k;
             return found == 0;
         });
-    if (!status) {
-        host_.showMessage(status.message());
-        return -1;
-    }
+    if (host_.reportFailure(status)) return -1;
     return found;
 }
 
@@ -80,7 +77,7 @@ void CategoriesScreen::doubleClickNumber(int row) {
             }
             return true;
         });
-    if (!status) host_.showMessage(status.message());
+    host_.reportFailure(status);
 }
 
 void CategoriesScreen::save() {
@@ -112,10 +109,7 @@ void CategoriesScreen::save() {
     record.savedInBranch = context_.branchNumber;
     record.savedOn = workingDayCount(context_);
     const Status status = store_.writeRecord(DataFile::Categories, n, record);
-    if (!status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(status)) return;
     list.refreshCount();
     lf = list.lf;
     nx.clear();

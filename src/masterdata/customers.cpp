@@ -39,10 +39,7 @@ void CustomersScreen::save() {
     record.savedInBranch = context_.branchNumber;
     record.savedOn = workingDayCount(context_);
     const Status status = store_.writeRecord(DataFile::Customers, n, record);
-    if (!status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(status)) return;
     list.refreshCount();
     lf = list.lf;
     rx.clear();

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "masterdata/storedtext.h"
+#include "shell/messages.h"
 #include "store/bytes.h"
 #include "store/number.h"
 
@@ -14,8 +15,6 @@ namespace {
 constexpr const char* kBadItemCode = "ادخل رقم صنف صحيح";
 constexpr const char* kChooseCategory = "اختر الفئه";
 constexpr const char* kCategoryPrompt = "حدد الفئه";
-constexpr const char* kBadSupplierNumber = "ادخل رقم مورد صحيح";
-constexpr const char* kBadDate = "التاريخ غير صحيح";
 
 std::string digits(std::int64_t value) { return std::to_string(value); }
 
@@ -53,13 +52,8 @@ void ItemCardScreen::load() {
                                                co.push_back(storedText(record.name));
                                                return true;
                                            });
-    if (!status) host_.showMessage(status.message());
+    host_.reportFailure(status);
     coIndex = 0;
-}
-
-std::string ItemCardScreen::foundMessage(const ItemRecord& record, bool broken) {
-    return std::string(" رقم الصنف موجود") + (broken ? "يوجد خطاء" : "") + " " +
-           record.names[0].shown();
 }
 
 void ItemCardScreen::enterNo() {
@@ -72,23 +66,17 @@ void ItemCardScreen::enterNo() {
     const std::int32_t count = store_.recordCount(DataFile::Items);
     std::int32_t r = 0;
     Status status = store_.readIndexEntry(*code, r);
-    if (!status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(status)) return;
     if (r < 1) {
         host_.moveFocus("nx(0)");
         return;
     }
     ItemRecord record;
     status = store_.readRecord(DataFile::Items, r, record);
-    if (!status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(status)) return;
     // The rounded code is what the index was read with, so a typed fraction
     // ("9.4") does not make a sound entry look broken.
-    host_.showMessage(foundMessage(record, record.itemCode != *code || r > count));
+    host_.showMessage(itemFoundMessage(record.names[0].shown(), record.itemCode != *code || r > count));
     sn = plainForm(typed);
     fillFrom(record);
 }
@@ -135,7 +123,7 @@ void ItemCardScreen::save() {
     for (int i = 0; i < 4; ++i) {
         const std::optional<std::int32_t> number = toInt32(boxValue(ms1[i]));
         if (!number) {
-            host_.showMessage(kBadSupplierNumber);
+            host_.showMessage(kBadSupplierNumberMessage);
             return;
         }
         supplierNumbers[i] = *number;
@@ -144,7 +132,7 @@ void ItemCardScreen::save() {
     const std::optional<std::int16_t> month = toInt16(boxValue(tm));
     const std::optional<std::int16_t> year = toInt16(boxValue(ty));
     if (!day || !month || !year) {
-        host_.showMessage(kBadDate);
+        host_.showMessage(kBadDateMessage);
         return;
     }
     std::array<double, kFigureRows> figures{};
@@ -159,28 +147,19 @@ void ItemCardScreen::save() {
     const std::int32_t count = store_.recordCount(DataFile::Items);
     std::int32_t r = 0;
     Status status = store_.readIndexEntry(*code, r);
-    if (!status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(status)) return;
     ItemRecord working;
     if (r > 0) {
         status = store_.readRecord(DataFile::Items, r, working);
-        if (!status) {
-            host_.showMessage(status.message());
-            return;
-        }
+        if (host_.reportFailure(status)) return;
         if (working.itemCode != *code || r > count) {
-            host_.showMessage(foundMessage(working, true));
+            host_.showMessage(itemFoundMessage(working.names[0].shown(), true));
             return;
         }
     }
     CategoryRecord category;
     status = store_.readRecord(DataFile::Categories, coIndex, category);
-    if (!status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(status)) return;
 
     const std::int32_t n = count + 1;
     working.recordNumber = n;
@@ -207,10 +186,7 @@ void ItemCardScreen::save() {
     // error, instead of a stored record that no code reaches.
     status = store_.writeIndexEntry(*code, n);
     if (status) status = store_.writeRecord(DataFile::Items, n, working);
-    if (!status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(status)) return;
     clearCard();
     lf = digits(n);
     host_.moveFocus("no");
@@ -253,10 +229,7 @@ void ItemCardScreen::enterMs1(int i) {
     PartyRecord supplier;
     const Status status =
         store_.readRecord(DataFile::Suppliers, static_cast<std::int32_t>(roundHalfEven(x)), supplier);
-    if (!status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(status)) return;
     ms[i] = supplier.name.shown();
     host_.moveFocus(i < 2 ? "ms1(" + digits(i + 1) + ")" : "td(0)");
 }
@@ -276,7 +249,7 @@ void ItemCardScreen::showCodeList() {
                                                if (bytes::getI32(slot) > 0) li.push_back(code);
                                                return true;
                                            });
-    if (!status) host_.showMessage(status.message());
+    host_.reportFailure(status);
 }
 
 void ItemCardScreen::clickCode(int line) {

@@ -70,8 +70,6 @@ public:
 
 private:
     int branch() const;
-    // " رقم الصنف موجود", "يوجد خطاء" when `broken`, a blank and the name.
-    static std::string foundMessage(const ItemRecord& record, bool broken);
     void fillFrom(const ItemRecord& record);
     void clearCard();
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "masterdata/storedtext.h"
+#include "shell/messages.h"
 #include "store/number.h"
 
 namespace zandrel {
@@ -12,7 +13,6 @@ namespace {
 constexpr const char* kQuestionTitle = "رساله";
 constexpr const char* kNameExists = " اسم المورد موجود هل تريد اظهاره";
 constexpr const char* kNumberExists = " رقم المورد موجود هل تريد اظهاره";
-constexpr const char* kBadSupplierNumber = "ادخل رقم مورد صحيح";
 
 }  // namespace
 
@@ -64,10 +64,7 @@ bool SuppliersScreen::search(const Match& matches, const std::string& question) 
                                                if (matches(record)) found = k;
                                                return found == 0;
                                            });
-    if (!status) {
-        host_.showMessage(status.message());
-        return true;
-    }
+    if (host_.reportFailure(status)) return true;
     if (found == 0) return false;
     if (host_.askYesNo(question, kQuestionTitle)) bringUp(found, record);
     return true;
@@ -97,10 +94,7 @@ void SuppliersScreen::doubleClickName(int row) {
     if (k < 1) return;
     PartyRecord record;
     const Status status = store_.readRecord(DataFile::Suppliers, k, record);
-    if (!status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(status)) return;
     bringUp(k, record);
 }
 
@@ -130,7 +124,7 @@ void SuppliersScreen::save() {
     const std::optional<std::int32_t> n = toInt32(boxValue(lf));
     const std::optional<std::int32_t> code = toInt32(boxValue(rg));
     if (!n || !code) {
-        host_.showMessage(kBadSupplierNumber);
+        host_.showMessage(kBadSupplierNumberMessage);
         host_.moveFocus("rg");
         return;
     }
@@ -143,10 +137,7 @@ void SuppliersScreen::save() {
     PartyRecord record;
     if (*n <= count) {
         const Status status = store_.readRecord(DataFile::Suppliers, *n, record);
-        if (!status) {
-            host_.showMessage(status.message());
-            return;
-        }
+        if (host_.reportFailure(status)) return;
     }
     record.recordNumber = *n;
     record.name.set(trimBlanks(nx));
@@ -157,10 +148,7 @@ void SuppliersScreen::save() {
     record.savedInBranch = context_.branchNumber;
     record.savedOn = workingDayCount(context_);
     const Status status = store_.writeRecord(DataFile::Suppliers, *n, record);
-    if (!status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(status)) return;
     list.refreshCount();
     setLf(list.lf);
     clearBoxes();

@@ -48,10 +48,7 @@ void AccountantsScreen::clickNumber(int row) {
     if (number < 1) return;
     AccountantRecord record;
     Status status = store_.readRecord(DataFile::Accountants, number, record);
-    if (!status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(status)) return;
     list.lf = cellNumber(number);
     nx = record.name.shown();
     rx = record.info.shown();
@@ -73,10 +70,7 @@ void AccountantsScreen::save() {
     AccountantRecord record;
     if (target <= count) {
         Status status = store_.readRecord(DataFile::Accountants, target, record);
-        if (!status) {
-            host_.showMessage(status.message());
-            return;
-        }
+        if (host_.reportFailure(status)) return;
     }
     record.recordNumber = target;
     record.name.set(trimBlanks(nx));
@@ -88,10 +82,7 @@ void AccountantsScreen::save() {
     record.savedInBranch = context_.branchNumber;
     record.savedOn = workingDayCount(context_);
     Status status = store_.writeRecord(DataFile::Accountants, target, record);
-    if (!status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(status)) return;
     list.refreshCount();
     list.lf = cellNumber(0);
     clearEntry();

@@ -2,12 +2,15 @@
 
 #include <optional>
 
+#include "shell/messages.h"
 #include "store/hijri.h"
 #include "store/number.h"
 #include "store/text.h"
 
 namespace zandrel {
 namespace {
+
+constexpr const char* kWrongPasswordMessage = "الرقم السري غير صحيح";
 
 // A date box read as the 16-bit number it is kept as; out of range reads as
 // 0, which no date accepts.
@@ -31,10 +34,7 @@ void LoginScreen::load() {
     for (std::int32_t n = 1; n <= count; ++n) {
         AccountantRecord record;
         Status status = store_.readRecord(DataFile::Accountants, n, record);
-        if (!status) {
-            host_.showMessage(status.message());
-            break;
-        }
+        if (host_.reportFailure(status)) break;
         co.push_back(record.name.shown());
         passwords_.push_back(record.password.shown());
     }
@@ -68,7 +68,7 @@ void LoginScreen::enterInPassword() {
     decltype(AccountantRecord::password) typed;
     typed.set(trimBlanks(te));
     if (typed.shown() != passwords_[static_cast<std::size_t>(coIndex)]) {
-        host_.showMessage("الرقم السري غير صحيح");
+        host_.showMessage(kWrongPasswordMessage);
         return;
     }
     // Every screen that saves stamps this date, so it must be a real one;
@@ -77,7 +77,7 @@ void LoginScreen::enterInPassword() {
     const int month = dateBoxValue(tm);
     const int year = dateBoxValue(ty);
     if (!isValidHijri(year, month, day)) {
-        host_.showMessage("التاريخ غير صحيح");
+        host_.showMessage(kBadDateMessage);
         return;
     }
     // The record is read before anything changes, so that a failed read
@@ -85,10 +85,7 @@ void LoginScreen::enterInPassword() {
     const std::int32_t accountant = coIndex + 1;
     AccountantRecord record;
     Status status = store_.readRecord(DataFile::Accountants, accountant, record);
-    if (!status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(status)) return;
     context_.dateText = workingDateText(hijriText(HijriDate{year, month, day}));
     mainScreen_.mh = trimBlanks(co[static_cast<std::size_t>(coIndex)]);
     context_.accountantNumber = accountant;

@@ -8,6 +8,8 @@
 
 namespace zandrel {
 
+class Status;
+
 // The title of every message box that does not name its own.
 inline constexpr const char* kApplicationTitle = "برنامج Zandrel";
 
@@ -67,6 +69,11 @@ public:
     // The answer this screen gives to the screen that opened it (the item
     // picker's chosen code).
     virtual void answer(const std::string& value) = 0;
+
+    // Shows the message of a failed store operation, which says the file
+    // and the system's reason; returns whether it failed, so that a step
+    // stops at its first failure: `if (host_.reportFailure(status)) return;`
+    bool reportFailure(const Status& status);
 };
 
 }  // namespace zandrel

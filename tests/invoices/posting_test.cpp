@@ -308,9 +308,9 @@ TEST_F(PostingTest, ChecksBeforeAnyWrite) {
         {InvoiceKind::Purchase, true, false, "1", "1", "1", "1445", "لايوجد مورد"},
         {InvoiceKind::Sales, true, false, "1", "1", "1", "1445", "لايوجد مورد"},
         {InvoiceKind::Purchase, true, true, "3000000000", "1", "1", "1445", kInvoiceNumberOutOfRangeMessage},
-        {InvoiceKind::Purchase, true, true, "1", "40000", "1", "1445", kDateOutOfRangeMessage},
-        {InvoiceKind::Sales, true, true, "1", "1", "1", "1e6", kDateOutOfRangeMessage},
-        {InvoiceKind::Sales, true, true, "1", "1", "-70000", "1445", kDateOutOfRangeMessage},
+        {InvoiceKind::Purchase, true, true, "1", "40000", "1", "1445", kBadDateMessage},
+        {InvoiceKind::Sales, true, true, "1", "1", "1", "1e6", kBadDateMessage},
+        {InvoiceKind::Sales, true, true, "1", "1", "-70000", "1445", kBadDateMessage},
     };
     for (const Case& c : cases) {
         open(c.kind);

@@ -1,0 +1,21 @@
+#pragma once
+// Message texts several screens show alike. A text one screen alone shows is
+// a constant of that screen.
+
+#include <string>
+
+namespace zandrel {
+
+inline constexpr const char* kSavedMessage = "تم الحفظ";
+inline constexpr const char* kErrorFoundMessage = "يوجد خطاء";
+inline constexpr const char* kBadDateMessage = "التاريخ غير صحيح";
+inline constexpr const char* kBadSupplierNumberMessage = "ادخل رقم مورد صحيح";
+inline constexpr const char* kNoLinesMessage = "لايوجد اصناف";
+
+// " رقم الصنف موجود", then "يوجد خطاء" when the item's record is `broken`
+// (it holds another code, or lies past the file's end), a blank and the name.
+inline std::string itemFoundMessage(const std::string& name, bool broken) {
+    return std::string(" رقم الصنف موجود") + (broken ? kErrorFoundMessage : "") + " " + name;
+}
+
+}  // namespace zandrel
