@@ -30,12 +30,13 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
-    column->setContentsMargins(40, 16, 40, 24);
-    column->setSpacing(10);
+    // Tight enough for 1366×768 and for 1920×1080 at 150% with the title bar.
+    column->setContentsMargins(40, 8, 40, 8);
+    column->setSpacing(6);
 
     auto* title = new QLabel(toQt(kApplicationTitle), central);
     nameControl(title, "Label2");
-    title->setFont(screenFont(26, true));
+    title->setFont(screenFont(22, true));
     title->setStyleSheet(QStringLiteral("color: white;"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
@@ -47,7 +48,9 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
         auto* value = makeValueLabel(central);
         nameControl(value, name);
         value->setMinimumWidth(220);
-        value->setStyleSheet(QStringLiteral("background: white;"));
+        // Light on the gradient, in the palette's box colours.
+        value->setAutoFillBackground(true);
+        value->setBackgroundRole(QPalette::Base);
         captionLabel->setBuddy(value);
         labels->addWidget(captionLabel, row, 0);
         labels->addWidget(value, row, 1);
@@ -67,7 +70,7 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
 
     for (const auto& entry : mainButtons()) {
         QPushButton* button = makeButton(toQt(entry.caption), entry.control, central);
-        button->setMinimumSize(260, 34);
+        button->setMinimumSize(260, 28);
         button->setVisible(entry.visible);
         buttons_[entry.control] = button;
         if (entry.visible) column->addWidget(button, 0, Qt::AlignHCenter);
@@ -106,7 +109,7 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
         access->setWordWrap(true);
         statusBar()->addPermanentWidget(access, 1);
     }
-    resize(560, 720);
+    resize(560, sizeHint().height());
     refresh();
 }
 

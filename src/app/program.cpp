@@ -1,12 +1,12 @@
 #include "app/program.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <memory>
 
 #include "app/mainwindow.h"
 #include "shell/mainscreen.h"
 #include "shell/windows/loginwindow.h"
+#include "shell/windows/messagebox.h"
 #include "shell/windows/screenwindow.h"
 #include "store/datafiles.h"
 #include "store/hijri.h"
@@ -15,10 +15,8 @@ namespace zandrel {
 namespace {
 
 void showFailure(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, toQt(kApplicationTitle), text, QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("startFailure"));
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.exec();
+    showMessageBox(nullptr, QMessageBox::Critical, toQt(kApplicationTitle), text, QMessageBox::Ok,
+                   QStringLiteral("startFailure"));
 }
 
 }  // namespace

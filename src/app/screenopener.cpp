@@ -1,6 +1,5 @@
 #include "app/screenopener.h"
 
-#include <QMessageBox>
 #include <memory>
 
 #include "invoices/windows/itempickerwindow.h"
@@ -10,34 +9,37 @@
 #include "masterdata/windows/customerswindow.h"
 #include "masterdata/windows/itemcardwindow.h"
 #include "masterdata/windows/supplierswindow.h"
-#include "shell/messages.h"
 #include "shell/windows/accountantswindow.h"
 #include "shell/windows/branchselectionwindow.h"
+#include "shell/windows/messagebox.h"
 
 namespace zandrel {
 namespace {
 
 template <class Window, class... Extra>
-std::string run(RecordStore& store, WorkContext& context, const ScreenRequest& request,
-                ScreenOpener opener, QWidget* parent, Extra&... extra) {
-    auto window = std::make_unique<Window>(store, context, extra..., request, std::move(opener), parent);
-    window->exec();
-    return window->givenAnswer();
+std::unique_ptr<ScreenWindow> make(RecordStore& store, WorkContext& context, const ScreenRequest& request,
+                                   ScreenOpener opener, QWidget* parent, Extra&... extra) {
+    return std::make_unique<Window>(store, context, extra..., request, std::move(opener), parent);
 }
 
 }  // namespace
 
 std::string AppScreens::open(const ScreenRequest& request, QWidget* parent) {
     if (needsLogin(request.screen) && !context_.loggedIn()) {
-        QMessageBox box(QMessageBox::NoIcon, toQt(kApplicationTitle), toQt(kLoginFirstMessage),
-                        QMessageBox::Ok, parent);
-        box.setLayoutDirection(Qt::RightToLeft);
-        box.exec();
+        showMessageBox(parent, QMessageBox::NoIcon, toQt(kApplicationTitle), toQt(kLoginFirstMessage),
+                       QMessageBox::Ok);
         return {};
     }
-    const auto go = [&](auto tag, auto&... extra) {
+    const std::unique_ptr<ScreenWindow> window = create(request, parent);
+    if (!window) return {};
+    window->exec();
+    return window->givenAnswer();
+}
+
+std::unique_ptr<ScreenWindow> AppScreens::create(const ScreenRequest& request, QWidget* parent) {
+    const auto go = [&](auto tag, auto&... extra) -> std::unique_ptr<ScreenWindow> {
         using Window = typename decltype(tag)::type;
-        return run<Window>(store_, context_, request, opener(), parent, extra...);
+        return make<Window>(store_, context_, request, opener(), parent, extra...);
     };
     switch (request.screen) {
         case ScreenId::BranchSelection: return go(std::type_identity<BranchSelectionWindow>{}, mainScreen_);
@@ -50,7 +52,7 @@ std::string AppScreens::open(const ScreenRequest& request, QWidget* parent) {
         case ScreenId::PurchaseInvoice: return go(std::type_identity<PurchaseInvoiceWindow>{});
         case ScreenId::SalesInvoice: return go(std::type_identity<SalesInvoiceWindow>{});
         // Screens of later versions open nothing yet.
-        default: return {};
+        default: return nullptr;
     }
 }
 

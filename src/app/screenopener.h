@@ -2,6 +2,7 @@
 // Opens every screen that a button or another screen asks for, modally on top
 // of the window that asked.
 
+#include <memory>
 #include <string>
 
 #include "shell/mainscreen.h"
@@ -21,6 +22,9 @@ public:
     // Shows the screen and returns its answer once it has closed; a screen not
     // built in this version opens nothing.
     std::string open(const ScreenRequest& request, QWidget* parent);
+    // The screen's window, built but not shown; null for a screen not built
+    // in this version.
+    std::unique_ptr<ScreenWindow> create(const ScreenRequest& request, QWidget* parent);
     ScreenOpener opener() {
         return [this](const ScreenRequest& request, QWidget* parent) { return open(request, parent); };
     }

@@ -10,9 +10,7 @@
 #include <string>
 
 #include "invoices/invoicegrid.h"
-#include "shell/screenhost.h"
-#include "store/datafiles.h"
-#include "store/workcontext.h"
+#include "shell/mainscreen.h"
 
 namespace zandrel {
 

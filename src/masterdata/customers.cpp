@@ -1,11 +1,15 @@
 #include "masterdata/customers.h"
 
-#include "masterdata/partylist.h"
+#include "masterdata/suppliers.h"
 
 namespace zandrel {
 
 CustomersScreen::CustomersScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
-    : list(partyList(store, DataFile::Customers)),
+    : list(store, DataFile::Customers, kPartyColumns, 0,
+           [](RecordStore& s, std::int32_t number, ListRow& row) {
+               PartyRecord record;
+               return s.readRecord(DataFile::Customers, number, record) && fillPartyRow(record, row);
+           }),
       store_(store), context_(context), host_(host) {}
 
 void CustomersScreen::load() {

@@ -137,7 +137,6 @@ void InvoiceWindow::buildHeader() {
     dateCaption->setBuddy(td_[0]);
     gregorian_ = invoice.put(new QLabel(this), 1300);
     gregorian_->setFont(screenFont(9));
-    gregorian_->setForegroundRole(QPalette::PlaceholderText);
     for (QLineEdit* edit : {td_[0], tm_[0], ty_[0]}) reshowOn(edit, &QLineEdit::textChanged);
     auto* partyButton = purchase ? makeButton(QStringLiteral("الموردين"), "Command2", this)
                                  : makeButton(QStringLiteral("العملا"), "Command8", this);

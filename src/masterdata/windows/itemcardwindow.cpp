@@ -23,8 +23,12 @@ ItemCardWindow::ItemCardWindow(RecordStore& store, WorkContext& context, const S
                                ScreenOpener opener, QWidget* parent)
     : LogicWindow(QStringLiteral("Form6"), QStringLiteral("الاصناف"), std::move(opener), parent),
       screen_(store, context, *this) {
+    // Rows close together, so that the card with its title bar fits 1366×768
+    // and 1920×1080 at 150%.
     auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(8, 6, 8, 6);
     auto* card = new QVBoxLayout();
+    card->setSpacing(4);
     outer->addLayout(card, 3);
     auto* showCodes = makeButton(QStringLiteral("Command2"), "Command2", this);
     card->addLayout(buildIdentity(showCodes));
@@ -80,6 +84,7 @@ ItemCardWindow::ItemCardWindow(RecordStore& store, WorkContext& context, const S
 
 QLayout* ItemCardWindow::buildIdentity(QPushButton* showCodes) {
     auto* identity = new QGridLayout();
+    identity->setVerticalSpacing(2);
     no_ = makeBox(QStringLiteral("رقم الصنف"), this, 8);
     identity->addWidget(makeCaption(QStringLiteral("رقم  الصنف   "), no_, this), 0, 0);
     identity->addWidget(no_, 0, 1);
@@ -102,6 +107,8 @@ QLayout* ItemCardWindow::buildIdentity(QPushButton* showCodes) {
 QWidget* ItemCardWindow::buildFigures() {
     auto* figures = new QGroupBox(this);
     auto* figureGrid = new QGridLayout(figures);
+    figureGrid->setContentsMargins(6, 4, 6, 4);
+    figureGrid->setVerticalSpacing(2);
     for (int r = 0; r < kFigureRows; ++r) {
         gn_[r] = makeBox(r == 13 ? QStringLiteral("سعر بيع 2") : toQt(trimBlanks(kFigureCaptions[r])), this);
         gn_[r]->setReadOnly(!ItemCardScreen::isTypedRow(r));
@@ -115,6 +122,7 @@ QWidget* ItemCardWindow::buildFigures() {
 
 QLayout* ItemCardWindow::buildOthers() {
     auto* others = new QGridLayout();
+    others->setVerticalSpacing(2);
     for (int i = 0; i < 4; ++i) {
         const QString caption = i < 3 ? QStringLiteral("مورد") : QStringLiteral("فئة المخزون");
         ms_[i] = makeBox(i < 3 ? caption + " " + QString::number(i + 1) : caption, this);

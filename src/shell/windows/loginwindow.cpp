@@ -24,11 +24,13 @@ LoginWindow::LoginWindow(RecordStore& store, WorkContext& context, MainScreen& m
                          QWidget* parent)
     : LogicWindow(QStringLiteral("Form11"), toQt(kApplicationTitle), {}, parent, true),
       screen_(store, context, mainScreen, *this) {
-    // The background picture: a gradient drawn over the whole window.
+    // The background picture: a gradient drawn over the whole window, dark
+    // enough at its foot for the white captions. Each rule names the window's
+    // own labels alone, so that no message box over the login takes them.
     setStyleSheet(QStringLiteral(
-        "#Form11 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1f4e79, stop:1 #4f8fc0); }"
-        "#Form11 QLabel { color: white; }"
-        "#Form11 QLabel#dg { color: #dce8f0; }"));
+        "#Form11 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1f4e79, stop:1 #2a6496); }"
+        "#Form11 > QLabel { color: white; }"
+        "#Form11 > QLabel#dg { color: #dce8f0; }"));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 20, 24, 20);

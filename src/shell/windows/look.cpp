@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "shell/windows/focusmark.h"
+
 namespace zandrel {
 
 QFont screenFont(int pointSize, bool bold) {
@@ -13,8 +15,10 @@ QFont screenFont(int pointSize, bool bold) {
 void applyScreenLook(QApplication& application) {
     application.setLayoutDirection(Qt::RightToLeft);
     application.setFont(screenFont());
-    // A box the user cannot type in looks so.
-    application.setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: #e6e6e6; }"));
+    application.setStyle(new FocusMarkStyle());
+    // A box the user cannot type in looks so: shaded as the grey labels are,
+    // in the palette's colours, so that a dark desktop keeps its text readable.
+    application.setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: palette(midlight); }"));
 }
 
 }  // namespace zandrel

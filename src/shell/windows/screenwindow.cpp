@@ -2,10 +2,10 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <utility>
 
 #include "shell/windows/look.h"
+#include "shell/windows/messagebox.h"
 
 namespace zandrel {
 
@@ -22,16 +22,12 @@ ScreenWindow::ScreenWindow(const QString& formName, const QString& title, Screen
 }
 
 void ScreenWindow::showMessage(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, toQt(kApplicationTitle), toQt(text), QMessageBox::Ok, this);
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.exec();
+    showMessageBox(this, QMessageBox::NoIcon, toQt(kApplicationTitle), toQt(text), QMessageBox::Ok);
 }
 
 bool ScreenWindow::askYesNo(const std::string& text, const std::string& title) {
-    QMessageBox box(QMessageBox::Question, toQt(title), toQt(text),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setLayoutDirection(Qt::RightToLeft);
-    return box.exec() == QMessageBox::Yes;
+    return showMessageBox(this, QMessageBox::Question, toQt(title), toQt(text),
+                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 QWidget* ScreenWindow::control(const std::string& controlName) const {

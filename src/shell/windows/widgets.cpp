@@ -72,7 +72,7 @@ QPushButton* makeToggle(const QString& caption, QWidget* parent) {
 QLineEdit* makeBox(const QString& accessibleName, QWidget* parent, int maxLength, Qt::Alignment alignment) {
     auto* box = new QLineEdit(parent);
     if (!accessibleName.isEmpty()) box->setAccessibleName(accessibleName);
-    if (maxLength > 0) setTypedLength(box, maxLength);
+    if (maxLength > 0) box->setMaxLength(maxLength);
     if (alignment) box->setAlignment(alignment);
     return box;
 }
@@ -95,10 +95,10 @@ QLabel* makeGreyLabel(QWidget* parent, Qt::Alignment alignment) {
     auto* label = new QLabel(parent);
     label->setFrameShape(QFrame::Box);
     label->setAlignment(alignment);
+    // Grey and its text both from the palette, so that a dark desktop keeps
+    // the value readable.
     label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    label->setPalette(palette);
+    label->setBackgroundRole(QPalette::Midlight);
     return label;
 }
 

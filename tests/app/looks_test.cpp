@@ -1,0 +1,309 @@
+// What a person sees of every window: texts readable under a dark and the
+// default desktop palette, windows that fit the screen at 100% and 150%,
+// message boxes centred over their screens with Arabic buttons, loaded texts
+// showing their start, and the focused control marked.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/desktop.h"
+#include "looks_support.h"
+#include "support/guiapp.h"
+
+namespace zandrel {
+namespace {
+
+using testing::ProgramWindows;
+
+constexpr double kReadable = 4.5;  // WCAG AA, for text
+const QString kSample = QStringLiteral("نص ١٢ ـــ 34");
+
+// Runs `inspect` on the first message box that shows, then closes it with
+// `press` (its escape button when null).
+void whenBoxShows(std::function<void(QMessageBox*)> inspect,
+                  QMessageBox::StandardButton press = QMessageBox::NoButton) {
+    auto* timer = new QTimer();
+    QObject::connect(timer, &QTimer::timeout, [timer, inspect, press] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        inspect(box);
+        if (press != QMessageBox::NoButton) box->button(press)->click();
+        else box->done(0);
+    });
+    timer->start(10);
+}
+
+std::string describe(const QWidget* widget) {
+    const QString name = widget->accessibleDescription().isEmpty() ? widget->objectName()
+                                                                   : widget->accessibleDescription();
+    return (name.isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : name).toStdString();
+}
+
+// The area of a widget that shows its text, in the window's coordinates, or
+// an empty one when the widget shows no text.
+QRect textArea(const QWidget* widget, const QWidget* window) {
+    QRect area;
+    if (auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (!label->text().isEmpty()) area = label->contentsRect();
+    } else if (auto* box = qobject_cast<const QLineEdit*>(widget)) {
+        if (!box->text().isEmpty()) area = box->rect().adjusted(4, 4, -4, -4);
+    } else if (auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        if (!combo->currentText().isEmpty()) area = combo->rect().adjusted(4, 4, -24, -4);
+    } else if (auto* button = qobject_cast<const QPushButton*>(widget)) {
+        if (!button->text().isEmpty()) area = button->rect().adjusted(5, 5, -5, -5);
+    }
+    if (area.isEmpty()) return {};
+    return area.translated(widget->mapTo(window, QPoint(0, 0)));
+}
+
+// Every widget of `window` that shows text, with the contrast it is drawn in.
+void checkContrast(QWidget* window, const std::string& where, std::vector<std::string>& faults) {
+    const QImage image = window->grab().toImage();
+    const double scale = image.devicePixelRatio();
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        // Disabled controls are exempt, as WCAG has it.
+        if (!widget->isVisibleTo(window) || !widget->isEnabled()) continue;
+        const QRect area = textArea(widget, window);
+        if (area.isEmpty()) continue;
+        const QRect pixels(area.topLeft() * scale, area.size() * scale);
+        const double ratio = testing::shownContrast(image, pixels);
+        if (ratio < kReadable)
+            faults.push_back(where + " " + describe(widget) + ": " + std::to_string(ratio));
+    }
+}
+
+// Gives every empty label and box a text, so that what any of them will show
+// is measured.
+void fillEmptyTexts(QWidget* window) {
+    for (auto* label : window->findChildren<QLabel*>())
+        if (label->text().isEmpty() && label->pixmap().isNull()) label->setText(kSample);
+    for (auto* box : window->findChildren<QLineEdit*>())
+        if (box->text().isEmpty()) box->setText(kSample);
+}
+
+class LooksTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(loadQtArabic(*qApp)); }
+
+    ProgramWindows program;
+};
+
+// With ZANDREL_SCREENSHOTS naming a folder, the contrast test keeps there the
+// grab of every window under each palette, as a person would see it.
+TEST_F(LooksTest, EveryTextIsReadableUnderADarkAndTheDefaultPalette) {
+    const QString shots = qEnvironmentVariable("ZANDREL_SCREENSHOTS");
+    const struct {
+        const char* name;
+        QPalette palette;
+    } looks[] = {
+        {"default", QApplication::style()->standardPalette()},
+        {"dark", testing::darkDesktopPalette()},
+    };
+    std::vector<std::string> faults;
+    int windows = 0;
+    for (const auto& look : looks) {
+        testing::DesktopPalette desktop(look.palette);
+        for (const auto& made : program.all()) {
+            ++windows;
+            std::unique_ptr<QWidget> window = made.make();
+            window->show();
+            QApplication::processEvents();
+            if (!shots.isEmpty())
+                window->grab().save(shots + QStringLiteral("/%1-%2.png").arg(made.name.c_str(), look.name));
+            fillEmptyTexts(window.get());
+            QApplication::processEvents();
+            const std::string where = std::string(look.name) + " " + made.name;
+            checkContrast(window.get(), where, faults);
+            // A message box the screen shows keeps the palette's colours.
+            if (auto* host = dynamic_cast<ScreenWindow*>(window.get())) {
+                whenBoxShows([&](QMessageBox* box) { checkContrast(box, where + " box", faults); });
+                host->showMessage("الرقم السري غير صحيح");
+            }
+            window->close();
+        }
+    }
+    EXPECT_GE(windows, 2 * 11);
+    EXPECT_TRUE(faults.empty()) << [&] {
+        std::string all;
+        for (const auto& fault : faults) all += fault + "\n";
+        return all;
+    }();
+}
+
+TEST_F(LooksTest, EveryWindowFitsTheScreenWithItsTitleBar) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const bool scaled = screen->devicePixelRatio() >= 1.5;
+    // 1366×768 at 100%, 1920×1080 at 150%: less a title bar, and a panel at 100%.
+    ASSERT_EQ(screen->geometry().size(), scaled ? QSize(1280, 720) : QSize(1366, 768));
+    const QSize room = scaled ? QSize(1280, 690) : QSize(1366, 700);
+    for (const auto& made : program.all()) {
+        SCOPED_TRACE(made.name);
+        std::unique_ptr<QWidget> window = made.make();
+        window->show();
+        QApplication::processEvents();
+        const QSize needed =
+            window->frameGeometry().size().expandedTo(window->minimumSize()).expandedTo(window->minimumSizeHint());
+        EXPECT_LE(needed.width(), room.width());
+        EXPECT_LE(needed.height(), room.height());
+        window->close();
+    }
+}
+
+TEST_F(LooksTest, AFramelessScreensBoxIsCentredOverItWholeTitledAndWithArabicButtons) {
+    std::unique_ptr<LoginWindow> made = program.make<LoginWindow>("Form11");
+    LoginWindow* login = made.get();
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(login->windowFlags() & Qt::FramelessWindowHint);
+    login->move(90, 60);
+    login->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
+
+    QRect boxPlace;
+    QString title, ok;
+    int titleRoom = 0;
+    whenBoxShows([&](QMessageBox* box) {
+        boxPlace = box->frameGeometry();
+        title = box->windowTitle();
+        ok = box->button(QMessageBox::Ok)->text();
+        QFont bold = box->font();
+        bold.setBold(true);
+        titleRoom = QFontMetrics(bold).horizontalAdvance(title);
+    });
+    login->showMessage("الرقم السري غير صحيح");
+
+    EXPECT_EQ(title.toStdString(), kApplicationTitle);
+    EXPECT_EQ(ok.toStdString(), "موافق");
+    const QPoint offset = boxPlace.center() - login->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+    // The title bar shows the title beside its buttons.
+    EXPECT_GE(boxPlace.width(), titleRoom + 120);
+}
+
+TEST_F(LooksTest, AQuestionIsCentredOverItsScreenWithYesAndNoInArabic) {
+    std::unique_ptr<ScreenWindow> suppliers = program.make<ScreenWindow>("Form7");
+    ASSERT_NE(suppliers, nullptr);
+    suppliers->move(300, 20);
+    suppliers->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(suppliers.get()));
+    QRect boxPlace;
+    QString yes, no;
+    whenBoxShows(
+        [&](QMessageBox* box) {
+            boxPlace = box->frameGeometry();
+            yes = box->button(QMessageBox::Yes)->text().remove(QLatin1Char('&'));
+            no = box->button(QMessageBox::No)->text().remove(QLatin1Char('&'));
+        },
+        QMessageBox::No);
+    EXPECT_FALSE(suppliers->askYesNo(" اسم المورد موجود هل تريد اظهاره", "رساله"));
+    EXPECT_EQ(yes.toStdString(), "نعم");
+    EXPECT_EQ(no.toStdString(), "لا");
+    const QPoint offset = boxPlace.center() - suppliers->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+}
+
+TEST_F(LooksTest, TheMainWindowsRefusalIsCentredOverIt) {
+    std::unique_ptr<MainWindow> made = program.make<MainWindow>("Form1");
+    MainWindow* main = made.get();
+    ASSERT_NE(main, nullptr);
+    program.files.context.accountantNumber = 0;
+    main->move(400, 10);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    QRect boxPlace;
+    QString text;
+    whenBoxShows([&](QMessageBox* box) {
+        boxPlace = box->frameGeometry();
+        text = box->text();
+    });
+    main->button("Command3")->click();
+    EXPECT_EQ(text.toStdString(), kLoginFirstMessage);
+    const QPoint offset = boxPlace.center() - main->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+}
+
+TEST_F(LooksTest, ALongTextBroughtIntoABoxShowsItsStart) {
+    PartyRecord supplier;
+    supplier.recordNumber = 2;
+    supplier.name.set("مورد العناوين الطويلة");
+    supplier.details[0].set("شارع الملك عبدالعزيز، حي الروضة، بجوار المسجد الكبير");
+    supplier.details[5].set("0501234567");
+    program.files.write(DataFile::Suppliers, 2, supplier);
+
+    std::unique_ptr<ScreenWindow> suppliers = program.make<ScreenWindow>("Form7");
+    ASSERT_NE(suppliers, nullptr);
+    suppliers->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(suppliers.get()));
+    auto* nx = qobject_cast<QLineEdit*>(suppliers->control("nx"));
+    nx->setFocus();
+    nx->setText(QStringLiteral("مورد العناوين الطويلة"));
+    whenBoxShows([](QMessageBox*) {}, QMessageBox::Yes);
+    QTest::keyClick(suppliers->windowHandle(), Qt::Key_Return);
+
+    for (const char* control : {"nx", "rx(0)", "rx(5)"}) {
+        SCOPED_TRACE(control);
+        auto* box = qobject_cast<QLineEdit*>(suppliers->control(control));
+        ASSERT_NE(box, nullptr);
+        ASSERT_FALSE(box->text().trimmed().isEmpty());
+        EXPECT_EQ(box->cursorPosition(), 0);
+    }
+}
+
+// A control's pixels that differ clearly between two grabs.
+int changedPixels(const QImage& before, const QImage& after) {
+    int changed = 0;
+    for (int y = 0; y < std::min(before.height(), after.height()); ++y)
+        for (int x = 0; x < std::min(before.width(), after.width()); ++x)
+            if (testing::contrastRatio(QColor(before.pixel(x, y)), QColor(after.pixel(x, y))) >= 1.5) ++changed;
+    return changed;
+}
+
+TEST_F(LooksTest, TheFocusedControlIsMarkedHoweverTheFocusGotThere) {
+    std::vector<std::string> faults;
+    for (const auto& made : program.all()) {
+        std::unique_ptr<QWidget> window = made.make();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << made.name;
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            const bool takesFocus = qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control) ||
+                                    qobject_cast<QComboBox*>(control);
+            if (!takesFocus || !control->isVisibleTo(window.get()) || !control->isEnabled() ||
+                control->focusPolicy() == Qt::NoFocus)
+                continue;
+            // Away from the control, then to it as an Enter in a box sends it.
+            window->setFocus(Qt::OtherFocusReason);
+            control->clearFocus();
+            QApplication::processEvents();
+            const QImage plain = control->grab().toImage();
+            control->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents();
+            const QImage marked = control->grab().toImage();
+            const int needed = (control->width() + control->height()) * marked.devicePixelRatio();
+            if (changedPixels(plain, marked) < needed) faults.push_back(made.name + " " + describe(control));
+        }
+        window->close();
+    }
+    EXPECT_TRUE(faults.empty()) << [&] {
+        std::string all;
+        for (const auto& fault : faults) all += fault + "\n";
+        return all;
+    }();
+}
+
+}  // namespace
+}  // namespace zandrel
