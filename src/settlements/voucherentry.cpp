@@ -1,0 +1,115 @@
+#include "settlements/voucherentry.h"
+
+#include <optional>
+
+#include "shell/mainscreen.h"
+#include "store/number.h"
+
+namespace zandrel {
+
+bool fillVoucherRow(const VoucherRecord& record, ListRow& row) {
+    row.cells[1] = record.name.shown();
+    row.cells[2] = cellNumber(record.balanceShown);
+    row.cells[3] = cellNumber(record.amount);
+    row.cells[4] = cellNumber(record.voucherNumber);
+    row.cells[5] = cellDate(record.day, record.month, record.year);
+    return true;
+}
+
+VoucherEntryScreen::VoucherEntryScreen(DataFile voucherFile, RecordStore& store,
+                                       const WorkContext& context, ScreenHost& host)
+    : list(store, voucherFile, kVoucherColumns, 0,
+           [voucherFile](RecordStore& s, std::int32_t number, ListRow& row) {
+               VoucherRecord record;
+               return s.readRecord(voucherFile, number, record) && fillVoucherRow(record, row);
+           }),
+      voucherFile_(voucherFile), store_(store), context_(context), host_(host) {}
+
+bool VoucherEntryScreen::mayOpen() {
+    if (context_.loggedIn()) return true;
+    host_.showMessage(kLoginFirstMessage);
+    host_.closeScreen();
+    return false;
+}
+
+void VoucherEntryScreen::loadList() {
+    list.load();
+    lf = list.lf;
+}
+
+bool VoucherEntryScreen::takeBoxes(double& amount, VoucherRecord& voucher) {
+    const auto refuse = [this](const char* message, const char* control) {
+        host_.showMessage(message);
+        if (*control != '\0') host_.moveFocus(control);
+        return false;
+    };
+    // An amount whose rounding fits the 32-bit field is finite, and so is
+    // every balance it moves.
+    amount = boxValue(ge[0]);
+    const std::optional<std::int32_t> stored = toInt32(amount);
+    if (!stored) return refuse(kAmountRefusedMessage, "ge(0)");
+    const std::optional<std::int32_t> number = toInt32(boxValue(ge[1]));
+    if (!number) return refuse(kVoucherNumberRefusedMessage, "ge(1)");
+    const std::optional<std::int16_t> day = toInt16(boxValue(td));
+    if (!day) return refuse(kVoucherDateRefusedMessage, "td");
+    const std::optional<std::int16_t> month = toInt16(boxValue(tm));
+    if (!month) return refuse(kVoucherDateRefusedMessage, "tm");
+    const std::optional<std::int16_t> year = toInt16(boxValue(ty));
+    if (!year) return refuse(kVoucherDateRefusedMessage, "ty");
+    const std::optional<std::int32_t> balance = toInt32(boxValue(shownBalance()));
+    if (!balance) return refuse(balanceRefusedMessage(), "");
+
+    voucher = VoucherRecord{};
+    voucher.day = *day;
+    voucher.month = *month;
+    voucher.year = *year;
+    voucher.name.set(trimBlanks(recordName()));
+    voucher.amount = *stored;
+    voucher.voucherNumber = *number;
+    voucher.balanceShown = *balance;
+    voucher.notes.set(trimBlanks(dem));
+    voucher.savedBy = context_.accountantNumber;
+    voucher.savedInBranch = context_.branchNumber;
+    voucher.savedOn = workingDayCount(context_);
+    return true;
+}
+
+Status VoucherEntryScreen::post(double amount, VoucherRecord voucher) {
+    const std::int32_t count = store_.recordCount(voucherFile_);
+    if (Status moved = moveBalances(amount, voucher); !moved) return moved;
+    voucher.recordNumber = count + 1;
+    return store_.writeRecord(voucherFile_, count + 1, voucher);
+}
+
+void VoucherEntryScreen::clearBoxes() {
+    for (auto& box : ge) box.clear();
+    dem.clear();
+    td.clear();
+    tm.clear();
+    ty.clear();
+}
+
+void VoucherEntryScreen::save() {
+    double amount = 0;
+    VoucherRecord voucher;
+    if (!takeBoxes(amount, voucher)) return;
+    const Status status = post(amount, voucher);
+    if (!status) {
+        host_.showMessage(status.message());
+        return;
+    }
+    // The list is not refilled: the new voucher shows when the scroll bar
+    // moves or the screen opens again.
+    list.refreshCount();
+    lf = list.lf;
+    showMovedBalances();
+    clearBoxes();
+    host_.moveFocus("ge(0)");
+    host_.showMessage(kSavedMessage);
+}
+
+void VoucherEntryScreen::cancel() { host_.closeScreen(); }
+
+void VoucherEntryScreen::scrolled(int value) { list.scrollTo(value); }
+
+}  // namespace zandrel

@@ -1,0 +1,139 @@
+#pragma once
+// A data directory for the settlement and voucher tests: a fresh store with
+// accountant 1 logged in in branch 2, helpers that add parties and
+// accountants, and readers of the bytes the files hold.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/datafiles.h"
+#include "store/hijri.h"
+#include "store/text.h"
+#include "store/workcontext.h"
+#include "support/filebytes.h"
+#include "support/recordinghost.h"
+#include "support/tempdir.h"
+
+namespace zandrel::testing {
+
+// Offsets of a party record and of an accountant record's balances.
+inline constexpr std::size_t kPartyCash = 650;
+inline constexpr std::size_t kPartyCredit = 658;
+inline constexpr std::size_t kPartyBank = 666;
+inline constexpr std::size_t kAccountantBalances = 208;
+
+class SettlementDir {
+public:
+    static constexpr std::int32_t kBranch = 2;
+
+    SettlementDir() {
+        const Status status = RecordStore::open(dir.path(), store);
+        EXPECT_TRUE(status.isOk()) << status.message();
+        context.accountantNumber = 1;
+        context.branchNumber = kBranch;
+        context.dateText = workingDateText("1445/03/07");
+    }
+
+    std::int32_t addParty(DataFile file, const std::string& name, std::array<double, 3> balances) {
+        PartyRecord party;
+        party.recordNumber = store->recordCount(file) + 1;
+        party.name.set(name);
+        party.balances = balances;
+        write(file, party.recordNumber, party);
+        return party.recordNumber;
+    }
+
+    std::int32_t addAccountant(const std::string& name, std::array<double, 3> balances) {
+        AccountantRecord accountant;
+        accountant.recordNumber = store->recordCount(DataFile::Accountants) + 1;
+        accountant.name.set(name);
+        for (std::size_t k = 0; k < 3; ++k) accountant.balances[k] = balances[k];
+        write(DataFile::Accountants, accountant.recordNumber, accountant);
+        return accountant.recordNumber;
+    }
+
+    template <class R>
+    void write(DataFile file, std::int32_t number, const R& record) {
+        const Status status = store->writeRecord(file, number, record);
+        ASSERT_TRUE(status.isOk()) << status.message();
+        store->recordCount(file);
+    }
+
+    std::vector<std::uint8_t> fileBytes(DataFile file) const {
+        return testing::fileBytes(dir.path() / dataFileInfo(file).name);
+    }
+    // The bytes of record `number`, `size` long, as the file holds them.
+    std::vector<std::uint8_t> recordBytes(DataFile file, std::int32_t number, std::size_t size) const {
+        const auto all = fileBytes(file);
+        const std::size_t start = static_cast<std::size_t>(number - 1) * dataFileInfo(file).slotLength;
+        if (all.size() < start + size) return {};
+        return {all.begin() + static_cast<std::ptrdiff_t>(start),
+                all.begin() + static_cast<std::ptrdiff_t>(start + size)};
+    }
+    // Every data file, for a check that nothing was written.
+    std::map<int, std::vector<std::uint8_t>> allFiles() const {
+        std::map<int, std::vector<std::uint8_t>> files;
+        for (int f = 1; f <= kDataFileCount; ++f) files[f] = fileBytes(static_cast<DataFile>(f));
+        return files;
+    }
+    // The three balances of a party, or the first three of an accountant, from disk.
+    std::array<double, 3> balancesAt(DataFile file, std::int32_t number, std::size_t offset) const {
+        const auto bytes = recordBytes(file, number, offset + 24);
+        if (bytes.empty()) return {};
+        return {f64At(bytes, offset), f64At(bytes, offset + 8), f64At(bytes, offset + 16)};
+    }
+    std::array<double, 3> partyBalances(DataFile file, std::int32_t number) const {
+        return balancesAt(file, number, kPartyCash);
+    }
+    std::array<double, 3> accountantBalances(std::int32_t number = 1) const {
+        return balancesAt(DataFile::Accountants, number, kAccountantBalances);
+    }
+    TempDir dir;
+    std::unique_ptr<RecordStore> store;
+    WorkContext context;
+    RecordingHost host;
+};
+
+class SettlementFiles : public ::testing::Test, public SettlementDir {};
+
+// The fields of one stored voucher as expected, checked against its 150
+// bytes at the layout's offsets.
+struct StoredVoucher {
+    std::int32_t recordNumber;
+    std::int32_t partyNumber;
+    std::int16_t day, month, year;
+    std::string name;
+    std::int32_t amount, voucherNumber, balanceShown;
+    std::string notes;
+};
+
+inline void expectVoucherBytes(const std::vector<std::uint8_t>& b, const StoredVoucher& v,
+                               std::int32_t savedBy, std::int32_t savedInBranch, double savedOn) {
+    ASSERT_EQ(b.size(), 150u);
+    EXPECT_EQ(i32At(b, 0), v.recordNumber);
+    EXPECT_EQ(i32At(b, 4), v.partyNumber);
+    EXPECT_EQ(i16At(b, 8), v.day);
+    EXPECT_EQ(i16At(b, 10), v.month);
+    EXPECT_EQ(i16At(b, 12), v.year);
+    std::string name = toWindows1256(v.name);
+    name.resize(40, ' ');
+    EXPECT_EQ(textAt(b, 14, 40), name);
+    EXPECT_EQ(i32At(b, 54), v.amount);
+    EXPECT_EQ(i32At(b, 58), v.voucherNumber);
+    EXPECT_EQ(i32At(b, 62), v.balanceShown);
+    EXPECT_TRUE(allZero(b, 66, 8));
+    std::string notes = toWindows1256(v.notes);
+    notes.resize(60, ' ');
+    EXPECT_EQ(textAt(b, 74, 60), notes);
+    EXPECT_EQ(i32At(b, 134), savedBy);
+    EXPECT_EQ(i32At(b, 138), savedInBranch);
+    EXPECT_EQ(f64At(b, 142), savedOn);
+}
+
+}  // namespace zandrel::testing
