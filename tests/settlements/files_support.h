@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "settlements/voucherentry.h"
 #include "store/datafiles.h"
 #include "store/hijri.h"
 #include "store/text.h"
@@ -134,6 +135,62 @@ inline void expectVoucherBytes(const std::vector<std::uint8_t>& b, const StoredV
     EXPECT_EQ(i32At(b, 134), savedBy);
     EXPECT_EQ(i32At(b, 138), savedInBranch);
     EXPECT_EQ(f64At(b, 142), savedOn);
+}
+
+// A value that does not fit its field, typed into one box, and the message
+// that refuses it.
+struct RefusedValue {
+    const char* box;
+    const char* text;
+    const char* message;
+};
+
+inline const std::vector<RefusedValue>& refusedValues() {
+    static const std::vector<RefusedValue> values = {
+        {"ge(0)", "1e999", "القيمه غير صحيحه"},
+        {"ge(0)", "-1e999", "القيمه غير صحيحه"},
+        {"ge(0)", "2147483647.5", "القيمه غير صحيحه"},
+        {"ge(0)", "-2147483648.6", "القيمه غير صحيحه"},
+        {"ge(1)", "1e999", "رقم السند غير صحيح"},
+        {"ge(1)", "-1e999", "رقم السند غير صحيح"},
+        {"ge(1)", "2147483648", "رقم السند غير صحيح"},
+        {"ge(1)", "-2147483649", "رقم السند غير صحيح"},
+        {"td", "32768", "التاريخ غير صحيح"},
+        {"td", "1e999", "التاريخ غير صحيح"},
+        {"tm", "-32769", "التاريخ غير صحيح"},
+        {"tm", "-1e999", "التاريخ غير صحيح"},
+        {"ty", "32767.5", "التاريخ غير صحيح"},
+        {"ty", "1e999", "التاريخ غير صحيح"},
+    };
+    return values;
+}
+
+// Types `value` over a valid voucher in `screen`, saves, and checks the
+// refusal: its one message, the focus on its box, the box as typed, and every
+// data file as it was.
+inline void expectRefused(SettlementDir& files, VoucherEntryScreen& screen, const RefusedValue& value) {
+    SCOPED_TRACE(std::string(value.box) + " " + value.text);
+    screen.ge = {"200", "77"};
+    screen.dem = "ملاحظة";
+    screen.td = "5";
+    screen.tm = "3";
+    screen.ty = "1445";
+    const std::string box = value.box;
+    std::string& target = box == "ge(0)"   ? screen.ge[0]
+                          : box == "ge(1)" ? screen.ge[1]
+                          : box == "td"    ? screen.td
+                          : box == "tm"    ? screen.tm
+                                           : screen.ty;
+    target = value.text;
+    files.host.forget();
+    const auto before = files.allFiles();
+    const std::string lf = screen.lf;
+    screen.save();
+    EXPECT_EQ(files.host.messages, (std::vector<std::string>{value.message}));
+    EXPECT_EQ(files.host.focus(), box);
+    EXPECT_EQ(files.allFiles(), before);
+    EXPECT_EQ(target, value.text);
+    EXPECT_EQ(screen.lf, lf);
 }
 
 }  // namespace zandrel::testing

@@ -207,50 +207,12 @@ TEST_F(SettlementTest, OpeningListsEverySettlementOfTheFile) {
 // Every value that does not fit its field is refused before the first write,
 // with the focus on its box.
 TEST_F(SettlementTest, ValuesThatDoNotFitAreRefusedWithNothingWritten) {
-    struct Case {
-        const char* box;
-        const char* text;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"ge(0)", "1e999", "القيمه غير صحيحه"},
-        {"ge(0)", "-1e999", "القيمه غير صحيحه"},
-        {"ge(0)", "2147483647.5", "القيمه غير صحيحه"},
-        {"ge(0)", "-2147483649", "القيمه غير صحيحه"},
-        {"ge(1)", "1e999", "رقم السند غير صحيح"},
-        {"ge(1)", "-1e999", "رقم السند غير صحيح"},
-        {"ge(1)", "2147483648", "رقم السند غير صحيح"},
-        {"td", "32768", "التاريخ غير صحيح"},
-        {"td", "1e999", "التاريخ غير صحيح"},
-        {"tm", "-32769", "التاريخ غير صحيح"},
-        {"tm", "-1e999", "التاريخ غير صحيح"},
-        {"ty", "40000", "التاريخ غير صحيح"},
-        {"ty", "1e999", "التاريخ غير صحيح"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.box) + " " + c.text);
-        SettlementDir files;
-        files.addParty(DataFile::Suppliers, "مورد", {100, 500, 0});
-        files.addAccountant("سالم", {1000, -500, 0});
-        SettlementScreen screen(SettlementKind::Supplier, *files.store, files.context, files.host);
-        ASSERT_TRUE(screen.open(ScreenRequest{ScreenId::SupplierSettlement, "", "", 1, "مورد"}));
-        type(screen, "200");
-        const std::string box = c.box;
-        std::string& target = box == "ge(0)"   ? screen.ge[0]
-                              : box == "ge(1)" ? screen.ge[1]
-                              : box == "td"    ? screen.td
-                              : box == "tm"    ? screen.tm
-                                               : screen.ty;
-        target = c.text;
-        const auto before = files.allFiles();
-        screen.save();
-        EXPECT_EQ(files.host.messages, (std::vector<std::string>{c.message}));
-        EXPECT_EQ(files.host.focus(), box);
-        EXPECT_EQ(files.allFiles(), before);
-        EXPECT_EQ(target, c.text);
-        EXPECT_EQ(screen.lf, "1");
-        EXPECT_EQ(screen.l2_8, "");
-    }
+    addParties(DataFile::Suppliers);
+    addAccountant("سالم", {1000, -500, 0});
+    SettlementScreen screen(SettlementKind::Supplier, *store, context, host);
+    ASSERT_TRUE(open(screen));
+    for (const RefusedValue& value : refusedValues()) expectRefused(*this, screen, value);
+    EXPECT_EQ(screen.l2_8, "");
 }
 
 TEST_F(SettlementTest, ACreditBeyondTheBalanceFieldIsRefused) {

@@ -143,47 +143,13 @@ TEST_F(VoucherTest, EnterMovesAlongTheBoxesToTheSaveButton) {
 }
 
 TEST_F(VoucherTest, ValuesThatDoNotFitAreRefusedWithNothingWritten) {
-    struct Case {
-        const char* box;
-        const char* text;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"ge(0)", "1e999", "القيمه غير صحيحه"},
-        {"ge(0)", "-1e999", "القيمه غير صحيحه"},
-        {"ge(0)", "2147483648", "القيمه غير صحيحه"},
-        {"ge(0)", "-2147483648.6", "القيمه غير صحيحه"},
-        {"ge(1)", "1e999", "رقم السند غير صحيح"},
-        {"ge(1)", "-2147483649", "رقم السند غير صحيح"},
-        {"td", "99999", "التاريخ غير صحيح"},
-        {"tm", "1e999", "التاريخ غير صحيح"},
-        {"ty", "-1e999", "التاريخ غير صحيح"},
-        {"ty", "32767.5", "التاريخ غير صحيح"},
-    };
+    addAccountant("سالم", {1000, 0, 0});
     for (const VoucherKind kind : {VoucherKind::Receipt, VoucherKind::Payment}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.box) + " " + c.text);
-            SettlementDir files;
-            files.addAccountant("سالم", {1000, 0, 0});
-            VoucherScreen screen(kind, *files.store, files.context, files.host);
-            ASSERT_TRUE(openVoucher(screen));
-            screen.nx = "سبب";
-            type(screen, "10");
-            const std::string box = c.box;
-            std::string& target = box == "ge(0)"   ? screen.ge[0]
-                                  : box == "ge(1)" ? screen.ge[1]
-                                  : box == "td"    ? screen.td
-                                  : box == "tm"    ? screen.tm
-                                                   : screen.ty;
-            target = c.text;
-            const auto before = files.allFiles();
-            screen.save();
-            EXPECT_EQ(files.host.messages, (std::vector<std::string>{c.message}));
-            EXPECT_EQ(files.host.focus(), box);
-            EXPECT_EQ(files.allFiles(), before);
-            EXPECT_EQ(screen.rs, "1000");
-            EXPECT_EQ(target, c.text);
-        }
+        VoucherScreen screen(kind, *store, context, host);
+        ASSERT_TRUE(openVoucher(screen));
+        screen.nx = "سبب";
+        for (const RefusedValue& value : refusedValues()) expectRefused(*this, screen, value);
+        EXPECT_EQ(screen.rs, "1000");
     }
 }
 
