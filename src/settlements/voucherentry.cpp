@@ -47,7 +47,7 @@ bool VoucherEntryScreen::takeBoxes(double& amount, VoucherRecord& voucher) {
     // every balance it moves.
     amount = boxValue(ge[0]);
     const std::optional<std::int32_t> stored = toInt32(amount);
-    if (!stored) return refuse(kAmountRefusedMessage, "ge(0)");
+    if (!stored) return refuse(kBadValueMessage, "ge(0)");
     const std::optional<std::int32_t> number = toInt32(boxValue(ge[1]));
     if (!number) return refuse(kVoucherNumberRefusedMessage, "ge(1)");
     const std::optional<std::int16_t> day = toInt16(boxValue(td));

@@ -18,7 +18,6 @@
 namespace zandrel {
 
 inline constexpr const char* kSavedMessage = "تم الحفظ";
-inline constexpr const char* kAmountRefusedMessage = "القيمه غير صحيحه";
 inline constexpr const char* kVoucherNumberRefusedMessage = "رقم السند غير صحيح";
 inline constexpr const char* kVoucherDateRefusedMessage = "التاريخ غير صحيح";
 

@@ -157,6 +157,7 @@ TEST_F(VoucherTest, ACashTotalBeyondTheBalanceFieldIsRefused) {
     addAccountant("سالم", {1e10, 0, 0});
     VoucherScreen screen(VoucherKind::Payment, *store, context, host);
     ASSERT_TRUE(openVoucher(screen));
+    EXPECT_EQ(screen.rs, "10000000000");
     screen.ge[0] = "5";
     const auto before = allFiles();
     screen.save();
