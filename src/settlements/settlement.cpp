@@ -27,12 +27,7 @@ bool SettlementScreen::open(const ScreenRequest& request) {
     // Read afresh rather than taken from the opener's list, which another
     // copy of the program may have overtaken since it was filled.
     PartyRecord party;
-    const Status status = store_.readRecord(partyFile(), party_, party);
-    if (!status) {
-        host_.showMessage(status.message());
-        host_.closeScreen();
-        return false;
-    }
+    if (!opens(store_.readRecord(partyFile(), party_, party))) return false;
     gl = plainForm(party.balances[1]);
     loadList();
     return true;

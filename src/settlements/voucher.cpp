@@ -18,12 +18,7 @@ bool VoucherScreen::open(const ScreenRequest& request) {
     fra = request.fra;
     mh = request.mh;
     AccountantRecord accountant;
-    const Status status = store_.readRecord(DataFile::Accountants, context_.accountantNumber, accountant);
-    if (!status) {
-        host_.showMessage(status.message());
-        host_.closeScreen();
-        return false;
-    }
+    if (!opens(store_.readRecord(DataFile::Accountants, context_.accountantNumber, accountant))) return false;
     rs = plainForm(accountant.balances[0]);
     loadList();
     return true;

@@ -26,8 +26,12 @@ VoucherEntryScreen::VoucherEntryScreen(DataFile voucherFile, RecordStore& store,
       voucherFile_(voucherFile), store_(store), context_(context), host_(host) {}
 
 bool VoucherEntryScreen::mayOpen() {
-    if (context_.loggedIn()) return true;
-    host_.showMessage(kLoginFirstMessage);
+    return opens(context_.loggedIn() ? Status::ok() : Status::refused(kLoginFirstMessage));
+}
+
+bool VoucherEntryScreen::opens(const Status& status) {
+    if (status) return true;
+    host_.showMessage(status.message());
     host_.closeScreen();
     return false;
 }
@@ -75,6 +79,8 @@ bool VoucherEntryScreen::takeBoxes(double& amount, VoucherRecord& voucher) {
 }
 
 Status VoucherEntryScreen::post(double amount, VoucherRecord voucher) {
+    // Inside the unit: the balances are read under the folder's lock, and the
+    // count sees what another copy appended before it.
     const std::int32_t count = store_.recordCount(voucherFile_);
     if (Status moved = moveBalances(amount, voucher); !moved) return moved;
     voucher.recordNumber = count + 1;
@@ -93,7 +99,7 @@ void VoucherEntryScreen::save() {
     double amount = 0;
     VoucherRecord voucher;
     if (!takeBoxes(amount, voucher)) return;
-    const Status status = post(amount, voucher);
+    const Status status = store_.runUnit([&] { return post(amount, voucher); });
     if (!status) {
         host_.showMessage(status.message());
         return;

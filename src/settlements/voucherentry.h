@@ -53,6 +53,8 @@ protected:
     // Before a login there is no accountant whose balances a save could move:
     // says so and closes the screen. True when the screen may open.
     bool mayOpen();
+    // True when `status` is ok; otherwise says it and closes the screen.
+    bool opens(const Status& status);
     // The list and `lf` as the screen loads.
     void loadList();
 
@@ -63,7 +65,8 @@ protected:
     // The message when the shown balance does not fit `balanceShown`.
     virtual const char* balanceRefusedMessage() const = 0;
     // Inside the unit, before the voucher is appended: reads the records the
-    // save moves, moves them by `amount` as typed and writes them back.
+    // save moves, moves them by `amount` as typed and writes them back. What
+    // it keeps for showMovedBalances is shown only once the unit committed.
     virtual Status moveBalances(double amount, VoucherRecord& voucher) = 0;
     // After the unit succeeded: what the screen shows of the moved balances.
     virtual void showMovedBalances() = 0;

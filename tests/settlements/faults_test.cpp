@@ -1,0 +1,135 @@
+// A settlement and a voucher are each one unit of work: whatever write or
+// sync fails, and wherever the process stops, the folder holds the files as
+// before the save or as after it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "settlements/settlement.h"
+#include "settlements/voucher.h"
+#include "support/faultfs.h"
+#include "support/recordinghost.h"
+#include "support/tempdir.h"
+
+namespace zandrel::testing {
+namespace {
+
+void prepareFolder(RecordStore& store) {
+    AccountantRecord accountant;
+    accountant.recordNumber = 1;
+    accountant.balances = {1000, -500, 500, 0};
+    ASSERT_TRUE(store.writeRecord(DataFile::Accountants, 1, accountant));
+    for (const DataFile file : {DataFile::Suppliers, DataFile::Customers}) {
+        for (std::int32_t k = 1; k <= 2; ++k) {
+            PartyRecord party;
+            party.recordNumber = k;
+            party.name.set(k == 1 ? "طرف اول" : "مؤسسة النور");
+            party.balances = {100, 500, 0};
+            ASSERT_TRUE(store.writeRecord(file, k, party));
+        }
+    }
+    // One stored voucher in each file, so that the save appends a second.
+    VoucherRecord voucher;
+    voucher.recordNumber = 1;
+    voucher.amount = 5;
+    for (const DataFile file : {DataFile::SupplierSettlements, DataFile::CustomerSettlements,
+                                DataFile::ReceiptVouchers, DataFile::PaymentVouchers})
+        ASSERT_TRUE(store.writeRecord(file, 1, voucher));
+}
+
+// The screen's save as the sweep presses it: ok when it said "تم الحفظ".
+template <class Screen>
+std::function<Status()> pressSave(std::shared_ptr<RecordingHost> host, std::shared_ptr<WorkContext> context,
+                                  std::shared_ptr<Screen> screen) {
+    screen->ge = {"200", "77"};
+    screen->dem = "دفعة";
+    screen->td = "5";
+    screen->tm = "3";
+    screen->ty = "1445";
+    return [host, context, screen]() -> Status {
+        host->messages.clear();
+        // A failed save keeps the boxes; a repeated press saves them.
+        screen->save();
+        return host->lastMessage() == "تم الحفظ" ? Status::ok() : Status::refused(host->lastMessage());
+    };
+}
+
+std::shared_ptr<WorkContext> loggedIn() {
+    auto context = std::make_shared<WorkContext>();
+    context->accountantNumber = 1;
+    context->branchNumber = 2;
+    context->dateText = workingDateText("1445/03/07");
+    return context;
+}
+
+
+TEST(Faults, ASettlementLeavesTheFilesAsBeforeOrAsAfter) {
+    for (const SettlementKind kind : {SettlementKind::Supplier, SettlementKind::Customer}) {
+        SCOPED_TRACE(kind == SettlementKind::Supplier ? "supplier" : "customer");
+        sweepFaults({prepareFolder, [kind](RecordStore& store) {
+                         auto host = std::make_shared<RecordingHost>();
+                         auto context = loggedIn();
+                         auto screen = std::make_shared<SettlementScreen>(kind, store, *context, *host);
+                         EXPECT_TRUE(screen->open(ScreenRequest{ScreenId::SupplierSettlement, "", "", 2,
+                                                                "مؤسسة النور"}));
+                         return pressSave(host, context, screen);
+                     }});
+    }
+}
+
+TEST(Faults, AVoucherLeavesTheFilesAsBeforeOrAsAfter) {
+    for (const VoucherKind kind : {VoucherKind::Receipt, VoucherKind::Payment}) {
+        SCOPED_TRACE(kind == VoucherKind::Receipt ? "receipt" : "payment");
+        sweepFaults({prepareFolder, [kind](RecordStore& store) {
+                         auto host = std::make_shared<RecordingHost>();
+                         auto context = loggedIn();
+                         auto screen = std::make_shared<VoucherScreen>(kind, store, *context, *host);
+                         EXPECT_TRUE(screen->open(ScreenRequest{ScreenId::ReceiptVoucher, "", "", 0, {}}));
+                         screen->nx = "ايجار";
+                         return pressSave(host, context, screen);
+                     }});
+    }
+}
+
+// A save the disk refuses says the store's reason, and the screen stays as it
+// was: the boxes as typed, the shown balances and counts as before.
+TEST(Faults, AFailedSaveKeepsTheScreenAsItWas) {
+    TempDir dir;
+    FaultFileSystem files;
+    std::unique_ptr<RecordStore> store;
+    ASSERT_TRUE(RecordStore::open(dir.path(), files, store));
+    prepareFolder(*store);
+    for (int f = 1; f <= kDataFileCount; ++f) store->recordCount(static_cast<DataFile>(f));
+    auto host = std::make_shared<RecordingHost>();
+    auto context = loggedIn();
+
+    auto settlement = std::make_shared<SettlementScreen>(SettlementKind::Supplier, *store, *context, *host);
+    ASSERT_TRUE(settlement->open(ScreenRequest{ScreenId::SupplierSettlement, "", "", 2, "مؤسسة النور"}));
+    auto voucher = std::make_shared<VoucherScreen>(VoucherKind::Payment, *store, *context, *host);
+    ASSERT_TRUE(voucher->open(ScreenRequest{ScreenId::PaymentVoucher, "", "", 0, {}}));
+    const FolderBytes before = dataFileBytes(dir.path());
+
+    files.arm({FaultOp::Write, 1, FaultAction::Fail, ENOSPC, true});
+    const Status settled = pressSave(host, context, settlement)();
+    const Status paid = pressSave(host, context, voucher)();
+    files.disarm();
+
+    for (const Status& status : {settled, paid}) {
+        EXPECT_FALSE(status);
+        EXPECT_NE(status.message(), "");
+    }
+    EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+    for (VoucherEntryScreen* screen : {static_cast<VoucherEntryScreen*>(settlement.get()),
+                                       static_cast<VoucherEntryScreen*>(voucher.get())}) {
+        EXPECT_EQ(screen->ge, (std::array<std::string, 2>{"200", "77"}));
+        EXPECT_EQ(screen->ty, "1445");
+        EXPECT_EQ(screen->lf, "2");
+        EXPECT_EQ(screen->list.mg, "1");
+    }
+    EXPECT_EQ(settlement->l2_8, "");
+    EXPECT_EQ(voucher->rs, "1000");
+}
+
+}  // namespace
+}  // namespace zandrel::testing
