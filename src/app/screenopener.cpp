@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "invoices/windows/invoicebrowserwindow.h"
 #include "invoices/windows/itempickerwindow.h"
+#include "invoices/windows/movementinquirywindow.h"
 #include "invoices/windows/purchaseinvoicewindow.h"
 #include "invoices/windows/salesinvoicewindow.h"
 #include "masterdata/windows/categorieswindow.h"
@@ -51,6 +53,9 @@ std::unique_ptr<ScreenWindow> AppScreens::create(const ScreenRequest& request, Q
         case ScreenId::ItemPicker: return go(std::type_identity<ItemPickerWindow>{});
         case ScreenId::PurchaseInvoice: return go(std::type_identity<PurchaseInvoiceWindow>{});
         case ScreenId::SalesInvoice: return go(std::type_identity<SalesInvoiceWindow>{});
+        case ScreenId::PurchaseInvoiceBrowser: return go(std::type_identity<PurchaseInvoiceBrowserWindow>{});
+        case ScreenId::SalesInvoiceBrowser: return go(std::type_identity<SalesInvoiceBrowserWindow>{});
+        case ScreenId::MovementInquiry: return go(std::type_identity<MovementInquiryWindow>{});
         // Screens of later versions open nothing yet.
         default: return nullptr;
     }

@@ -1,0 +1,291 @@
+// What was posted reads back: a purchase on credit and a cash sale typed
+// through the real invoice windows, then read in the two invoice browsers
+// that the main screen's buttons open, and in the movement inquiry that the
+// item card's "معلومات" opens, all through the program's own screen opener.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+
+#include "app/mainwindow.h"
+#include "invoices/windows/purchaseinvoicewindow.h"
+#include "invoices/windows/salesinvoicewindow.h"
+#include "store/datafiles.h"
+#include "support/guiapp.h"
+#include "support/tempdir.h"
+
+namespace zandrel {
+namespace {
+
+using testing::MessageBoxCloser;
+
+constexpr int kBranch = 2;
+
+class ReadBackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk());
+        context.accountantNumber = 1;
+        context.branchNumber = kBranch;
+        context.dateText = workingDateText("1445/03/07");
+        mainScreen.fr = "الفرع الثاني";
+        mainScreen.mh = "سالم";
+        std::array<std::int16_t, 51> permissions{};
+        for (int k = 0; k < 8; ++k) permissions[k] = 1;
+        mainScreen.applyPermissions(permissions);
+
+        AccountantRecord accountant;
+        accountant.recordNumber = 1;
+        accountant.name.set("سالم");
+        accountant.balances = {1000, 0, 0, 0};
+        write(DataFile::Accountants, 1, accountant);
+        CategoryRecord category;
+        category.recordNumber = 1;
+        category.categoryCode = 4;
+        category.name.set("البان");
+        write(DataFile::Categories, 1, category);
+        addItem(1, 101, "حليب", 10);
+        addItem(2, 102, "جبن", 0);
+        PartyRecord supplier;
+        supplier.recordNumber = 1;
+        supplier.name.set("مورد الشمال");
+        write(DataFile::Suppliers, 1, supplier);
+        PartyRecord customer;
+        customer.recordNumber = 1;
+        customer.name.set("عميل نقدي");
+        write(DataFile::Customers, 1, customer);
+    }
+
+    template <class R>
+    void write(DataFile file, std::int32_t number, const R& record) {
+        ASSERT_TRUE(store->writeRecord(file, number, record).isOk());
+        store->recordCount(file);
+    }
+    void addItem(std::int32_t record, std::int32_t code, const std::string& name, double stock) {
+        ItemRecord item;
+        item.recordNumber = record;
+        item.itemCode = code;
+        item.categoryCode = 4;
+        item.categoryRecord = 1;
+        item.categoryName.set("البان");
+        item.names[0].set(name);
+        item.figure(kStock, kBranch) = stock;
+        write(DataFile::Items, record, item);
+        ASSERT_TRUE(store->writeIndexEntry(code, record).isOk());
+    }
+
+    static void activate(QWidget& window) {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    static void type(QWidget& window, const QString& text) {
+        for (QChar c : text) QTest::keyClick(window.windowHandle(), c.toLatin1());
+    }
+    static void enter(QWidget& window) { QTest::keyClick(window.windowHandle(), Qt::Key_Return); }
+    static void typeAndEnter(QWidget& window, const QString& text) {
+        type(window, text);
+        enter(window);
+    }
+    static QString text(QWidget* window, const char* control) {
+        if (auto* label = window->findChild<QLabel*>(control)) return label->text();
+        if (auto* box = window->findChild<QLineEdit*>(control)) return box->text();
+        ADD_FAILURE() << "no control " << control;
+        return {};
+    }
+    template <class W>
+    static W* find(QWidget* window, const char* control) {
+        W* widget = window->findChild<W*>(QString::fromLatin1(control));
+        EXPECT_NE(widget, nullptr) << control;
+        return widget;
+    }
+
+    // Runs `open`, which shows a modal window, and `body` on that window once
+    // it is the active modal one; then closes it.
+    static void whileOpen(const QString& form, const std::function<void()>& open,
+                          const std::function<void(QWidget*)>& body) {
+        bool ran = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (ran || !modal || modal->objectName() != form || !modal->isActiveWindow()) return;
+            ran = true;
+            poll.stop();
+            body(modal);
+            modal->close();
+        });
+        poll.start();
+        open();
+        EXPECT_TRUE(ran) << form.toStdString();
+    }
+
+    void postPurchase() {
+        const ScreenRequest request{ScreenId::PurchaseInvoice, mainScreen.fr, mainScreen.mh, 0, {}};
+        PurchaseInvoiceWindow purchase(*store, context, request, {}, nullptr);
+        purchase.show();
+        activate(purchase);
+        typeAndEnter(purchase, "1");  // the supplier, then rf
+        enter(purchase);              // td(0)
+        enter(purchase);
+        enter(purchase);
+        enter(purchase);              // fa(19)
+        typeAndEnter(purchase, "4");
+        typeAndEnter(purchase, "101");
+        typeAndEnter(purchase, "2.5");
+        typeAndEnter(purchase, "4");
+        typeAndEnter(purchase, "102");
+        typeAndEnter(purchase, "3");
+        typeAndEnter(purchase, "2");
+        QTest::mouseClick(find<QRadioButton>(&purchase, "o1_1"), Qt::LeftButton);
+        find<QPushButton>(&purchase, "Command1")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !closer->texts.empty(); }, 2000));
+        EXPECT_EQ(closer->texts.back(), "تم الحفظ");
+    }
+
+    void postSale() {
+        const ScreenRequest request{ScreenId::SalesInvoice, mainScreen.fr, mainScreen.mh, 0, {}};
+        SalesInvoiceWindow sale(*store, context, request, {}, nullptr);
+        sale.show();
+        activate(sale);
+        typeAndEnter(sale, "1");  // the customer, then td(0)
+        enter(sale);
+        enter(sale);
+        enter(sale);              // fa(19)
+        typeAndEnter(sale, "4");
+        typeAndEnter(sale, "101");
+        typeAndEnter(sale, "1");
+        typeAndEnter(sale, "6");
+        QTest::mouseClick(find<QLineEdit>(&sale, "gf"), Qt::LeftButton);
+        type(sale, "6");
+        const std::size_t before = closer->texts.size();
+        find<QPushButton>(&sale, "Command1")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closer->texts.size() > before; }, 2000));
+        EXPECT_EQ(closer->texts.back(), "تم الحفظ");
+    }
+
+    std::vector<std::vector<std::uint8_t>> allFiles() const {
+        std::vector<std::vector<std::uint8_t>> files;
+        for (int f = 1; f <= kDataFileCount; ++f) {
+            const auto path = dir.path() / dataFileInfo(static_cast<DataFile>(f)).name;
+            std::ifstream in(path, std::ios::binary);
+            files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return files;
+    }
+
+    testing::TempDir dir;
+    std::unique_ptr<RecordStore> store;
+    WorkContext context;
+    MainScreen mainScreen;
+    std::unique_ptr<MessageBoxCloser> closer = std::make_unique<MessageBoxCloser>();
+};
+
+TEST_F(ReadBackTest, PostedInvoicesReadBackInTheBrowsersAndTheMovementInquiry) {
+    postPurchase();
+    postSale();
+    const auto posted = allFiles();
+
+    MainWindow main(*store, context, mainScreen);
+    main.show();
+    activate(main);
+
+    whileOpen("Form9", [&] { main.button("Command4")->click(); }, [&](QWidget* browser) {
+        EXPECT_EQ(browser->windowTitle(), "عرض المشتريات");
+        auto* v = find<QScrollBar>(browser, "v");
+        EXPECT_EQ(v->maximum(), 1);
+        EXPECT_EQ(text(browser, "lf"), "");
+        v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(text(browser, "lf"), "1");
+        EXPECT_EQ(text(browser, "mh"), "سالم");
+        EXPECT_EQ(text(browser, "mr"), "1");
+        EXPECT_EQ(text(browser, "mr1"), "مورد الشمال");
+        EXPECT_TRUE(find<QRadioButton>(browser, "o1_1")->isChecked());
+        EXPECT_EQ(text(browser, "o2_0"), "1000");
+        EXPECT_EQ(text(browser, "rf"), "1");
+        EXPECT_EQ(text(browser, "td_0"), "7");
+        EXPECT_EQ(text(browser, "tm_0"), "3");
+        EXPECT_EQ(text(browser, "ty_0"), "1445");
+        EXPECT_EQ(text(browser, "asn"), "2");
+        EXPECT_EQ(text(browser, "gm"), "16");
+        EXPECT_EQ(text(browser, "gf"), "16");
+        EXPECT_EQ(text(browser, "mkm"), "0");
+        const std::vector<std::pair<const char*, QString>> rows = {
+            {"no_0", "101"}, {"nx_0", "حليب"}, {"nx1_0", "10"}, {"km_0", "2.5"}, {"sr_0", "4"},
+            {"nx4_0", "10"}, {"no_1", "102"},  {"km_1", "3"},   {"sr_1", "2"},   {"nx4_1", "6"},
+            {"no_2", "0"},   {"nx_2", ""},     {"ns1_5", "1"},  {"ns1_24", "20"},
+        };
+        for (const auto& [control, expected] : rows) EXPECT_EQ(text(browser, control), expected) << control;
+        for (const char* box : {"mr", "rf", "gf", "td_0", "td_1", "no_0", "km_0", "sr_19"})
+            EXPECT_FALSE(find<QLineEdit>(browser, box)->isEnabled()) << box;
+        // Back to 0 keeps the invoice; the save checks and writes nothing.
+        v->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        EXPECT_EQ(text(browser, "lf"), "1");
+        const std::size_t before = closer->texts.size();
+        find<QPushButton>(browser, "Command1")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closer->texts.size() > before; }, 2000));
+        EXPECT_EQ(closer->texts.back(), std::string("1") + "يوجد خطاء بالبند رقم ");
+    });
+
+    activate(main);
+    whileOpen("Form14", [&] { main.button("Command6")->click(); }, [&](QWidget* browser) {
+        EXPECT_EQ(browser->windowTitle(), "عرض المبيعات");
+        auto* v = find<QScrollBar>(browser, "v");
+        EXPECT_EQ(v->maximum(), 1);
+        v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        EXPECT_EQ(text(browser, "mr1"), "عميل نقدي");
+        EXPECT_TRUE(find<QRadioButton>(browser, "o1_0")->isChecked());
+        EXPECT_EQ(text(browser, "rf"), "1");
+        EXPECT_EQ(text(browser, "asn"), "1");
+        EXPECT_EQ(text(browser, "nx1_0"), "12.5");
+        EXPECT_EQ(text(browser, "km_0"), "1");
+        EXPECT_EQ(text(browser, "sr_0"), "6");
+        EXPECT_EQ(text(browser, "gf"), "6");
+    });
+
+    activate(main);
+    whileOpen("Form6", [&] { main.button("Command1")->click(); }, [&](QWidget* card) {
+        typeAndEnter(*card, "101");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return text(card, "nx_0").trimmed() == "حليب"; }, 2000));
+        activate(*card);
+        whileOpen("Form21", [&] { find<QPushButton>(card, "Command3")->click(); }, [&](QWidget* inquiry) {
+            EXPECT_EQ(inquiry->windowTitle(), "حركة الصنف");
+            EXPECT_EQ(text(inquiry, "sn"), "101");
+            EXPECT_EQ(text(inquiry, "nx"), "حليب");
+            // Before an option is chosen, the sales.
+            EXPECT_FALSE(find<QRadioButton>(inquiry, "o1_0")->isChecked());
+            EXPECT_FALSE(find<QRadioButton>(inquiry, "o1_1")->isChecked());
+            EXPECT_EQ(text(inquiry, "ll"), "العميل");
+            EXPECT_EQ(text(inquiry, "af"), "1");
+            EXPECT_EQ(text(inquiry, "l3_0").trimmed(), "عميل نقدي");
+            EXPECT_EQ(text(inquiry, "l7_0"), "1");
+            QTest::mouseClick(find<QRadioButton>(inquiry, "o1_0"), Qt::LeftButton);
+            EXPECT_EQ(text(inquiry, "ll"), "المورد");
+            EXPECT_EQ(text(inquiry, "af"), "1");
+            const std::vector<std::pair<const char*, QString>> row = {
+                {"l_0", "1"}, {"l1_0", "1"}, {"l2_0", "1"}, {"l6_0", "10"}, {"l7_0", "2.5"},
+                {"l8_0", "4"}, {"l9_0", "10"}, {"l10_0", "1445/3/7"}, {"l_1", ""},
+            };
+            for (const auto& [control, expected] : row) EXPECT_EQ(text(inquiry, control), expected) << control;
+            EXPECT_EQ(text(inquiry, "l3_0").trimmed(), "مورد الشمال");
+            EXPECT_EQ(text(inquiry, "l4_0").trimmed(), "الفرع الثاني");
+            EXPECT_EQ(text(inquiry, "l5_0").trimmed(), "سالم");
+        });
+    });
+
+    EXPECT_EQ(allFiles(), posted);
+}
+
+}  // namespace
+}  // namespace zandrel

@@ -1,0 +1,170 @@
+// The windows of the invoice browsers and of the movement inquiry: names,
+// titles and spoken names of every control, boxes that take neither typing
+// nor focus, the scroll bars bound to the logic, and the payment option of a
+// stored type that names none.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+
+#include "invoicefixture_support.h"
+#include "invoices/windows/invoicebrowserwindow.h"
+#include "invoices/windows/movementinquirywindow.h"
+#include "support/guiapp.h"
+
+namespace zandrel {
+namespace {
+
+using testing::InvoiceFiles;
+
+class BrowserWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int n = 1; n <= 3; ++n) {
+            InvoiceRecord invoice;
+            invoice.recordNumber = n;
+            invoice.invoiceNumber = 70 + n;
+            invoice.paymentType = static_cast<std::int16_t>(n == 3 ? 7 : n - 1);
+            invoice.partyName.set("طرف " + std::to_string(n));
+            invoice.lineCount = 1;
+            invoice.lineItemCode[0] = 7;
+            invoice.lineFigures[0] = {1, 2, 3, 8, 2, 4};
+            files.write(DataFile::PurchaseInvoices, n, invoice);
+        }
+        const std::int32_t item = files.addItem(7, "حليب", 0, 0);
+        ItemRecord record = files.read<ItemRecord>(DataFile::Items, item);
+        for (int s = 0; s < 30; ++s) record.movements[s][kMovementPurchase] = s % 3 + 1;
+        record.movementCount[kMovementPurchase] = 30;
+        files.write(DataFile::Items, item, record);
+    }
+
+    static ScreenRequest request(ScreenId screen, const std::string& text = {}) {
+        return ScreenRequest{screen, {}, {}, 0, text};
+    }
+    template <class W>
+    static W* find(QWidget& window, const char* objectName) {
+        W* widget = window.findChild<W*>(QString::fromLatin1(objectName));
+        EXPECT_NE(widget, nullptr) << objectName;
+        return widget;
+    }
+    static QString label(QWidget& window, const char* objectName) {
+        QLabel* shown = find<QLabel>(window, objectName);
+        return shown ? shown->text() : QString();
+    }
+
+    InvoiceFiles files;
+};
+
+TEST_F(BrowserWindowsTest, EachWindowHasItsFormTitleAndSpokenControls) {
+    PurchaseInvoiceBrowserWindow purchases(*files.store, files.context, request(ScreenId::PurchaseInvoiceBrowser), {}, nullptr);
+    SalesInvoiceBrowserWindow sales(*files.store, files.context, request(ScreenId::SalesInvoiceBrowser), {}, nullptr);
+    MovementInquiryWindow inquiry(*files.store, files.context, request(ScreenId::MovementInquiry, "7"), {}, nullptr);
+    const struct {
+        QWidget* window;
+        const char* form;
+        const char* title;
+    } windows[] = {
+        {&purchases, "Form9", "عرض المشتريات"},
+        {&sales, "Form14", "عرض المبيعات"},
+        {&inquiry, "Form21", "حركة الصنف"},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.form);
+        w.window->show();
+        EXPECT_EQ(w.window->objectName(), w.form);
+        EXPECT_EQ(w.window->windowTitle(), QString::fromUtf8(w.title));
+        EXPECT_EQ(w.window->layoutDirection(), Qt::RightToLeft);
+        EXPECT_LE(w.window->frameGeometry().width(), 1366);
+        EXPECT_LE(w.window->frameGeometry().height(), 768 - 40);
+        std::vector<QWidget*> controls;
+        for (auto* box : w.window->findChildren<QLineEdit*>()) controls.push_back(box);
+        for (auto* button : w.window->findChildren<QAbstractButton*>()) controls.push_back(button);
+        for (auto* bar : w.window->findChildren<QScrollBar*>()) controls.push_back(bar);
+        ASSERT_GE(controls.size(), 3u);
+        for (QWidget* control : controls) {
+            EXPECT_FALSE(control->accessibleDescription().isEmpty()) << fromQt(control->objectName());
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control);
+            ASSERT_NE(spoken, nullptr);
+            EXPECT_FALSE(spoken->text(QAccessible::Name).trimmed().isEmpty())
+                << fromQt(control->accessibleDescription());
+        }
+        for (auto* box : w.window->findChildren<QLineEdit*>()) EXPECT_FALSE(box->isEnabled()) << fromQt(box->objectName());
+        w.window->close();
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(find<QLineEdit>(purchases, "km_3"))->text(QAccessible::Name),
+              "الكميه 4");
+}
+
+TEST_F(BrowserWindowsTest, TabNeverReachesABoxOfTheBrowser) {
+    PurchaseInvoiceBrowserWindow browser(*files.store, files.context, request(ScreenId::PurchaseInvoiceBrowser), {}, nullptr);
+    browser.show();
+    browser.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&browser));
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(browser.windowHandle(), Qt::Key_Tab);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    }
+}
+
+TEST_F(BrowserWindowsTest, TheBarStepsThroughTheFileAndShowsTheStoredOption) {
+    PurchaseInvoiceBrowserWindow browser(*files.store, files.context, request(ScreenId::PurchaseInvoiceBrowser), {}, nullptr);
+    browser.show();
+    auto* v = find<QScrollBar>(browser, "v");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->minimum(), 0);
+    EXPECT_EQ(v->maximum(), 3);
+    EXPECT_EQ(v->value(), 0);
+    EXPECT_TRUE(find<QRadioButton>(browser, "o1_0")->isChecked());
+    const struct {
+        int value;
+        const char* rf;
+        int checked;  // -1: no option
+    } steps[] = {{1, "71", 0}, {2, "72", 1}, {3, "73", -1}, {0, "73", -1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.value);
+        v->setValue(step.value);
+        EXPECT_EQ(find<QLineEdit>(browser, "rf")->text(), step.rf);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(find<QRadioButton>(browser, QString("o1_%1").arg(k).toLatin1())->isChecked(), step.checked == k);
+    }
+    // The options take a click; the logic follows.
+    QTest::mouseClick(find<QRadioButton>(browser, "o1_2"), Qt::LeftButton);
+    EXPECT_EQ(browser.logic().o1, 2);
+}
+
+TEST_F(BrowserWindowsTest, TheInquiryPagesWithItsBar) {
+    MovementInquiryWindow inquiry(*files.store, files.context, request(ScreenId::MovementInquiry, "7"), {}, nullptr);
+    inquiry.show();
+    EXPECT_EQ(label(inquiry, "sn"), "7");
+    EXPECT_EQ(label(inquiry, "ll"), "العميل");
+    EXPECT_EQ(label(inquiry, "af"), "0");
+    QTest::mouseClick(find<QRadioButton>(inquiry, "o1_0"), Qt::LeftButton);
+    EXPECT_EQ(label(inquiry, "af"), "30");
+    EXPECT_EQ(label(inquiry, "ll"), "المورد");
+    auto* bar = find<QScrollBar>(inquiry, "V");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->maximum(), 1);
+    EXPECT_EQ(label(inquiry, "l_19"), "20");
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(label(inquiry, "l_0"), "21");
+    EXPECT_EQ(label(inquiry, "l1_0"), "73");
+    EXPECT_EQ(label(inquiry, "l_9"), "30");
+    EXPECT_EQ(label(inquiry, "l_10"), "");
+    // Back to sales: the first page again, empty.
+    QTest::mouseClick(find<QRadioButton>(inquiry, "o1_1"), Qt::LeftButton);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(bar->maximum(), 0);
+    EXPECT_EQ(label(inquiry, "l_0"), "");
+}
+
+}  // namespace
+}  // namespace zandrel
