@@ -172,6 +172,19 @@ TEST_F(InvoiceBrowserTest, TheStoredPaymentOptionIsSelected) {
     EXPECT_EQ(files.allFiles(), before);
 }
 
+TEST_F(InvoiceBrowserTest, InvoicesPastASixteenBitBarCanBeReached) {
+    // Only the last slot is written; the file's length makes the count.
+    add(DataFile::SalesInvoices, invoiceOf(40000, 2));
+    auto& s = open(InvoiceKind::Sales);
+    EXPECT_EQ(s.vMaximum, 40000);
+    s.scrollTo(40000);
+    EXPECT_EQ(s.lf, "40000");
+    EXPECT_EQ(s.asn, "2");
+    s.scrollTo(32768);
+    EXPECT_EQ(s.lf, "0");
+    EXPECT_EQ(s.asn, "0");
+}
+
 TEST_F(InvoiceBrowserTest, TwentyFiveLinesShowTheFirstTwentyAndTheStoredCount) {
     add(DataFile::PurchaseInvoices, invoiceOf(1, 25));
     auto& s = open(InvoiceKind::Purchase);
