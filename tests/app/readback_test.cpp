@@ -24,12 +24,18 @@
 #include "invoices/windows/salesinvoicewindow.h"
 #include "store/datafiles.h"
 #include "support/guiapp.h"
+#include "support/guikeys.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
 namespace {
 
+using testing::activate;
+using testing::enter;
+using testing::findControl;
 using testing::MessageBoxCloser;
+using testing::type;
+using testing::typeAndEnter;
 
 constexpr int kBranch = 2;
 
@@ -86,18 +92,6 @@ protected:
         ASSERT_TRUE(store->writeIndexEntry(code, record).isOk());
     }
 
-    static void activate(QWidget& window) {
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-    static void type(QWidget& window, const QString& text) {
-        for (QChar c : text) QTest::keyClick(window.windowHandle(), c.toLatin1());
-    }
-    static void enter(QWidget& window) { QTest::keyClick(window.windowHandle(), Qt::Key_Return); }
-    static void typeAndEnter(QWidget& window, const QString& text) {
-        type(window, text);
-        enter(window);
-    }
     static QString text(QWidget* window, const char* control) {
         if (auto* label = window->findChild<QLabel*>(control)) return label->text();
         if (auto* box = window->findChild<QLineEdit*>(control)) return box->text();
@@ -106,9 +100,7 @@ protected:
     }
     template <class W>
     static W* find(QWidget* window, const char* control) {
-        W* widget = window->findChild<W*>(QString::fromLatin1(control));
-        EXPECT_NE(widget, nullptr) << control;
-        return widget;
+        return findControl<W>(*window, control);
     }
 
     // Runs `open`, which shows a modal window, and `body` on that window once

@@ -20,10 +20,13 @@
 #include "invoices/windows/invoicebrowserwindow.h"
 #include "invoices/windows/movementinquirywindow.h"
 #include "support/guiapp.h"
+#include "support/guikeys.h"
 
 namespace zandrel {
 namespace {
 
+using testing::expectEveryControlNamed;
+using testing::findControl;
 using testing::InvoiceFiles;
 
 class BrowserWindowsTest : public ::testing::Test {
@@ -50,14 +53,8 @@ protected:
     static ScreenRequest request(ScreenId screen, const std::string& text = {}) {
         return ScreenRequest{screen, {}, {}, 0, text};
     }
-    template <class W>
-    static W* find(QWidget& window, const char* objectName) {
-        W* widget = window.findChild<W*>(QString::fromLatin1(objectName));
-        EXPECT_NE(widget, nullptr) << objectName;
-        return widget;
-    }
     static QString label(QWidget& window, const char* objectName) {
-        QLabel* shown = find<QLabel>(window, objectName);
+        QLabel* shown = findControl<QLabel>(window, objectName);
         return shown ? shown->text() : QString();
     }
 
@@ -85,22 +82,11 @@ TEST_F(BrowserWindowsTest, EachWindowHasItsFormTitleAndSpokenControls) {
         EXPECT_EQ(w.window->layoutDirection(), Qt::RightToLeft);
         EXPECT_LE(w.window->frameGeometry().width(), 1366);
         EXPECT_LE(w.window->frameGeometry().height(), 768 - 40);
-        std::vector<QWidget*> controls;
-        for (auto* box : w.window->findChildren<QLineEdit*>()) controls.push_back(box);
-        for (auto* button : w.window->findChildren<QAbstractButton*>()) controls.push_back(button);
-        for (auto* bar : w.window->findChildren<QScrollBar*>()) controls.push_back(bar);
-        ASSERT_GE(controls.size(), 3u);
-        for (QWidget* control : controls) {
-            EXPECT_FALSE(control->accessibleDescription().isEmpty()) << fromQt(control->objectName());
-            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control);
-            ASSERT_NE(spoken, nullptr);
-            EXPECT_FALSE(spoken->text(QAccessible::Name).trimmed().isEmpty())
-                << fromQt(control->accessibleDescription());
-        }
+        expectEveryControlNamed(*w.window);
         for (auto* box : w.window->findChildren<QLineEdit*>()) EXPECT_FALSE(box->isEnabled()) << fromQt(box->objectName());
         w.window->close();
     }
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(find<QLineEdit>(purchases, "km_3"))->text(QAccessible::Name),
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(findControl<QLineEdit>(purchases, "km_3"))->text(QAccessible::Name),
               "الكميه 4");
 }
 
@@ -118,12 +104,12 @@ TEST_F(BrowserWindowsTest, TabNeverReachesABoxOfTheBrowser) {
 TEST_F(BrowserWindowsTest, TheBarStepsThroughTheFileAndShowsTheStoredOption) {
     PurchaseInvoiceBrowserWindow browser(*files.store, files.context, request(ScreenId::PurchaseInvoiceBrowser), {}, nullptr);
     browser.show();
-    auto* v = find<QScrollBar>(browser, "v");
+    auto* v = findControl<QScrollBar>(browser, "v");
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->minimum(), 0);
     EXPECT_EQ(v->maximum(), 3);
     EXPECT_EQ(v->value(), 0);
-    EXPECT_TRUE(find<QRadioButton>(browser, "o1_0")->isChecked());
+    EXPECT_TRUE(findControl<QRadioButton>(browser, "o1_0")->isChecked());
     const struct {
         int value;
         const char* rf;
@@ -132,13 +118,21 @@ TEST_F(BrowserWindowsTest, TheBarStepsThroughTheFileAndShowsTheStoredOption) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.value);
         v->setValue(step.value);
-        EXPECT_EQ(find<QLineEdit>(browser, "rf")->text(), step.rf);
+        EXPECT_EQ(findControl<QLineEdit>(browser, "rf")->text(), step.rf);
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(find<QRadioButton>(browser, QString("o1_%1").arg(k).toLatin1())->isChecked(), step.checked == k);
+            EXPECT_EQ(findControl<QRadioButton>(browser, QString("o1_%1").arg(k).toLatin1())->isChecked(), step.checked == k);
     }
     // The options take a click; the logic follows.
-    QTest::mouseClick(find<QRadioButton>(browser, "o1_2"), Qt::LeftButton);
+    QTest::mouseClick(findControl<QRadioButton>(browser, "o1_2"), Qt::LeftButton);
     EXPECT_EQ(browser.logic().o1, 2);
+    // A click on the checked option leaves it checked; a toggle by an
+    // assistive tool moves the choice as a click does.
+    QTest::mouseClick(findControl<QRadioButton>(browser, "o1_2"), Qt::LeftButton);
+    EXPECT_TRUE(findControl<QRadioButton>(browser, "o1_2")->isChecked());
+    EXPECT_EQ(browser.logic().o1, 2);
+    findControl<QRadioButton>(browser, "o1_1")->toggle();
+    EXPECT_EQ(browser.logic().o1, 1);
+    EXPECT_FALSE(findControl<QRadioButton>(browser, "o1_2")->isChecked());
 }
 
 TEST_F(BrowserWindowsTest, TheInquiryPagesWithItsBar) {
@@ -147,10 +141,10 @@ TEST_F(BrowserWindowsTest, TheInquiryPagesWithItsBar) {
     EXPECT_EQ(label(inquiry, "sn"), "7");
     EXPECT_EQ(label(inquiry, "ll"), "العميل");
     EXPECT_EQ(label(inquiry, "af"), "0");
-    QTest::mouseClick(find<QRadioButton>(inquiry, "o1_0"), Qt::LeftButton);
+    QTest::mouseClick(findControl<QRadioButton>(inquiry, "o1_0"), Qt::LeftButton);
     EXPECT_EQ(label(inquiry, "af"), "30");
     EXPECT_EQ(label(inquiry, "ll"), "المورد");
-    auto* bar = find<QScrollBar>(inquiry, "V");
+    auto* bar = findControl<QScrollBar>(inquiry, "V");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->maximum(), 1);
     EXPECT_EQ(label(inquiry, "l_19"), "20");
@@ -160,7 +154,7 @@ TEST_F(BrowserWindowsTest, TheInquiryPagesWithItsBar) {
     EXPECT_EQ(label(inquiry, "l_9"), "30");
     EXPECT_EQ(label(inquiry, "l_10"), "");
     // Back to sales: the first page again, empty.
-    QTest::mouseClick(find<QRadioButton>(inquiry, "o1_1"), Qt::LeftButton);
+    QTest::mouseClick(findControl<QRadioButton>(inquiry, "o1_1"), Qt::LeftButton);
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(bar->maximum(), 0);
     EXPECT_EQ(label(inquiry, "l_0"), "");

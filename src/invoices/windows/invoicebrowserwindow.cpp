@@ -1,11 +1,12 @@
 #include "invoices/windows/invoicebrowserwindow.h"
 
-#include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+
+#include "shell/windows/twips.h"
 
 namespace zandrel {
 namespace {
@@ -26,44 +27,9 @@ constexpr int kFooterTop = 9300;
 // The line columns from right to left, with their widths in twips.
 constexpr int kNs1 = 495, kNo = 1335, kNx = 2535, kFigure = 975, kBox = 855, kNx4 = 975;
 
-std::string indexed(const char* array, int index) {
-    return std::string(array) + "(" + std::to_string(index) + ")";
-}
+constexpr TwipsArea kArea{kWidth, kRowHeight};
 
-void placeFromRight(QWidget* widget, int right, int top, int width, int height = kRowHeight) {
-    widget->setGeometry(twips(kWidth - right - width), twips(top), twips(width), twips(height));
-}
-
-// Places widgets side by side from the right edge, as the screen reads.
-class Band {
-public:
-    explicit Band(int top, int right = kMargin) : top_(top), right_(right) {}
-    template <class W>
-    W* put(W* widget, int width) {
-        placeFromRight(widget, right_, top_, width);
-        right_ += width + kGap;
-        return widget;
-    }
-    void skip(int width) { right_ += width; }
-
-private:
-    int top_;
-    int right_;
-};
-
-QLabel* valueLabel(QWidget* parent, const std::string& controlName) {
-    auto* label = new QLabel(parent);
-    nameControl(label, controlName);
-    label->setFrameShape(QFrame::Box);
-    label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    // The fixed grey takes a fixed text colour, readable under any theme.
-    palette.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
-    return label;
-}
+TwipsBand band(int top) { return TwipsBand(kArea, top, kMargin, kGap); }
 
 QLabel* caption(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -71,82 +37,95 @@ QLabel* caption(QWidget* parent, const QString& text) {
     return label;
 }
 
-// A disabled box: it shows a stored figure and takes neither typing nor focus.
-QLineEdit* lockedBox(QWidget* parent, const std::string& controlName, const QString& accessibleName) {
-    auto* edit = new QLineEdit(parent);
-    nameControl(edit, controlName, accessibleName);
-    edit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    edit->setEnabled(false);
-    // A stored figure stays as readable as a typed one.
-    QPalette palette = edit->palette();
+// A disabled box: it shows a stored figure and takes neither typing nor
+// focus, and its text stays as readable as a typed one.
+QLineEdit* lockedBox(QWidget* parent, const QString& accessibleName) {
+    QLineEdit* box = makeBox(accessibleName, parent, 0, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    box->setEnabled(false);
+    QPalette palette = box->palette();
     palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
-    edit->setPalette(palette);
-    return edit;
+    box->setPalette(palette);
+    return box;
 }
 
 }  // namespace
 
 InvoiceBrowserWindow::InvoiceBrowserWindow(InvoiceKind kind, RecordStore& store, ScreenOpener opener,
                                            QWidget* parent)
-    : ScreenWindow(kind == InvoiceKind::Purchase ? QStringLiteral("Form9") : QStringLiteral("Form14"),
-                   kind == InvoiceKind::Purchase ? QStringLiteral("عرض المشتريات") : QStringLiteral("عرض المبيعات"),
-                   std::move(opener), parent),
+    : LogicWindow(kind == InvoiceKind::Purchase ? QStringLiteral("Form9") : QStringLiteral("Form14"),
+                  kind == InvoiceKind::Purchase ? QStringLiteral("عرض المشتريات") : QStringLiteral("عرض المبيعات"),
+                  std::move(opener), parent),
       screen_(kind, store, *this) {
     setFixedSize(twips(kWidth), twips(kHeight));
     buildHeader();
     buildRows();
     buildFooter();
-    run([this] { screen_.open(); });
+    screen_.open();
+    refresh();
 }
 
 void InvoiceBrowserWindow::buildHeader() {
-    Band accountant(kHeaderTops[0]);
+    TwipsBand accountant = band(kHeaderTops[0]);
     accountant.put(caption(this, QStringLiteral("المحاسب")), 900);
-    mh_ = accountant.put(valueLabel(this, "mh"), 2300);
-    o1Group_ = new QButtonGroup(this);
+    mh_ = accountant.put(makeGreyLabel(this), 2300);
     const QString options[3] = {QStringLiteral("نقد"), QStringLiteral("اجل"), QStringLiteral("بنك")};
     for (int k = 0; k < 3; ++k) {
         o1_[k] = accountant.put(new QRadioButton(options[k], this), 800);
-        nameControl(o1_[k], indexed("o1", k));
-        o1Group_->addButton(o1_[k], k);
-        connect(o1_[k], &QRadioButton::toggled, this, [this, k](bool checked) {
-            if (checked && !refreshing_) run([this, k] { screen_.choosePayment(k); });
-        });
+        // The logic decides which option is checked, none for a stored type
+        // that names no option.
+        o1_[k]->setAutoExclusive(false);
+        bind({{o1_[k], [this, k] { return screen_.o1 == k; }, indexed("o1", k)}});
+        on(o1_[k], &QAbstractButton::toggled, &InvoiceBrowserScreen::choosePayment, k);
     }
     accountant.skip(200);
     accountant.put(caption(this, QStringLiteral("الرصيد")), 700);
-    for (int k = 0; k < 3; ++k) o2_[k] = accountant.put(valueLabel(this, indexed("o2", k)), 1200);
+    for (int k = 0; k < 3; ++k) o2_[k] = accountant.put(makeGreyLabel(this), 1200);
 
-    Band party(kHeaderTops[1]);
+    TwipsBand party = band(kHeaderTops[1]);
     const QString partyCaption = QStringLiteral("المورد");
     party.put(caption(this, partyCaption), 900);
-    mr_ = party.put(lockedBox(this, "mr", partyCaption), 1000);
-    mr1_ = party.put(valueLabel(this, "mr1"), 3000);
+    mr_ = party.put(lockedBox(this, partyCaption), 1000);
+    mr1_ = party.put(makeGreyLabel(this), 3000);
     party.put(caption(this, QStringLiteral("الرصيد")), 700);
-    for (int k = 0; k < 3; ++k) rm_[k] = party.put(valueLabel(this, indexed("rm", k)), 1150);
+    for (int k = 0; k < 3; ++k) rm_[k] = party.put(makeGreyLabel(this), 1150);
     const QString last = QStringLiteral("تاريخ اخر فاتوره - ");
-    td_[1] = party.put(lockedBox(this, "td(1)", last + QStringLiteral("اليوم")), 500);
-    tm_[1] = party.put(lockedBox(this, "tm(1)", last + QStringLiteral("الشهر")), 500);
-    ty_[1] = party.put(lockedBox(this, "ty(1)", last + QStringLiteral("السنه")), 800);
+    td_[1] = party.put(lockedBox(this, last + QStringLiteral("اليوم")), 500);
+    tm_[1] = party.put(lockedBox(this, last + QStringLiteral("الشهر")), 500);
+    ty_[1] = party.put(lockedBox(this, last + QStringLiteral("السنه")), 800);
 
-    Band invoice(kHeaderTops[2]);
+    TwipsBand invoice = band(kHeaderTops[2]);
     const QString number = QStringLiteral("رقم الفاتوره");
     invoice.put(caption(this, number), 1300);
-    rf_ = invoice.put(lockedBox(this, "rf", number), 1200);
+    rf_ = invoice.put(lockedBox(this, number), 1200);
     invoice.put(caption(this, QStringLiteral("تاريخ الفاتوره")), 1500);
     const QString date = QStringLiteral("تاريخ الفاتوره - ");
-    td_[0] = invoice.put(lockedBox(this, "td(0)", date + QStringLiteral("اليوم")), 500);
-    tm_[0] = invoice.put(lockedBox(this, "tm(0)", date + QStringLiteral("الشهر")), 500);
-    ty_[0] = invoice.put(lockedBox(this, "ty(0)", date + QStringLiteral("السنه")), 800);
+    td_[0] = invoice.put(lockedBox(this, date + QStringLiteral("اليوم")), 500);
+    tm_[0] = invoice.put(lockedBox(this, date + QStringLiteral("الشهر")), 500);
+    ty_[0] = invoice.put(lockedBox(this, date + QStringLiteral("السنه")), 800);
     invoice.skip(600);
-    lf_ = invoice.put(valueLabel(this, "lf"), 900);
+    lf_ = invoice.put(makeGreyLabel(this), 900);
     v_ = invoice.put(new QScrollBar(Qt::Horizontal, this), 3600);
-    nameControl(v_, "v", QStringLiteral("الفاتوره المعروضه"));
+    v_->setAccessibleName(QStringLiteral("الفاتوره المعروضه"));
     v_->setSingleStep(1);
     v_->setPageStep(1);
-    connect(v_, &QScrollBar::valueChanged, this, [this](int value) {
-        if (!refreshing_) run([this, value] { screen_.scrollTo(value); });
+
+    bind({
+        {mh_, screen_.mh, "mh"},
+        {mr_, screen_.mr, "mr"},
+        {mr1_, screen_.mr1, "mr1"},
+        {rf_, screen_.rf, "rf"},
+        {lf_, screen_.lf, "lf"},
+        {v_, screen_.vValue, "v", &screen_.vMaximum},
     });
+    for (int k = 0; k < 3; ++k) bind({{o2_[k], screen_.o2[k], indexed("o2", k)}, {rm_[k], screen_.rm[k], indexed("rm", k)}});
+    for (int k = 0; k < 2; ++k) {
+        bind({
+            {td_[k], screen_.td[k], indexed("td", k)},
+            {tm_[k], screen_.tm[k], indexed("tm", k)},
+            {ty_[k], screen_.ty[k], indexed("ty", k)},
+        });
+    }
+    on(v_, &QScrollBar::valueChanged, &InvoiceBrowserScreen::scrollTo);
 }
 
 void InvoiceBrowserWindow::buildRows() {
@@ -161,7 +140,7 @@ void InvoiceBrowserWindow::buildRows() {
     const int nx4Right = srRight + kBox;
 
     const auto captionAt = [this](const QString& text, int right, int width) {
-        placeFromRight(caption(this, text), right, kCaptionTop, width);
+        kArea.place(caption(this, text), right, kCaptionTop, width);
     };
     const QString noCaption = QStringLiteral("رقم  الصنف   ");
     const QString kmCaption = QStringLiteral("الكميه");
@@ -177,84 +156,63 @@ void InvoiceBrowserWindow::buildRows() {
 
     for (int r = 0; r < kBrowserRows; ++r) {
         const int top = kFirstRowTop + kRowStep * r;
+        // A cell's spoken name is its column and its line, fixed since the
+        // rows never scroll.
         const QString line = QStringLiteral(" ") + QString::number(r + 1);
         LineRow& row = rows_[r];
-        row.ns1 = valueLabel(this, indexed("ns1", r + 5));
+        row.ns1 = makeGreyLabel(this);
+        nameControl(row.ns1, indexed("ns1", r + 5));
         row.ns1->setText(QString::number(r + 1));
-        row.no = lockedBox(this, indexed("no", r), noCaption.simplified() + line);
-        row.nx = valueLabel(this, indexed("nx", r));
-        row.nx1 = valueLabel(this, indexed("nx1", r));
-        row.nx2 = valueLabel(this, indexed("nx2", r));
-        row.nx3 = valueLabel(this, indexed("nx3", r));
-        row.km = lockedBox(this, indexed("km", r), kmCaption + line);
-        row.sr = lockedBox(this, indexed("sr", r), srCaption + line);
-        row.nx4 = valueLabel(this, indexed("nx4", r));
-        placeFromRight(row.ns1, ns1Right, top, kNs1);
-        placeFromRight(row.no, noRight, top, kNo);
-        placeFromRight(row.nx, nxRight, top, kNx);
-        placeFromRight(row.nx1, nx1Right, top, kFigure);
-        placeFromRight(row.nx2, nx2Right, top, kFigure);
-        placeFromRight(row.nx3, nx3Right, top, kFigure);
-        placeFromRight(row.km, kmRight, top, kBox);
-        placeFromRight(row.sr, srRight, top, kBox);
-        placeFromRight(row.nx4, nx4Right, top, kNx4);
+        row.no = lockedBox(this, noCaption.simplified() + line);
+        row.nx = makeGreyLabel(this);
+        row.nx1 = makeGreyLabel(this);
+        row.nx2 = makeGreyLabel(this);
+        row.nx3 = makeGreyLabel(this);
+        row.km = lockedBox(this, kmCaption + line);
+        row.sr = lockedBox(this, srCaption + line);
+        row.nx4 = makeGreyLabel(this);
+        kArea.place(row.ns1, ns1Right, top, kNs1);
+        kArea.place(row.no, noRight, top, kNo);
+        kArea.place(row.nx, nxRight, top, kNx);
+        kArea.place(row.nx1, nx1Right, top, kFigure);
+        kArea.place(row.nx2, nx2Right, top, kFigure);
+        kArea.place(row.nx3, nx3Right, top, kFigure);
+        kArea.place(row.km, kmRight, top, kBox);
+        kArea.place(row.sr, srRight, top, kBox);
+        kArea.place(row.nx4, nx4Right, top, kNx4);
+        bind({
+            {row.no, screen_.no[r], indexed("no", r)},
+            {row.nx, screen_.nx[r], indexed("nx", r)},
+            {row.nx1, screen_.nx1[r], indexed("nx1", r)},
+            {row.nx2, screen_.nx2[r], indexed("nx2", r)},
+            {row.nx3, screen_.nx3[r], indexed("nx3", r)},
+            {row.km, screen_.km[r], indexed("km", r)},
+            {row.sr, screen_.sr[r], indexed("sr", r)},
+            {row.nx4, screen_.nx4[r], indexed("nx4", r)},
+        });
     }
 }
 
 void InvoiceBrowserWindow::buildFooter() {
-    Band footer(kFooterTop);
+    TwipsBand footer = band(kFooterTop);
     footer.put(caption(this, QStringLiteral("عدد الاصناف")), 1300);
-    asn_ = footer.put(valueLabel(this, "asn"), 900);
+    asn_ = footer.put(makeGreyLabel(this), 900);
     footer.put(caption(this, QStringLiteral("الاجمالي")), 1000);
-    gm_ = footer.put(valueLabel(this, "gm"), 1600);
+    gm_ = footer.put(makeGreyLabel(this), 1600);
     footer.put(caption(this, QStringLiteral("الخصم")), 800);
-    mkm_ = footer.put(valueLabel(this, "mkm"), 1300);
+    mkm_ = footer.put(makeGreyLabel(this), 1300);
     const QString net = QStringLiteral("قيمة الفاتوره");
     footer.put(caption(this, net), 1400);
-    gf_ = footer.put(lockedBox(this, "gf", net), 1600);
+    gf_ = footer.put(lockedBox(this, net), 1600);
     footer.skip(300);
     auto* save = footer.put(makeButton(QStringLiteral("حفظ"), "Command1", this), 1300);
-    connect(save, &QPushButton::clicked, this, [this] { run([this] { screen_.save(); }); });
-}
-
-void InvoiceBrowserWindow::refresh() {
-    refreshing_ = true;
-    v_->setRange(0, screen_.vMaximum);
-    v_->setValue(screen_.vValue);
-    showText(lf_, screen_.lf);
-    showText(mh_, screen_.mh);
-    showText(mr_, screen_.mr);
-    showText(mr1_, screen_.mr1);
-    // A stored type that names no option leaves all three unselected.
-    o1Group_->setExclusive(false);
-    for (int k = 0; k < 3; ++k) o1_[k]->setChecked(screen_.o1 == k);
-    o1Group_->setExclusive(true);
-    for (int k = 0; k < 3; ++k) {
-        showText(o2_[k], screen_.o2[k]);
-        showText(rm_[k], screen_.rm[k]);
-    }
-    for (int k = 0; k < 2; ++k) {
-        showText(td_[k], screen_.td[k]);
-        showText(tm_[k], screen_.tm[k]);
-        showText(ty_[k], screen_.ty[k]);
-    }
-    showText(rf_, screen_.rf);
-    showText(gf_, screen_.gf);
-    showText(asn_, screen_.asn);
-    showText(gm_, screen_.gm);
-    showText(mkm_, screen_.mkm);
-    for (int r = 0; r < kBrowserRows; ++r) {
-        LineRow& row = rows_[r];
-        showText(row.no, screen_.no[r]);
-        showText(row.nx, screen_.nx[r]);
-        showText(row.nx1, screen_.nx1[r]);
-        showText(row.nx2, screen_.nx2[r]);
-        showText(row.nx3, screen_.nx3[r]);
-        showText(row.km, screen_.km[r]);
-        showText(row.sr, screen_.sr[r]);
-        showText(row.nx4, screen_.nx4[r]);
-    }
-    refreshing_ = false;
+    bind({
+        {asn_, screen_.asn, "asn"},
+        {gm_, screen_.gm, "gm"},
+        {mkm_, screen_.mkm, "mkm"},
+        {gf_, screen_.gf, "gf"},
+    });
+    onClick(save, &InvoiceBrowserScreen::save);
 }
 
 PurchaseInvoiceBrowserWindow::PurchaseInvoiceBrowserWindow(RecordStore& store, WorkContext&,

@@ -11,7 +11,6 @@
 #include "shell/windows/screenwindow.h"
 #include "store/workcontext.h"
 
-class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -19,10 +18,10 @@ class QScrollBar;
 
 namespace zandrel {
 
-class InvoiceBrowserWindow : public ScreenWindow {
+class InvoiceBrowserWindow : public LogicWindow<InvoiceBrowserScreen> {
     Q_OBJECT
 public:
-    InvoiceBrowserScreen& logic() { return screen_; }
+    InvoiceBrowserScreen& logic() override { return screen_; }
 
 protected:
     InvoiceBrowserWindow(InvoiceKind kind, RecordStore& store, ScreenOpener opener, QWidget* parent);
@@ -40,17 +39,14 @@ private:
     void buildHeader();
     void buildRows();
     void buildFooter();
-    void refresh() override;
 
     InvoiceBrowserScreen screen_;
-    bool refreshing_ = false;
 
     QLabel* lf_ = nullptr;
     QScrollBar* v_ = nullptr;
     QLabel* mh_ = nullptr;
     QLineEdit* mr_ = nullptr;
     QLabel* mr1_ = nullptr;
-    QButtonGroup* o1Group_ = nullptr;
     std::array<QRadioButton*, 3> o1_{};
     std::array<QLabel*, 3> o2_{};
     std::array<QLabel*, 3> rm_{};

@@ -10,29 +10,23 @@
 #include "shell/windows/screenwindow.h"
 #include "store/workcontext.h"
 
-class QButtonGroup;
 class QLabel;
 class QRadioButton;
 class QScrollBar;
 
 namespace zandrel {
 
-class MovementInquiryWindow : public ScreenWindow {
+class MovementInquiryWindow : public LogicWindow<MovementInquiryScreen> {
     Q_OBJECT
 public:
     // `request.text` is the item number the item card put into `sn`.
     MovementInquiryWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
                           ScreenOpener opener, QWidget* parent);
 
-    MovementInquiryScreen& logic() { return screen_; }
+    MovementInquiryScreen& logic() override { return screen_; }
 
 private:
-    static constexpr int kColumns = 11;
-
-    void refresh() override;
-
     MovementInquiryScreen screen_;
-    bool refreshing_ = false;
 
     QLabel* sn_ = nullptr;
     QLabel* nx_ = nullptr;
@@ -40,8 +34,6 @@ private:
     QLabel* af_ = nullptr;
     QLabel* ll_ = nullptr;
     QScrollBar* v_ = nullptr;
-    // cells_[c][r]: column c (l, l1 to l10) of row r.
-    std::array<std::array<QLabel*, kMovementRows>, kColumns> cells_{};
 };
 
 }  // namespace zandrel
