@@ -95,6 +95,15 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
         connect(action, &QAction::triggered, this, [this, control] { runButton(control); });
         menuEntries_[entry.control] = action;
     }
+    QMenu* tools = menuBar()->addMenu(toQt(kToolsMenuCaption));
+    tools->setObjectName(QStringLiteral("mnuTools"));
+    for (const auto& entry : toolsMenu()) {
+        QAction* action = tools->addAction(toQt(entry.caption));
+        action->setObjectName(toQt(entry.control));
+        const std::string control = entry.control;
+        connect(action, &QAction::triggered, this, [this, control] { runButton(control); });
+        menuEntries_[entry.control] = action;
+    }
     // The status bar takes its colours from the palette, not from the
     // gradient behind it, so its texts stay readable.
     statusBar()->setAutoFillBackground(true);

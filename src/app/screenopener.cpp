@@ -13,6 +13,7 @@
 #include "masterdata/windows/supplierswindow.h"
 #include "shell/windows/accountantswindow.h"
 #include "shell/windows/branchselectionwindow.h"
+#include "shell/windows/exportwindow.h"
 #include "shell/windows/messagebox.h"
 
 namespace zandrel {
@@ -30,6 +31,10 @@ std::string AppScreens::open(const ScreenRequest& request, QWidget* parent) {
     if (needsLogin(request.screen) && !context_.loggedIn()) {
         showMessageBox(parent, QMessageBox::NoIcon, toQt(kApplicationTitle), toQt(kLoginFirstMessage),
                        QMessageBox::Ok);
+        return {};
+    }
+    if (request.screen == ScreenId::Export) {
+        runCsvExport(store_, parent);
         return {};
     }
     const std::unique_ptr<ScreenWindow> window = create(request, parent);

@@ -35,6 +35,24 @@ const std::vector<MenuEntry>& invoicesMenu() {
     return entries;
 }
 
+const std::vector<MenuEntry>& toolsMenu() {
+    static const std::vector<MenuEntry> entries{
+        {"export", "تصدير", "", ""},
+        {"reorder", "الاصناف تحت حد الطلب", "", ""},
+    };
+    return entries;
+}
+
+namespace {
+
+std::optional<ScreenId> toolsScreen(const std::string& control) {
+    if (control == "export") return ScreenId::Export;
+    if (control == "reorder") return ScreenId::ReorderList;
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool needsLogin(ScreenId screen) {
     switch (screen) {
         case ScreenId::PurchaseInvoice:
@@ -43,7 +61,8 @@ bool needsLogin(ScreenId screen) {
         case ScreenId::SupplierSettlement:
         case ScreenId::CustomerSettlement:
         case ScreenId::ReceiptVoucher:
-        case ScreenId::PaymentVoucher: return true;
+        case ScreenId::PaymentVoucher:
+        case ScreenId::ReorderList: return true;
         default: return false;
     }
 }
@@ -85,6 +104,7 @@ Status startUp(RecordStore& store, WorkContext& context, double today, bool& log
 MainScreen::MainScreen() { commandEnabled_.fill(true); }
 
 bool MainScreen::isEnabled(const std::string& control) const {
+    if (toolsScreen(control)) return true;
     for (const auto& entry : invoicesMenu())
         if (entry.control == control) return isEnabled(entry.button);
     for (const auto& button : mainButtons()) {
@@ -99,6 +119,8 @@ void MainScreen::applyPermissions(const std::array<std::int16_t, 51>& permission
 }
 
 std::optional<ScreenRequest> MainScreen::requestFor(const std::string& control) const {
+    if (const auto tool = toolsScreen(control))
+        return ScreenRequest{*tool, trimBlanks(fr), trimBlanks(mh), 0, {}};
     std::string buttonName = control;
     for (const auto& entry : invoicesMenu())
         if (entry.control == control) buttonName = entry.button;

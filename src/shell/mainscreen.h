@@ -36,6 +36,11 @@ struct MenuEntry {
 const std::vector<MenuEntry>& invoicesMenu();
 inline constexpr const char* kInvoicesMenuCaption = "الفواتير";
 
+// The menu "ادوات": the export of the data files and the reorder list. Its
+// entries carry no shortcut and are always enabled.
+const std::vector<MenuEntry>& toolsMenu();
+inline constexpr const char* kToolsMenuCaption = "ادوات";
+
 // Screens that read or write the logged-in accountant's record or the current
 // branch's record; before a login they do not open.
 bool needsLogin(ScreenId screen);

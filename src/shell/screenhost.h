@@ -39,6 +39,8 @@ enum class ScreenId {
     CustomerSettlement,
     ReceiptVoucher,
     PaymentVoucher,
+    Export,
+    ReorderList,
 };
 
 // A screen to open, with the values the opener hands to it before it shows.

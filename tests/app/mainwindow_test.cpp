@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +18,9 @@
 #include <memory>
 
 #include "app/mainwindow.h"
+#include "shell/csvexport.h"
+#include "shell/messages.h"
+#include "shell/windows/exportwindow.h"
 #include "store/datafiles.h"
 #include "support/guiapp.h"
 #include "support/tempdir.h"
@@ -183,6 +187,34 @@ TEST(MainWindowAccess, TheStatusBarSaysWhichFilesWereClosedToOtherUsers) {
             EXPECT_EQ(note, nullptr) << "the file was closed to others at the first start";
         }
     }
+}
+
+TEST_F(MainWindowTest, TheToolsMenuOffersTheExportAndTheReorderListAlways) {
+    mainScreen.applyPermissions({});
+    window->refresh();
+    auto* menu = window->findChild<QMenu*>("mnuTools");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), QStringLiteral("ادوات"));
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("تصدير"));
+    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("الاصناف تحت حد الطلب"));
+    EXPECT_TRUE(window->menuEntry("export")->isEnabled());
+    EXPECT_TRUE(window->menuEntry("reorder")->isEnabled());
+    // The export asks for a folder first; closed without one, it writes nothing.
+    const Opened opened = whatOpens([&] { window->menuEntry("export")->trigger(); });
+    EXPECT_EQ(opened.form, QStringLiteral("QFileDialog"));
+    // The reorder list is of the current branch: a login comes first.
+    const Opened refused = whatOpens([&] { window->menuEntry("reorder")->trigger(); });
+    EXPECT_EQ(refused.form.toStdString(), std::string("message:") + kLoginFirstMessage);
+}
+
+TEST_F(MainWindowTest, TheExportWritesTheFilesIntoTheFolderAndSaysSo) {
+    testing::TempDir folder;
+    testing::MessageBoxCloser closer;
+    exportToFolder(*store, QString::fromStdString(folder.path().string()), window.get());
+    EXPECT_EQ(closer.texts, std::vector<std::string>{std::string(kExportDoneMessage) + "\n" + folder.path().string()});
+    for (int f = 1; f <= kDataFileCount; ++f)
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / csvFileName(static_cast<DataFile>(f)))) << f;
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#include "invoices/invoiceprint.h"
+
+#include <algorithm>
+
+#include "store/hijri.h"
+#include "store/number.h"
+
+namespace zandrel {
+namespace {
+
+// The invoice date as typed, "yyyy/mm/dd" with its Gregorian date beside it,
+// or the three numbers as stored when they name no real date.
+std::string invoiceDate(const InvoiceRecord& invoice) {
+    const int year = invoice.year[0], month = invoice.month[0], day = invoice.day[0];
+    if (!isValidHijri(year, month, day))
+        return std::to_string(year) + "/" + std::to_string(month) + "/" + std::to_string(day);
+    return hijriWithGregorian(hijriText({year, month, day}));
+}
+
+}  // namespace
+
+PrintedDocument invoiceDocument(InvoiceKind kind, const InvoiceRecord& invoice) {
+    const bool purchase = kind == InvoiceKind::Purchase;
+    PrintedDocument document;
+    document.title = purchase ? "فاتورة شراء" : "فاتورة بيع";
+    document.header = {
+        {"الفرع", invoice.branchName.shown()},
+        {"رقم الفاتوره", std::to_string(invoice.invoiceNumber)},
+        {"تاريخ الفاتوره", invoiceDate(invoice)},
+        {purchase ? "المورد" : "العميل",
+         std::to_string(invoice.partyNumber) + " - " + invoice.partyName.shown()},
+        {"المحاسب", invoice.accountantName.shown()},
+    };
+    document.columns = {
+        {"رقم الصنف", 2, true}, {"اسم", 6, false},     {"الكميه", 2, true},
+        {"السعر", 3, true},     {"الاجمالي", 3, true},
+    };
+    // The lines in use; a damaged count is held to the record's 51 lines.
+    const int lines = std::clamp<int>(invoice.lineCount, 0, kInvoiceLines);
+    for (int k = 0; k < lines; ++k) {
+        if (invoice.lineItemCode[k] == 0) continue;
+        const auto& figures = invoice.lineFigures[k];
+        document.rows.push_back({std::to_string(invoice.lineItemCode[k]), invoice.lineItemName[k].shown(),
+                                 plainForm(figures[kLineQuantity]), moneyForm(figures[kLinePrice]),
+                                 moneyForm(figures[kLineTotal])});
+    }
+    document.totals = {
+        {"الاجمالي", moneyForm(invoice.total)},
+        {"الخصم", moneyForm(invoice.discount)},
+        {"قيمة الفاتوره", moneyForm(invoice.invoiceValue)},
+    };
+    return document;
+}
+
+std::optional<PrintedDocument> printedInvoice(RecordStore& store, InvoiceKind kind,
+                                              std::int32_t recordNumber, ScreenHost& host) {
+    const DataFile file = kind == InvoiceKind::Purchase ? DataFile::PurchaseInvoices : DataFile::SalesInvoices;
+    if (recordNumber < 1 || recordNumber > store.recordCount(file)) {
+        host.showMessage(kNoInvoiceShownMessage);
+        return std::nullopt;
+    }
+    InvoiceRecord invoice;
+    if (const Status status = store.readRecord(file, recordNumber, invoice); !status) {
+        host.showMessage(status.message());
+        return std::nullopt;
+    }
+    return invoiceDocument(kind, invoice);
+}
+
+}  // namespace zandrel

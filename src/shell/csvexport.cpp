@@ -1,0 +1,480 @@
+#include "shell/csvexport.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "store/bytes.h"
+#include "store/hijri.h"
+#include "store/number.h"
+#include "store/text.h"
+
+namespace zandrel {
+namespace {
+
+constexpr const char* kGregorianSuffix = " (ميلادي)";
+constexpr unsigned kCsvFileMode = 0660;  // as the data files themselves
+// How much of the data files is read between two reports of progress.
+constexpr std::int64_t kProgressStepBytes = 4 << 20;
+// What a CSV file collects before it writes.
+constexpr std::size_t kWriteBufferBytes = 1 << 20;
+
+// A column's name: a field's name with up to two indices ("branchFigures[0][1]").
+struct Name {
+    const char* base;
+    int i = -1;
+    int j = -1;
+};
+
+std::string nameText(const Name& name) {
+    std::string text = name.base;
+    if (name.i >= 0) text += "[" + std::to_string(name.i) + "]";
+    if (name.j >= 0) text += "[" + std::to_string(name.j) + "]";
+    return text;
+}
+
+// Walks the header: each field gives its column's name, a date two names.
+class HeaderWalk {
+public:
+    std::vector<std::string> names;
+
+    void integer(const Name& name, std::int64_t) { names.push_back(nameText(name)); }
+    void number(const Name& name, double) { names.push_back(nameText(name)); }
+    template <std::size_t N>
+    void text(const Name& name, const FixedText<N>&) { names.push_back(nameText(name)); }
+    void dayCount(const Name& name, double) { pair(nameText(name)); }
+    void typedDate(const char* name, std::int16_t, std::int16_t, std::int16_t) { pair(name); }
+
+private:
+    void pair(const std::string& name) {
+        names.push_back(name);
+        names.push_back(name + kGregorianSuffix);
+    }
+};
+
+// Walks one record: each field appends its cells to the row.
+class RowWalk {
+public:
+    explicit RowWalk(std::string& out) : out_(out) {}
+
+    void integer(const Name&, std::int64_t value) {
+        std::array<char, 24> buffer;
+        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+        cell(std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
+    }
+    void number(const Name&, double value) { cell(plainForm(value)); }
+    template <std::size_t N>
+    void text(const Name&, const FixedText<N>& value) { cell(csvTextCell(value.shown())); }
+    // Day 0 is a date never set. A count that is no date of the calendars
+    // (damaged) is kept as its number.
+    void dayCount(const Name&, double value) {
+        if (value == 0) {
+            cell({});
+            cell({});
+            return;
+        }
+        const std::string gregorian = gregorianText(value);
+        const HijriDate hijri = hijriFromDayCount(value);
+        if (gregorian.empty() || value != std::floor(value) || hijri.year < 1 || hijri.year > 9999) {
+            cell(plainForm(value));
+            cell({});
+            return;
+        }
+        cell(hijriText(hijri));
+        cell(gregorian);
+    }
+    void typedDate(const char*, std::int16_t year, std::int16_t month, std::int16_t day) {
+        if (isValidHijri(year, month, day)) {
+            cell(hijriText({year, month, day}));
+            cell(gregorianText(*dayCountFromHijri(year, month, day)));
+            return;
+        }
+        cell(std::to_string(year) + "/" + std::to_string(month) + "/" + std::to_string(day));
+        cell({});
+    }
+
+private:
+    void cell(std::string_view text) {
+        if (!first_) out_ += ',';
+        first_ = false;
+        out_ += text;
+    }
+
+    std::string& out_;
+    bool first_ = true;
+};
+
+template <class W, class Array>
+void integers(W& w, const char* name, const Array& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) w.integer({name, static_cast<int>(i)}, values[i]);
+}
+template <class W, class Array>
+void numbers(W& w, const char* name, const Array& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) w.number({name, static_cast<int>(i)}, values[i]);
+}
+template <class W, class Array>
+void texts(W& w, const char* name, const Array& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) w.text({name, static_cast<int>(i)}, values[i]);
+}
+template <class W, class Stamped>
+void saveStamp(W& w, const Stamped& r) {
+    w.integer({"savedBy"}, r.savedBy);
+    w.integer({"savedInBranch"}, r.savedInBranch);
+    w.dayCount({"savedOn"}, r.savedOn);
+}
+
+template <class W>
+void walk(W& w, const ItemRecord& r) {
+    w.integer({"recordNumber"}, r.recordNumber);
+    w.integer({"itemCode"}, r.itemCode);
+    w.integer({"categoryCode"}, r.categoryCode);
+    w.integer({"categoryRecord"}, r.categoryRecord);
+    w.text({"categoryName"}, r.categoryName);
+    w.typedDate("expiryYear[0]/expiryMonth[0]/expiryDay[0]", r.expiryYear[0], r.expiryMonth[0],
+                r.expiryDay[0]);
+    for (int k = 1; k < 3; ++k) {
+        w.integer({"expiryDay", k}, r.expiryDay[k]);
+        w.integer({"expiryMonth", k}, r.expiryMonth[k]);
+        w.integer({"expiryYear", k}, r.expiryYear[k]);
+    }
+    texts(w, "names", r.names);
+    for (int row = 0; row < kFigureRows; ++row)
+        for (int b = 0; b < kBranchColumns; ++b) w.number({"branchFigures", row, b}, r.branchFigures[row][b]);
+    for (int s = 0; s < kMovementSlots; ++s)
+        for (int c = 0; c < 10; ++c) w.integer({"movements", s, c}, r.movements[s][c]);
+    integers(w, "movementCount", r.movementCount);
+    texts(w, "supplierNames", r.supplierNames);
+    integers(w, "supplierNumbers", r.supplierNumbers);
+    w.text({"notes"}, r.notes);
+    saveStamp(w, r);
+}
+
+template <class W>
+void walk(W& w, const InvoiceRecord& r) {
+    w.integer({"partyNumber"}, r.partyNumber);
+    w.text({"partyName"}, r.partyName);
+    w.integer({"paymentType"}, r.paymentType);
+    integers(w, "lineCategoryCode", r.lineCategoryCode);
+    texts(w, "lineCategoryName", r.lineCategoryName);
+    numbers(w, "accountantBalances", r.accountantBalances);
+    numbers(w, "partyBalances", r.partyBalances);
+    w.integer({"invoiceNumber"}, r.invoiceNumber);
+    w.number({"invoiceValue"}, r.invoiceValue);
+    w.typedDate("year[0]/month[0]/day[0]", r.year[0], r.month[0], r.day[0]);
+    w.typedDate("year[1]/month[1]/day[1]", r.year[1], r.month[1], r.day[1]);
+    w.text({"accountantName"}, r.accountantName);
+    w.text({"branchName"}, r.branchName);
+    w.integer({"recordNumber"}, r.recordNumber);
+    integers(w, "lineItemCode", r.lineItemCode);
+    texts(w, "lineItemName", r.lineItemName);
+    for (int k = 0; k < kInvoiceLines; ++k)
+        for (int j = 0; j < 6; ++j) w.number({"lineFigures", k, j}, r.lineFigures[k][j]);
+    w.integer({"lineCount"}, r.lineCount);
+    w.number({"total"}, r.total);
+    w.number({"discount"}, r.discount);
+    saveStamp(w, r);
+}
+
+template <class W>
+void walk(W& w, const PartyRecord& r) {
+    w.integer({"recordNumber"}, r.recordNumber);
+    w.text({"name"}, r.name);
+    w.integer({"partyCode"}, r.partyCode);
+    texts(w, "details", r.details);
+    w.integer({"lastPaymentType"}, r.lastPaymentType);
+    numbers(w, "balances", r.balances);
+    w.number({"lastDiscount"}, r.lastDiscount);
+    w.integer({"lastInvoiceNumber"}, r.lastInvoiceNumber);
+    w.number({"lastInvoiceValue"}, r.lastInvoiceValue);
+    w.typedDate("lastYear/lastMonth/lastDay", r.lastYear, r.lastMonth, r.lastDay);
+    saveStamp(w, r);
+}
+
+template <class W>
+void walk(W& w, const AccountantRecord& r) {
+    w.integer({"recordNumber"}, r.recordNumber);
+    w.text({"name"}, r.name);
+    w.text({"info"}, r.info);
+    integers(w, "permissions", r.permissions);
+    numbers(w, "balances", r.balances);
+    saveStamp(w, r);
+}
+
+template <class W>
+void walk(W& w, const CategoryRecord& r) {
+    w.integer({"recordNumber"}, r.recordNumber);
+    w.integer({"categoryCode"}, r.categoryCode);
+    w.text({"name"}, r.name);
+    saveStamp(w, r);
+}
+
+template <class W>
+void walk(W& w, const VoucherRecord& r) {
+    w.integer({"recordNumber"}, r.recordNumber);
+    w.integer({"partyNumber"}, r.partyNumber);
+    w.typedDate("year/month/day", r.year, r.month, r.day);
+    w.text({"name"}, r.name);
+    w.integer({"amount"}, r.amount);
+    w.integer({"voucherNumber"}, r.voucherNumber);
+    w.integer({"balanceShown"}, r.balanceShown);
+    w.text({"notes"}, r.notes);
+    saveStamp(w, r);
+}
+
+// The branch record and the index entry store no number of their own: their
+// record number, the branch number and the item code, leads the row.
+struct BranchRow {
+    std::int32_t branchNumber;
+    BranchRecord record;
+};
+template <class W>
+void walk(W& w, const BranchRow& r) {
+    w.integer({"branchNumber"}, r.branchNumber);
+    w.integer({"lastPurchaseInvoiceNumber"}, r.record.lastPurchaseInvoiceNumber);
+}
+
+struct IndexRow {
+    std::int32_t itemCode;
+    std::int32_t itemRecordNumber;
+};
+template <class W>
+void walk(W& w, const IndexRow& r) {
+    w.integer({"itemCode"}, r.itemCode);
+    w.integer({"itemRecordNumber"}, r.itemRecordNumber);
+}
+
+// Calls `use` with the row of one slot of `file`, decoded.
+template <class Use>
+void withRow(DataFile file, std::int32_t number, const std::uint8_t* slot, Use&& use) {
+    switch (file) {
+        case DataFile::Items: {
+            ItemRecord r;
+            decode(slot, r);
+            return use(r);
+        }
+        case DataFile::PurchaseInvoices:
+        case DataFile::SalesInvoices:
+        case DataFile::Transfers: {
+            InvoiceRecord r;
+            decode(slot, r);
+            return use(r);
+        }
+        case DataFile::Suppliers:
+        case DataFile::Customers: {
+            PartyRecord r;
+            decode(slot, r);
+            return use(r);
+        }
+        case DataFile::ItemIndex: return use(IndexRow{number, bytes::getI32(slot)});
+        case DataFile::Accountants: {
+            AccountantRecord r;
+            decode(slot, r);
+            return use(r);
+        }
+        case DataFile::SupplierSettlements:
+        case DataFile::CustomerSettlements:
+        case DataFile::ReceiptVouchers:
+        case DataFile::PaymentVouchers: {
+            VoucherRecord r;
+            decode(slot, r);
+            return use(r);
+        }
+        case DataFile::Branches: {
+            BranchRow r{number, {}};
+            decode(slot, r.record);
+            return use(r);
+        }
+        case DataFile::Categories: {
+            CategoryRecord r;
+            decode(slot, r);
+            return use(r);
+        }
+    }
+}
+
+// A CSV file being written beside its final name.
+class CsvFile {
+public:
+    CsvFile(std::filesystem::path finalPath)
+        : finalPath_(std::move(finalPath)), partPath_(finalPath_.string() + ".part") {}
+    ~CsvFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    CsvFile(const CsvFile&) = delete;
+    CsvFile& operator=(const CsvFile&) = delete;
+
+    // A final name held by anything but a file would refuse the file only
+    // once every other file is in place; it is refused before any is written.
+    bool open() {
+        std::error_code ignored;
+        const auto existing = std::filesystem::symlink_status(finalPath_, ignored).type();
+        if (existing != std::filesystem::file_type::not_found &&
+            existing != std::filesystem::file_type::regular) {
+            error_ = EEXIST;
+            return false;
+        }
+        fd_ = ::open(partPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kCsvFileMode);
+        if (fd_ < 0) error_ = errno;
+        return fd_ >= 0;
+    }
+    std::string& buffer() { return buffer_; }
+    // Writes the buffer out once it is full, or always with `force`.
+    bool flush(bool force = false) {
+        if (error_) return false;
+        if (!force && buffer_.size() < kWriteBufferBytes) return true;
+        std::size_t done = 0;
+        while (done < buffer_.size()) {
+            const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error_ = errno;
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        buffer_.clear();
+        return true;
+    }
+    bool close() {
+        if (!flush(true)) return false;
+        const int fd = fd_;
+        fd_ = -1;
+        if (::fsync(fd) != 0 || ::close(fd) != 0) {
+            error_ = errno;
+            return false;
+        }
+        return true;
+    }
+    bool putInPlace() {
+        std::error_code error;
+        std::filesystem::rename(partPath_, finalPath_, error);
+        if (error) error_ = error.value();
+        return !error;
+    }
+    void remove() {
+        std::error_code ignored;
+        std::filesystem::remove(partPath_, ignored);
+    }
+    std::string failure(const char* what) const {
+        return std::string(what) + " \"" + finalPath_.string() + "\": " + std::strerror(error_);
+    }
+
+private:
+    std::filesystem::path finalPath_;
+    std::filesystem::path partPath_;
+    int fd_ = -1;
+    int error_ = 0;
+    std::string buffer_;
+};
+
+void appendRow(std::string& out, const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) out += ',';
+        out += csvTextCell(cells[i]);
+    }
+    out += "\r\n";
+}
+
+constexpr DataFile kAllFiles[kDataFileCount] = {
+    DataFile::Items,           DataFile::PurchaseInvoices,    DataFile::Suppliers,
+    DataFile::ItemIndex,       DataFile::Accountants,         DataFile::Customers,
+    DataFile::SalesInvoices,   DataFile::Transfers,           DataFile::SupplierSettlements,
+    DataFile::CustomerSettlements, DataFile::ReceiptVouchers, DataFile::PaymentVouchers,
+    DataFile::Branches,        DataFile::Categories,
+};
+
+}  // namespace
+
+std::string csvFileName(DataFile file) {
+    std::string name = dataFileInfo(file).name;
+    return name.substr(0, name.size() - std::string_view(".mdb").size()) + ".csv";
+}
+
+std::vector<std::string> csvHeader(DataFile file) {
+    HeaderWalk header;
+    const std::vector<std::uint8_t> zeros(dataFileInfo(file).slotLength, 0);
+    withRow(file, 0, zeros.data(), [&](const auto& row) { walk(header, row); });
+    return header.names;
+}
+
+std::string csvTextCell(const std::string& text) {
+    std::string cell;
+    if (!text.empty() && std::strchr("=+-@\t\r", text.front()) != nullptr) cell += '\'';
+    cell += text;
+    if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
+    std::string quoted = "\"";
+    for (char c : cell) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+ExportResult exportCsv(RecordStore& store, const std::filesystem::path& folder,
+                       const ExportProgress& progress) {
+    std::int64_t total = 0;
+    for (DataFile file : kAllFiles)
+        total += static_cast<std::int64_t>(store.recordCount(file)) *
+                 static_cast<std::int64_t>(dataFileInfo(file).slotLength);
+
+    std::vector<std::unique_ptr<CsvFile>> written;
+    const auto fail = [&](std::string message) {
+        for (auto& csv : written) csv->remove();
+        return ExportResult{ExportOutcome::Failed, std::move(message)};
+    };
+    std::int64_t done = 0;
+    std::int64_t nextReport = 0;
+    bool cancelled = !progress(0, total);
+
+    for (DataFile file : kAllFiles) {
+        if (cancelled) break;
+        written.push_back(std::make_unique<CsvFile>(folder / csvFileName(file)));
+        CsvFile& csv = *written.back();
+        if (!csv.open()) return fail(csv.failure("تعذر انشاء"));
+        csv.buffer() = "\xEF\xBB\xBF";
+        appendRow(csv.buffer(), csvHeader(file));
+
+        const std::int64_t slotLength = static_cast<std::int64_t>(dataFileInfo(file).slotLength);
+        bool writeFailed = false;
+        const Status status = store.scanSlots(
+            file, 1, store.recordCount(file), [&](std::int32_t number, const std::uint8_t* slot) {
+                std::string& out = csv.buffer();
+                withRow(file, number, slot, [&](const auto& row) {
+                    RowWalk cells(out);
+                    walk(cells, row);
+                });
+                out += "\r\n";
+                if (!csv.flush()) {
+                    writeFailed = true;
+                    return false;
+                }
+                done += slotLength;
+                if (done >= nextReport) {
+                    nextReport = done + kProgressStepBytes;
+                    if (!progress(done, total)) {
+                        cancelled = true;
+                        return false;
+                    }
+                }
+                return true;
+            });
+        if (!status) return fail(status.message());
+        if (writeFailed || (!cancelled && !csv.close())) return fail(csv.failure("تعذرت الكتابة في"));
+    }
+    if (cancelled) {
+        for (auto& csv : written) csv->remove();
+        return {ExportOutcome::Cancelled, {}};
+    }
+    for (auto& csv : written)
+        if (!csv->putInPlace()) return fail(csv->failure("تعذر حفظ"));
+    progress(total, total);
+    return {};
+}
+
+}  // namespace zandrel

@@ -1,0 +1,414 @@
+// The CSV export: every data file read back by a CSV reader gives the stored
+// values, Arabic included; the data files stay byte for byte as they were; a
+// cancelled or failed export leaves the folder as it was.
+
+#include "shell/csvexport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "store/hijri.h"
+#include "store_support.h"
+#include "support/filebytes.h"
+#include "support/tempdir.h"
+
+namespace zandrel {
+namespace {
+
+using testing::fileBytes;
+using testing::StoreFixture;
+using testing::TempDir;
+
+using Table = std::vector<std::vector<std::string>>;
+
+// An RFC 4180 reader, written apart from the export: quoted cells with
+// doubled quotes, CRLF rows.
+Table readCsv(const std::string& text) {
+    Table rows(1);
+    std::string cell;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                cell += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            rows.back().push_back(std::move(cell));
+            cell.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            rows.back().push_back(std::move(cell));
+            cell.clear();
+            rows.emplace_back();
+            ++i;
+        } else {
+            cell += c;
+        }
+    }
+    EXPECT_TRUE(rows.back().empty() && cell.empty()) << "the last row does not end with CRLF";
+    rows.pop_back();
+    return rows;
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    const auto bytes = fileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A CSV file read back: its rows by column name.
+struct Sheet {
+    std::vector<std::string> header;
+    Table rows;
+    std::string cell(std::size_t row, const std::string& column) const {
+        const auto at = std::find(header.begin(), header.end(), column);
+        EXPECT_NE(at, header.end()) << "no column " << column;
+        if (at == header.end() || row >= rows.size()) return "<none>";
+        return rows[row][static_cast<std::size_t>(at - header.begin())];
+    }
+};
+
+Sheet readSheet(const std::filesystem::path& path) {
+    const std::string text = fileText(path);
+    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF") << path;
+    Table table = readCsv(text.substr(std::min<std::size_t>(3, text.size())));
+    Sheet sheet;
+    if (table.empty()) return sheet;
+    sheet.header = table.front();
+    sheet.rows.assign(table.begin() + 1, table.end());
+    for (const auto& row : sheet.rows) EXPECT_EQ(row.size(), sheet.header.size()) << path;
+    return sheet;
+}
+
+constexpr DataFile kAll[] = {
+    DataFile::Items,           DataFile::PurchaseInvoices,    DataFile::Suppliers,
+    DataFile::ItemIndex,       DataFile::Accountants,         DataFile::Customers,
+    DataFile::SalesInvoices,   DataFile::Transfers,           DataFile::SupplierSettlements,
+    DataFile::CustomerSettlements, DataFile::ReceiptVouchers, DataFile::PaymentVouchers,
+    DataFile::Branches,        DataFile::Categories,
+};
+
+class CsvExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RecordStore& store = files.store();
+        const double saved = *dayCountFromText("1448/07/15");
+
+        CategoryRecord category;
+        category.recordNumber = 1;
+        category.categoryCode = 7;
+        category.name.set("مواد غذائية");
+        category.savedOn = saved;
+        write(DataFile::Categories, 1, category);
+
+        ItemRecord item;
+        item.recordNumber = 1;
+        item.itemCode = 12;
+        item.categoryCode = 7;
+        item.categoryRecord = 1;
+        item.categoryName.set("مواد غذائية");
+        item.names[0].set("سكر ابيض، ناعم");
+        item.names[1].set("=HYPERLINK(\"x\")");
+        item.expiryDay[0] = 5;
+        item.expiryMonth[0] = 3;
+        item.expiryYear[0] = 1426;
+        item.figure(kStock, 1) = 12.5;
+        item.figure(kReorderLevel, 3) = -2;
+        item.figure(kSalePrice, 50) = 100000;
+        item.figure(kLastCost, 2) = 0.0001;
+        item.movements[4][0] = 3;
+        item.movements[4][5] = 2;
+        item.movementCount[0] = 5;
+        item.supplierNames[0].set("مؤسسة \"النور\"");
+        item.notes.set("سطر اول");
+        item.savedBy = 2;
+        item.savedInBranch = 3;
+        item.savedOn = saved;
+        write(DataFile::Items, 1, item);
+        item.recordNumber = 2;
+        item.itemCode = 13;
+        item.names[0].set("شاي");
+        item.savedOn = 0;
+        write(DataFile::Items, 2, item);
+        ASSERT_TRUE(store.writeIndexEntry(12, 1));
+        ASSERT_TRUE(store.writeIndexEntry(13, 2));
+
+        InvoiceRecord invoice;
+        invoice.partyNumber = 1;
+        invoice.partyName.set("مورد اول");
+        invoice.paymentType = 1;
+        invoice.lineItemCode[0] = 12;
+        invoice.lineItemName[0].set("سكر");
+        invoice.lineFigures[0][kLineQuantity] = 2.5;
+        invoice.lineFigures[0][kLinePrice] = 4;
+        invoice.lineFigures[0][kLineTotal] = 10;
+        invoice.lineCategoryCode[0] = 7;
+        invoice.lineCount = 1;
+        invoice.total = 10;
+        invoice.discount = 1.25;
+        invoice.invoiceValue = 8.75;
+        invoice.invoiceNumber = 58;
+        invoice.day = {15, 0};
+        invoice.month = {7, 0};
+        invoice.year = {1448, 0};
+        invoice.recordNumber = 1;
+        invoice.savedOn = saved;
+        write(DataFile::PurchaseInvoices, 1, invoice);
+        invoice.day = {31, 9};
+        invoice.month = {13, 2};
+        invoice.year = {1448, 1445};
+        write(DataFile::SalesInvoices, 1, invoice);
+
+        PartyRecord party;
+        party.recordNumber = 1;
+        party.name.set("مورد اول");
+        party.partyCode = 44;
+        party.details[5].set("+966-50-123");
+        party.balances = {1.5, -20, 0};
+        party.lastDay = 15;
+        party.lastMonth = 7;
+        party.lastYear = 1448;
+        write(DataFile::Suppliers, 1, party);
+        party.name.set("عميل");
+        party.partyCode = 0;
+        write(DataFile::Customers, 1, party);
+        write(DataFile::Customers, 2, party);
+
+        files.addAccountant({"سالم", "sesame-open", {1, 0, 1, 0, 0, 0, 0, 1}, {150.5, 0, -3}, "مدير"});
+
+        VoucherRecord voucher;
+        voucher.recordNumber = 1;
+        voucher.day = 1;
+        voucher.month = 1;
+        voucher.year = 1440;
+        voucher.name.set("ايجار");
+        voucher.amount = 150;
+        voucher.voucherNumber = 9;
+        write(DataFile::ReceiptVouchers, 1, voucher);
+
+        BranchRecord branch;
+        for (std::int32_t n = 1; n <= 50; ++n) write(DataFile::Branches, n, branch);
+        branch.lastPurchaseInvoiceNumber = 37;
+        write(DataFile::Branches, 2, branch);
+
+        for (DataFile file : kAll) {
+            store.recordCount(file);
+            before[file] = fileBytes(files.directory() / dataFileInfo(file).name);
+        }
+    }
+
+    template <class R>
+    void write(DataFile file, std::int32_t number, const R& record) {
+        ASSERT_TRUE(files.store().writeRecord(file, number, record));
+    }
+
+    void expectDataFilesUnchanged() {
+        for (DataFile file : kAll)
+            EXPECT_EQ(fileBytes(files.directory() / dataFileInfo(file).name), before[file])
+                << dataFileInfo(file).name;
+    }
+
+    std::vector<std::string> folderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(out.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    StoreFixture files;
+    TempDir out;
+    std::map<DataFile, std::vector<std::uint8_t>> before;
+};
+
+TEST_F(CsvExportTest, FileNamesFollowTheDataFiles) {
+    EXPECT_EQ(csvFileName(DataFile::Items), "الاصناف.csv");
+    EXPECT_EQ(csvFileName(DataFile::PurchaseInvoices), "فاتورة شراء.csv");
+    EXPECT_EQ(csvFileName(DataFile::CustomerSettlements), "تسديد اجل2.csv");
+    EXPECT_EQ(csvFileName(DataFile::Categories), "الفئات.csv");
+}
+
+TEST_F(CsvExportTest, EveryFileReadsBackAsItsRecordsWithTheDataFilesUnchanged) {
+    std::vector<std::int64_t> reports;
+    const ExportResult result = exportCsv(files.store(), out.path(), [&](std::int64_t done, std::int64_t total) {
+        reports.push_back(done);
+        EXPECT_LE(done, total);
+        return true;
+    });
+    ASSERT_EQ(result.outcome, ExportOutcome::Done) << result.message;
+    expectDataFilesUnchanged();
+    ASSERT_GE(reports.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+
+    std::vector<std::string> expectedNames;
+    for (DataFile file : kAll) expectedNames.push_back(csvFileName(file));
+    std::sort(expectedNames.begin(), expectedNames.end());
+    EXPECT_EQ(folderEntries(), expectedNames);
+
+    std::map<DataFile, Sheet> sheets;
+    for (DataFile file : kAll) {
+        sheets[file] = readSheet(out.path() / csvFileName(file));
+        EXPECT_EQ(sheets[file].header, csvHeader(file)) << dataFileInfo(file).name;
+        EXPECT_EQ(static_cast<std::int32_t>(sheets[file].rows.size()), files.store().recordCount(file))
+            << dataFileInfo(file).name;
+    }
+
+    const struct {
+        DataFile file;
+        std::size_t row;  // from 0: record row + 1
+        const char* column;
+        const char* cell;
+    } cells[] = {
+        {DataFile::Items, 0, "recordNumber", "1"},
+        {DataFile::Items, 0, "itemCode", "12"},
+        {DataFile::Items, 0, "categoryName", "مواد غذائية"},
+        {DataFile::Items, 0, "names[0]", "سكر ابيض، ناعم"},
+        {DataFile::Items, 0, "names[1]", "'=HYPERLINK(\"x\")"},
+        {DataFile::Items, 0, "names[3]", ""},
+        {DataFile::Items, 0, "expiryYear[0]/expiryMonth[0]/expiryDay[0]", "1426/03/05"},
+        {DataFile::Items, 0, "expiryYear[0]/expiryMonth[0]/expiryDay[0] (ميلادي)", "2005-04-13"},
+        {DataFile::Items, 0, "expiryDay[1]", "0"},
+        {DataFile::Items, 0, "branchFigures[0][1]", "12.5"},
+        {DataFile::Items, 0, "branchFigures[1][3]", "-2"},
+        {DataFile::Items, 0, "branchFigures[12][50]", "100000"},
+        {DataFile::Items, 0, "branchFigures[10][2]", "0.0001"},
+        {DataFile::Items, 0, "branchFigures[18][0]", "0"},
+        {DataFile::Items, 0, "movements[4][0]", "3"},
+        {DataFile::Items, 0, "movements[4][5]", "2"},
+        {DataFile::Items, 0, "movementCount[0]", "5"},
+        {DataFile::Items, 0, "supplierNames[0]", "مؤسسة \"النور\""},
+        {DataFile::Items, 0, "notes", "سطر اول"},
+        {DataFile::Items, 0, "savedBy", "2"},
+        {DataFile::Items, 0, "savedInBranch", "3"},
+        {DataFile::Items, 0, "savedOn", "1448/07/15"},
+        {DataFile::Items, 0, "savedOn (ميلادي)", "2026-12-24"},
+        {DataFile::Items, 1, "names[0]", "شاي"},
+        {DataFile::Items, 1, "savedOn", ""},
+        {DataFile::Items, 1, "savedOn (ميلادي)", ""},
+        {DataFile::ItemIndex, 11, "itemCode", "12"},
+        {DataFile::ItemIndex, 11, "itemRecordNumber", "1"},
+        {DataFile::ItemIndex, 12, "itemRecordNumber", "2"},
+        {DataFile::ItemIndex, 0, "itemRecordNumber", "0"},
+        {DataFile::PurchaseInvoices, 0, "partyName", "مورد اول"},
+        {DataFile::PurchaseInvoices, 0, "paymentType", "1"},
+        {DataFile::PurchaseInvoices, 0, "lineItemCode[0]", "12"},
+        {DataFile::PurchaseInvoices, 0, "lineItemName[0]", "سكر"},
+        {DataFile::PurchaseInvoices, 0, "lineItemName[50]", ""},
+        {DataFile::PurchaseInvoices, 0, "lineFigures[0][4]", "2.5"},
+        {DataFile::PurchaseInvoices, 0, "lineFigures[0][3]", "10"},
+        {DataFile::PurchaseInvoices, 0, "lineCategoryCode[0]", "7"},
+        {DataFile::PurchaseInvoices, 0, "invoiceValue", "8.75"},
+        {DataFile::PurchaseInvoices, 0, "discount", "1.25"},
+        {DataFile::PurchaseInvoices, 0, "year[0]/month[0]/day[0]", "1448/07/15"},
+        {DataFile::PurchaseInvoices, 0, "year[0]/month[0]/day[0] (ميلادي)", "2026-12-24"},
+        {DataFile::PurchaseInvoices, 0, "year[1]/month[1]/day[1]", "0/0/0"},
+        {DataFile::PurchaseInvoices, 0, "year[1]/month[1]/day[1] (ميلادي)", ""},
+        {DataFile::SalesInvoices, 0, "year[0]/month[0]/day[0]", "1448/13/31"},
+        {DataFile::SalesInvoices, 0, "year[0]/month[0]/day[0] (ميلادي)", ""},
+        {DataFile::SalesInvoices, 0, "year[1]/month[1]/day[1]", "1445/02/09"},
+        {DataFile::Suppliers, 0, "name", "مورد اول"},
+        {DataFile::Suppliers, 0, "partyCode", "44"},
+        {DataFile::Suppliers, 0, "details[5]", "'+966-50-123"},
+        {DataFile::Suppliers, 0, "balances[1]", "-20"},
+        {DataFile::Suppliers, 0, "lastYear/lastMonth/lastDay", "1448/07/15"},
+        {DataFile::Customers, 1, "name", "عميل"},
+        {DataFile::Customers, 1, "balances[0]", "1.5"},
+        {DataFile::Accountants, 0, "name", "سالم"},
+        {DataFile::Accountants, 0, "info", "مدير"},
+        {DataFile::Accountants, 0, "permissions[0]", "1"},
+        {DataFile::Accountants, 0, "permissions[1]", "0"},
+        {DataFile::Accountants, 0, "permissions[7]", "1"},
+        {DataFile::Accountants, 0, "balances[0]", "150.5"},
+        {DataFile::Accountants, 0, "balances[2]", "-3"},
+        {DataFile::ReceiptVouchers, 0, "name", "ايجار"},
+        {DataFile::ReceiptVouchers, 0, "amount", "150"},
+        {DataFile::ReceiptVouchers, 0, "year/month/day", "1440/01/01"},
+        {DataFile::ReceiptVouchers, 0, "year/month/day (ميلادي)", "2018-09-11"},
+        {DataFile::Branches, 1, "branchNumber", "2"},
+        {DataFile::Branches, 1, "lastPurchaseInvoiceNumber", "37"},
+        {DataFile::Branches, 49, "branchNumber", "50"},
+        {DataFile::Categories, 0, "categoryCode", "7"},
+        {DataFile::Categories, 0, "name", "مواد غذائية"},
+        {DataFile::Categories, 0, "savedOn", "1448/07/15"},
+    };
+    for (const auto& c : cells)
+        EXPECT_EQ(sheets[c.file].cell(c.row, c.column), c.cell)
+            << dataFileInfo(c.file).name << " row " << c.row << " " << c.column;
+
+    EXPECT_EQ(sheets[DataFile::Items].header.size(), 2021u);
+    EXPECT_TRUE(sheets[DataFile::Transfers].rows.empty());
+    EXPECT_EQ(sheets[DataFile::Transfers].header, csvHeader(DataFile::PurchaseInvoices));
+}
+
+TEST_F(CsvExportTest, NoPasswordLeavesTheDataFolder) {
+    ASSERT_EQ(exportCsv(files.store(), out.path(), [](std::int64_t, std::int64_t) { return true; }).outcome,
+              ExportOutcome::Done);
+    const auto header = csvHeader(DataFile::Accountants);
+    EXPECT_EQ(std::count(header.begin(), header.end(), "password"), 0);
+    for (DataFile file : kAll)
+        EXPECT_EQ(fileText(out.path() / csvFileName(file)).find("sesame-open"), std::string::npos)
+            << csvFileName(file);
+}
+
+TEST_F(CsvExportTest, CancellingLeavesTheFolderAsItWas) {
+    testing::writeFileBytes(out.path() / csvFileName(DataFile::Items), {'o', 'l', 'd'});
+    for (int allowed : {0, 1}) {
+        int calls = 0;
+        const ExportResult result = exportCsv(files.store(), out.path(), [&](std::int64_t, std::int64_t) {
+            return calls++ < allowed;
+        });
+        EXPECT_EQ(result.outcome, ExportOutcome::Cancelled);
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{csvFileName(DataFile::Items)});
+        EXPECT_EQ(fileText(out.path() / csvFileName(DataFile::Items)), "old");
+        expectDataFilesUnchanged();
+    }
+}
+
+TEST_F(CsvExportTest, AFolderThatCannotBeWrittenFailsNamingTheFile) {
+    const auto missing = out.path() / "غير موجود";
+    const ExportResult result =
+        exportCsv(files.store(), missing, [](std::int64_t, std::int64_t) { return true; });
+    EXPECT_EQ(result.outcome, ExportOutcome::Failed);
+    EXPECT_NE(result.message.find(csvFileName(DataFile::Items)), std::string::npos) << result.message;
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    expectDataFilesUnchanged();
+
+    // A CSV name taken by a folder: the other files are not put in place.
+    std::filesystem::create_directory(out.path() / csvFileName(DataFile::Categories));
+    const ExportResult blocked =
+        exportCsv(files.store(), out.path(), [](std::int64_t, std::int64_t) { return true; });
+    EXPECT_EQ(blocked.outcome, ExportOutcome::Failed);
+    EXPECT_NE(blocked.message.find(csvFileName(DataFile::Categories)), std::string::npos) << blocked.message;
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{csvFileName(DataFile::Categories)});
+    expectDataFilesUnchanged();
+}
+
+TEST(CsvTextCell, FormulasAreDisarmedAndSeparatorsQuoted) {
+    const struct {
+        const char* text;
+        const char* cell;
+    } cases[] = {
+        {"سكر", "سكر"},          {"", ""},
+        {"a,b", "\"a,b\""},       {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"two\r\nlines", "\"two\r\nlines\""},
+        {"=1+1", "'=1+1"},        {"+966", "'+966"},
+        {"-5", "'-5"},            {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tx", "'\tx"},          {"=a,b", "\"'=a,b\""},
+        {"a=b", "a=b"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(csvTextCell(c.text), c.cell) << c.text;
+}
+
+}  // namespace
+}  // namespace zandrel
