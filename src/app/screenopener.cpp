@@ -11,6 +11,7 @@
 #include "masterdata/windows/customerswindow.h"
 #include "masterdata/windows/itemcardwindow.h"
 #include "masterdata/windows/supplierswindow.h"
+#include "shell/messages.h"
 #include "shell/windows/accountantswindow.h"
 #include "shell/windows/branchselectionwindow.h"
 #include "shell/windows/exportwindow.h"

@@ -30,16 +30,26 @@ public:
                 std::function<void()> grossChanged);
 
     // The controls of the twenty rows, indexed by row; row 19 is the entry row.
-    std::array<std::string, kGridRows> nl, fa, fa1, no, nx, nx1, nx2, nx3, km, sr, nx4;
-    bool km19Enabled = false;
-    bool sr19Enabled = false;
+    std::array<std::string, kGridRows> nl;   // the line number (slot + 1) a row shows
+    std::array<std::string, kGridRows> fa;   // the category code typed (sales)
+    std::array<std::string, kGridRows> fa1;  // the category's name (sales)
+    std::array<std::string, kGridRows> no;   // the item code
+    std::array<std::string, kGridRows> nx;   // the item's name
+    std::array<std::string, kGridRows> nx1;  // the stock in the current branch
+    std::array<std::string, kGridRows> nx2;  // the last cost (purchase) or last sale price (sales)
+    std::array<std::string, kGridRows> nx3;  // the average cost (purchase) or average sale price (sales)
+    std::array<std::string, kGridRows> km;   // the quantity
+    std::array<std::string, kGridRows> sr;   // the price
+    std::array<std::string, kGridRows> nx4;  // the line total
+    bool km19Enabled = false;  // the entry row's quantity box takes input
+    bool sr19Enabled = false;  // the entry row's price box takes input
     std::string asn = "0";  // the item count
     std::string gm;         // the gross total
     int scrollPosition = 0; // the value of `V`, the slot shown in display row 0
 
-    InvoiceRecord draftInvoice;
-    std::int16_t linesEntered = 0;
-    std::array<std::int32_t, kInvoiceLines> lineItemRecord{};
+    InvoiceRecord draftInvoice;  // the lines as entered, which the save posts
+    std::int16_t linesEntered = 0;  // the count of committed lines
+    std::array<std::int32_t, kInvoiceLines> lineItemRecord{};  // each slot's item record
 
     // The slot shown in the entry row: `nl(19)` minus 1.
     int currentLine() const;

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "invoices/invoicegrid.h"
-#include "shell/mainscreen.h"
+#include "shell/screenhost.h"
+#include "store/datafiles.h"
+#include "store/workcontext.h"
 
 namespace zandrel {
 

@@ -1,15 +1,11 @@
 #include "masterdata/customers.h"
 
-#include "masterdata/suppliers.h"
+#include "masterdata/partylist.h"
 
 namespace zandrel {
 
 CustomersScreen::CustomersScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
-    : list(store, DataFile::Customers, kPartyColumns, 0,
-           [](RecordStore& s, std::int32_t number, ListRow& row) {
-               PartyRecord record;
-               return s.readRecord(DataFile::Customers, number, record) && fillPartyRow(record, row);
-           }),
+    : list(partyList(store, DataFile::Customers)),
       store_(store), context_(context), host_(host) {}
 
 void CustomersScreen::load() {

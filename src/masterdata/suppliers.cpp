@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "masterdata/partylist.h"
 #include "masterdata/storedtext.h"
 #include "shell/messages.h"
 #include "store/number.h"
@@ -16,22 +17,8 @@ constexpr const char* kNumberExists = " رقم المورد موجود هل تر
 
 }  // namespace
 
-bool fillPartyRow(const PartyRecord& record, ListRow& row) {
-    row.cells[1] = record.name.shown();
-    row.cells[2] = record.details[0].shown();
-    row.cells[3] = cellAmount(record.balances[0]);
-    row.cells[4] = cellAmount(record.balances[1]);
-    row.cells[5] = cellAmount(record.balances[0] + record.balances[1]);
-    row.cells[6] = cellDate(record.lastDay, record.lastMonth, record.lastYear);
-    return true;
-}
-
 SuppliersScreen::SuppliersScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
-    : list(store, DataFile::Suppliers, kPartyColumns, 0,
-           [](RecordStore& s, std::int32_t number, ListRow& row) {
-               PartyRecord record;
-               return s.readRecord(DataFile::Suppliers, number, record) && fillPartyRow(record, row);
-           }),
+    : list(partyList(store, DataFile::Suppliers)),
       store_(store), context_(context), host_(host) {}
 
 void SuppliersScreen::setLf(const std::string& text) {

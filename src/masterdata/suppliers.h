@@ -6,18 +6,13 @@
 #include <array>
 #include <string>
 
+#include "masterdata/partylist.h"
 #include "shell/pagedlist.h"
 #include "shell/screenhost.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 
 namespace zandrel {
-
-// List columns shared by the supplier and customer lists: l "الرقم", l1 the
-// name, l2 "معلومات" (the first information line), l3 "مسدد", l4 "اجل",
-// l5 "المجموع", l6 "اخر تعامل".
-inline constexpr int kPartyColumns = 7;
-bool fillPartyRow(const PartyRecord& record, ListRow& row);
 
 class SuppliersScreen {
 public:
@@ -35,14 +30,16 @@ public:
     void cancel();
     void scrolled(int value);
 
-    std::string nx;
-    std::string rg;
+    std::string nx;   // the name
+    std::string rg;   // the supplier number, `partyCode`
+    // details[0..10]: rx(0..2) the address, rx(3) the line of business,
+    // rx(4) the person in charge, rx(5) and rx(6) the phones, rx(7..10) notes
     std::array<std::string, 11> rx;
-    std::string rm;
-    std::string lf;
-    std::string fra;
-    std::string mh;
-    PagedList list;
+    std::string rm;   // the credit total, `balances[1]`
+    std::string lf;   // the record a save writes: count + 1, or the supplier brought up
+    std::string fra;  // the branch, as the opener gave it
+    std::string mh;   // the accountant, as the opener gave it
+    PagedList list;   // columns `l` to `l6`, the scroll bar `v`, `mg`
 
 private:
     // `rg` follows every change of `lf`: a new supplier's number is proposed

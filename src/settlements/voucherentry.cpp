@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "shell/mainscreen.h"
+#include "shell/messages.h"
 #include "store/number.h"
 
 namespace zandrel {

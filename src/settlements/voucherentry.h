@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/messages.h"
 #include "shell/pagedlist.h"
 #include "shell/screenhost.h"
 #include "store/datafiles.h"
@@ -17,7 +18,6 @@
 
 namespace zandrel {
 
-inline constexpr const char* kSavedMessage = "تم الحفظ";
 inline constexpr const char* kVoucherNumberRefusedMessage = "رقم السند غير صحيح";
 inline constexpr const char* kVoucherDateRefusedMessage = "التاريخ غير صحيح";
 

@@ -42,9 +42,9 @@ const std::vector<MenuEntry>& toolsMenu();
 inline constexpr const char* kToolsMenuCaption = "ادوات";
 
 // Screens that read or write the logged-in accountant's record or the current
-// branch's record; before a login they do not open.
+// branch's record; before a login they do not open, and kLoginFirstMessage
+// says why.
 bool needsLogin(ScreenId screen);
-inline constexpr const char* kLoginFirstMessage = "يجب تسجيل دخول محاسب اولا";
 
 // Start-up, in order: today's Hijri date into the working date, then, when the
 // branch file holds no record, its fifty all-zero records. `loginNeeded` says

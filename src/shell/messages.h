@@ -11,6 +11,7 @@ inline constexpr const char* kErrorFoundMessage = "يوجد خطاء";
 inline constexpr const char* kBadDateMessage = "التاريخ غير صحيح";
 inline constexpr const char* kBadSupplierNumberMessage = "ادخل رقم مورد صحيح";
 inline constexpr const char* kNoLinesMessage = "لايوجد اصناف";
+inline constexpr const char* kLoginFirstMessage = "يجب تسجيل دخول محاسب اولا";
 
 // " رقم الصنف موجود", then "يوجد خطاء" when the item's record is `broken`
 // (it holds another code, or lies past the file's end), a blank and the name.

@@ -22,6 +22,7 @@
 
 #include "app/desktop.h"
 #include "looks_support.h"
+#include "shell/messages.h"
 #include "support/guiapp.h"
 
 namespace zandrel {

@@ -10,6 +10,7 @@
 #include "invoicefixture_support.h"
 #include "invoices/purchaseinvoice.h"
 #include "invoices/salesinvoice.h"
+#include "shell/messages.h"
 
 namespace zandrel {
 namespace {

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QVariant>
+#include <algorithm>
 
 namespace zandrel {
 
@@ -9,8 +11,21 @@ QString toQt(const std::string& utf8) { return QString::fromUtf8(utf8.data(), st
 
 std::string fromQt(const QString& text) { return text.toUtf8().toStdString(); }
 
+namespace {
+
+constexpr char kTypedLength[] = "typedLength";
+
+}  // namespace
+
+void setTypedLength(QLineEdit* box, int length) {
+    box->setProperty(kTypedLength, length);
+    box->setMaxLength(length);
+}
+
 void showText(QLineEdit* box, const std::string& text) {
     const QString shown = toQt(text);
+    const int typed = box->property(kTypedLength).toInt();
+    if (typed > 0) box->setMaxLength(std::max(typed, static_cast<int>(shown.size())));
     if (box->text() == shown) return;
     box->setText(shown);
     // setText leaves the cursor at the end, and a long text would show its

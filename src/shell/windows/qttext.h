@@ -12,9 +12,14 @@ namespace zandrel {
 QString toQt(const std::string& utf8);
 std::string fromQt(const QString& text);
 
+// Limits what the user may type into `box` to `length` characters.
+void setTypedLength(QLineEdit* box, int length);
+
 // Shows `text` in a box or label, leaving it (and a box's cursor) alone when
 // the text is unchanged; a box given a new text shows its start, with the
-// cursor there.
+// cursor there. A box never cuts what the logic shows: its limit grows to a
+// longer text and returns to the typed length with a shorter one, so that the
+// figure read back from it is the figure shown.
 void showText(QLineEdit* box, const std::string& text);
 void showText(QLabel* label, const std::string& text);
 

@@ -72,7 +72,7 @@ QPushButton* makeToggle(const QString& caption, QWidget* parent) {
 QLineEdit* makeBox(const QString& accessibleName, QWidget* parent, int maxLength, Qt::Alignment alignment) {
     auto* box = new QLineEdit(parent);
     if (!accessibleName.isEmpty()) box->setAccessibleName(accessibleName);
-    if (maxLength > 0) box->setMaxLength(maxLength);
+    if (maxLength > 0) setTypedLength(box, maxLength);
     if (alignment) box->setAlignment(alignment);
     return box;
 }

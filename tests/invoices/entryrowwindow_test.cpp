@@ -1,16 +1,20 @@
-// The sales stock check driven through the real sales window: a quantity
-// accepted for one item cannot be posted for another item looked up in the
-// same entry row afterwards.
+// The entry row driven through the real invoice windows: a quantity accepted
+// for one item cannot be posted for another item looked up in the same row
+// afterwards, and a figure the logic shows in a box of eight characters is
+// shown whole, so that the figure read back from the box is the one shown.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "invoicefixture_support.h"
+#include "invoices/windows/purchaseinvoicewindow.h"
 #include "invoices/windows/salesinvoicewindow.h"
+#include "store/number.h"
 #include "support/guiapp.h"
 
 namespace zandrel {
@@ -19,13 +23,14 @@ namespace {
 using testing::InvoiceFiles;
 using testing::MessageBoxCloser;
 
-class StockCheckWindowTest : public ::testing::Test {
+class EntryRowWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::int32_t category = files.addCategory(4, "البان");
         a = files.addItem(101, "حليب", 4, static_cast<std::int16_t>(category), {{kStock, 100}});
         b = files.addItem(102, "جبن", 4, static_cast<std::int16_t>(category), {{kStock, 1}});
         files.addParty(DataFile::Customers, "عميل 1", {0, 0, 0});
+        files.addParty(DataFile::Suppliers, "مورد 1", {0, 0, 0});
     }
 
     QLineEdit* box(QWidget& window, const char* name) {
@@ -58,7 +63,7 @@ protected:
     std::int32_t b = 0;
 };
 
-TEST_F(StockCheckWindowTest, TheSecondLookUpClosesThePriceBoxAndBsStockStays) {
+TEST_F(EntryRowWindowTest, TheSecondLookUpClosesThePriceBoxAndBsStockStays) {
     SalesInvoiceWindow window(*files.store, files.context,
                               ScreenRequest{ScreenId::SalesInvoice, "الفرع الثاني", "سالم", 0, {}}, {},
                               nullptr);
@@ -109,6 +114,45 @@ TEST_F(StockCheckWindowTest, TheSecondLookUpClosesThePriceBoxAndBsStockStays) {
     EXPECT_EQ(closer.texts.back(), "تم الحفظ");
     EXPECT_EQ(stockOf(b), 0);
     EXPECT_EQ(stockOf(a), 100);
+}
+
+// A net value of nine characters in the purchase screen's locked net box, and
+// a quantity of nine digits loaded back into the entry row's quantity box:
+// neither is cut, so the save posts the net shown and the quantity step
+// keeps the quantity.
+TEST_F(EntryRowWindowTest, FiguresLongerThanTheBoxesAreShownWholeAndReadBackWhole) {
+    PurchaseInvoiceWindow window(*files.store, files.context,
+                                 ScreenRequest{ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم", 0, {}},
+                                 {}, nullptr);
+    window.show();
+    activate(window);
+    typeAndEnter(window, "1");
+    QTest::mouseClick(box(window, "no_19"), Qt::LeftButton);
+    typeAndEnter(window, "101");
+    typeAndEnter(window, "12");
+    typeAndEnter(window, "1234.567");
+    const double first = 12 * 1234.567;
+    EXPECT_EQ(box(window, "gf")->text(), toQt(plainForm(first)));
+    ASSERT_GT(box(window, "gf")->text().size(), 8);
+
+    typeAndEnter(window, "102");
+    typeAndEnter(window, "1e8");
+    typeAndEnter(window, "1");
+    EXPECT_EQ(box(window, "km_1")->text(), "100000000");
+    QTest::mouseClick(window.findChild<QLabel*>(QStringLiteral("nl_1")), Qt::LeftButton);
+    EXPECT_EQ(box(window, "km_19")->text(), "100000000");
+    QTest::mouseClick(box(window, "km_19"), Qt::LeftButton);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(focused(), "sr(19)");
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    const double gross = first + 1e8;
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("gm"))->text(), toQt(plainForm(gross)));
+
+    window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    waitForMessages(1);
+    EXPECT_EQ(closer.texts, std::vector<std::string>{"تم الحفظ"});
+    EXPECT_EQ(files.read<PartyRecord>(DataFile::Suppliers, 1).balances[0], gross);
+    EXPECT_EQ(stockOf(b), 1 + 1e8);
 }
 
 }  // namespace
