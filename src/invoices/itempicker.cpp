@@ -4,21 +4,12 @@
 #include <cstring>
 
 #include "store/bytes.h"
+#include "store/layouts.h"
 #include "store/number.h"
 #include "store/text.h"
 
 namespace zandrel {
 namespace {
-
-// Offsets in an item record of the fields the picker keeps.
-constexpr std::size_t kItemCodeOffset = 4;
-constexpr std::size_t kCategoryRecordOffset = 12;
-constexpr std::size_t kNameOffset = 72;  // names[0], 40 characters
-// branchFigures row r of branch b is at 232 + (r * 51 + b) * 8.
-constexpr std::size_t figureOffset(int row, std::int32_t branch) {
-    return ItemRecord::kBranchFiguresOffset +
-           (static_cast<std::size_t>(row) * kBranchColumns + static_cast<std::size_t>(branch)) * 8;
-}
 
 const char* const kChooseCategory = "حدد الفئه";
 
@@ -82,12 +73,12 @@ Status fillPickerLists(RecordStore& store, std::int32_t branch, PickerLists& lis
     Status status = store.scanSlots(
         DataFile::Items, 1, itemCount, [&](std::int32_t number, const std::uint8_t* slot) {
             PickerLists::Entry& e = entries[static_cast<std::size_t>(number)];
-            e.code = bytes::getI32(slot + kItemCodeOffset);
-            e.categoryRecord = bytes::getI16(slot + kCategoryRecordOffset);
-            std::memcpy(e.name.data(), slot + kNameOffset, e.name.size());
+            e.code = bytes::getI32(slot + itemLayout::kItemCode);
+            e.categoryRecord = bytes::getI16(slot + itemLayout::kCategoryRecord);
+            std::memcpy(e.name.data(), slot + itemLayout::kNames, e.name.size());  // names[0]
             if (branchFits) {
-                e.stock = bytes::getF64(slot + figureOffset(kStock, branch));
-                e.price = bytes::getF64(slot + figureOffset(kSalePrice, branch));
+                e.stock = bytes::getF64(slot + itemLayout::figure(kStock, branch));
+                e.price = bytes::getF64(slot + itemLayout::figure(kSalePrice, branch));
             }
             if (e.categoryRecord >= 1 && e.categoryRecord <= categoryCount)
                 ++start[static_cast<std::size_t>(e.categoryRecord) + 1];

@@ -200,8 +200,7 @@ PostingResult postInvoice(RecordStore& store, const WorkContext& context, Invoic
         postLineFigures(item, purchase, branch, invoice.lineFigures[i][kLineQuantity],
                         invoice.lineFigures[i][kLinePrice]);
         const int slot = item.movementCount[kind];
-        item.movements[slot][kind] = number;
-        item.movements[slot][5 + kind] = i;
+        item.setMovement(slot, kind, number, i);
         ++item.movementCount[kind];
         if (Status s = store.writeRecord(DataFile::Items, lineItemRecord[i], item); !s) return failed(s);
     }

@@ -12,21 +12,27 @@
 namespace zandrel {
 namespace {
 
+// An index entry is the item's record number.
+constexpr std::size_t kIndexEntrySize = sizeof(std::int32_t);
+// Customers are parties, each at the start of a slot as long as an item
+// record, as existing files hold them.
+constexpr std::size_t kCustomerSlotSize = ItemRecord::kSize;
+
 constexpr std::array<DataFileInfo, kDataFileCount> kFiles{{
-    {DataFile::Items, "الاصناف.mdb", 12440},
-    {DataFile::PurchaseInvoices, "فاتورة شراء.mdb", 7070},
-    {DataFile::Suppliers, "الموردين.mdb", 716},
-    {DataFile::ItemIndex, "الكاش.mdb", 4},
-    {DataFile::Accountants, "المحاسبين.mdb", 286},
-    {DataFile::Customers, "العملا.mdb", 12440},
-    {DataFile::SalesInvoices, "فاتورة بيع.mdb", 7070},
-    {DataFile::Transfers, "تحويل اصناف.mdb", 7070},
-    {DataFile::SupplierSettlements, "تسديد اجل.mdb", 150},
-    {DataFile::CustomerSettlements, "تسديد اجل2.mdb", 150},
-    {DataFile::ReceiptVouchers, "سند قبض.mdb", 150},
-    {DataFile::PaymentVouchers, "سند صرف.mdb", 150},
-    {DataFile::Branches, "الفروع.mdb", 88},
-    {DataFile::Categories, "الفئات.mdb", 64},
+    {DataFile::Items, "الاصناف.mdb", ItemRecord::kSize},
+    {DataFile::PurchaseInvoices, "فاتورة شراء.mdb", InvoiceRecord::kSize},
+    {DataFile::Suppliers, "الموردين.mdb", PartyRecord::kSize},
+    {DataFile::ItemIndex, "الكاش.mdb", kIndexEntrySize},
+    {DataFile::Accountants, "المحاسبين.mdb", AccountantRecord::kSize},
+    {DataFile::Customers, "العملا.mdb", kCustomerSlotSize},
+    {DataFile::SalesInvoices, "فاتورة بيع.mdb", InvoiceRecord::kSize},
+    {DataFile::Transfers, "تحويل اصناف.mdb", InvoiceRecord::kSize},
+    {DataFile::SupplierSettlements, "تسديد اجل.mdb", VoucherRecord::kSize},
+    {DataFile::CustomerSettlements, "تسديد اجل2.mdb", VoucherRecord::kSize},
+    {DataFile::ReceiptVouchers, "سند قبض.mdb", VoucherRecord::kSize},
+    {DataFile::PaymentVouchers, "سند صرف.mdb", VoucherRecord::kSize},
+    {DataFile::Branches, "الفروع.mdb", BranchRecord::kSize},
+    {DataFile::Categories, "الفئات.mdb", CategoryRecord::kSize},
 }};
 
 // Scans read this many bytes at a time at the most.
@@ -214,8 +220,8 @@ Status RecordStore::writeRaw(DataFile file, std::int32_t number, const std::uint
 Status RecordStore::readIndexEntry(std::int32_t itemCode, std::int32_t& itemRecordNumber) {
     itemRecordNumber = 0;
     if (itemCode < 1) return badNumber(DataFile::ItemIndex, itemCode);
-    std::uint8_t raw[4];
-    if (int error = readAt(DataFile::ItemIndex, slotOffset(itemCode, 4), raw, 4))
+    std::uint8_t raw[kIndexEntrySize];
+    if (int error = readAt(DataFile::ItemIndex, slotOffset(itemCode, kIndexEntrySize), raw, kIndexEntrySize))
         return ioError(DataFile::ItemIndex, kCannotRead, error);
     itemRecordNumber = bytes::getI32(raw);
     return Status::ok();
@@ -223,9 +229,9 @@ Status RecordStore::readIndexEntry(std::int32_t itemCode, std::int32_t& itemReco
 
 Status RecordStore::writeIndexEntry(std::int32_t itemCode, std::int32_t itemRecordNumber) {
     if (itemCode < 1 || itemCode > kMaxItemCode) return badNumber(DataFile::ItemIndex, itemCode);
-    std::uint8_t raw[4];
+    std::uint8_t raw[kIndexEntrySize];
     bytes::putI32(raw, itemRecordNumber);
-    return writeSlot(DataFile::ItemIndex, itemCode, raw, 4);
+    return writeSlot(DataFile::ItemIndex, itemCode, raw, kIndexEntrySize);
 }
 
 Status RecordStore::scanSlots(DataFile file, std::int32_t first, std::int32_t last,

@@ -1,7 +1,8 @@
 #pragma once
 // The record types of the fourteen data files, each with its exact size.
 // Every type has one encode and one decode that write and read it field by
-// field at the offsets of its layout; nothing is copied to disk as a struct.
+// field at the offsets of its layout (store/layouts.h); nothing is copied to
+// disk as a struct.
 
 #include <array>
 #include <cstddef>
@@ -17,6 +18,9 @@ inline constexpr int kFigureRows = 19;
 inline constexpr int kBranchColumns = 51;
 inline constexpr int kMovementSlots = 101;
 inline constexpr int kMovementKinds = 5;
+// A movement slot holds, for each kind, the invoice's record number and then,
+// kMovementKinds columns further, the line within it.
+inline constexpr int kMovementColumns = 2 * kMovementKinds;
 inline constexpr int kMovementPurchase = 0;
 inline constexpr int kMovementSale = 1;
 // Item codes run from 1 to the largest that the eight-character code box can
@@ -48,10 +52,6 @@ enum FigureRow : int {
 
 struct ItemRecord {
     static constexpr std::size_t kSize = 12440;
-    // Offsets of the layout; the arrays' element offsets are written out below.
-    static constexpr std::size_t kBranchFiguresOffset = 232;
-    static constexpr std::size_t kMovementsOffset = 7984;
-    static constexpr std::size_t kMovementCountOffset = 12024;
 
     std::int32_t recordNumber = 0;
     std::int32_t itemCode = 0;
@@ -62,12 +62,12 @@ struct ItemRecord {
     std::array<std::int16_t, 3> expiryMonth{};
     std::array<std::int16_t, 3> expiryYear{};
     std::array<FixedText<40>, 4> names{};
-    // branchFigures[row][branch]: row r of branch b at 232 + (r * 51 + b) * 8.
+    // branchFigures[row][branch]: row r of branch b.
     std::array<std::array<double, kBranchColumns>, kFigureRows> branchFigures{};
     // movements[slot][column]: column k (0 to 4) is the invoice record number of
-    // a movement of kind k, column 5 + k the line index within that invoice;
-    // at 7984 + (slot * 10 + column) * 4.
-    std::array<std::array<std::int32_t, 10>, kMovementSlots> movements{};
+    // a movement of kind k, column kMovementKinds + k the line index within
+    // that invoice.
+    std::array<std::array<std::int32_t, kMovementColumns>, kMovementSlots> movements{};
     std::array<std::int32_t, kMovementKinds> movementCount{};
     std::array<FixedText<30>, 10> supplierNames{};
     std::array<std::int32_t, 5> supplierNumbers{};
@@ -79,7 +79,11 @@ struct ItemRecord {
     double& figure(int row, int branch) { return branchFigures[row][branch]; }
     double figure(int row, int branch) const { return branchFigures[row][branch]; }
     std::int32_t movementInvoice(int slot, int kind) const { return movements[slot][kind]; }
-    std::int32_t movementLine(int slot, int kind) const { return movements[slot][5 + kind]; }
+    std::int32_t movementLine(int slot, int kind) const { return movements[slot][kMovementKinds + kind]; }
+    void setMovement(int slot, int kind, std::int32_t invoice, std::int32_t line) {
+        movements[slot][kind] = invoice;
+        movements[slot][kMovementKinds + kind] = line;
+    }
 
     bool operator==(const ItemRecord&) const = default;
 };
@@ -111,7 +115,7 @@ struct InvoiceRecord {
     std::int32_t recordNumber = 0;
     std::array<std::int32_t, kInvoiceLines> lineItemCode{};
     std::array<FixedText<40>, kInvoiceLines> lineItemName{};
-    // lineFigures[k][j]: element j of line k at 4588 + 48k + 8j.
+    // lineFigures[k][j]: element j (a LineFigure) of line k.
     std::array<std::array<double, 6>, kInvoiceLines> lineFigures{};
     std::int16_t lineCount = 0;
     double total = 0;
