@@ -25,6 +25,7 @@
 namespace zandrel {
 namespace {
 
+using testing::activate;
 using testing::expectEveryControlNamed;
 using testing::findControl;
 using testing::InvoiceFiles;
@@ -99,6 +100,28 @@ TEST_F(BrowserWindowsTest, TabNeverReachesABoxOfTheBrowser) {
         QTest::keyClick(browser.windowHandle(), Qt::Key_Tab);
         EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
     }
+}
+
+TEST_F(BrowserWindowsTest, TheArrowKeysStepThroughTheInvoices) {
+    SalesInvoiceBrowserWindow empty(*files.store, files.context, request(ScreenId::SalesInvoiceBrowser), {}, nullptr);
+    PurchaseInvoiceBrowserWindow browser(*files.store, files.context, request(ScreenId::PurchaseInvoiceBrowser), {}, nullptr);
+    browser.show();
+    activate(browser);
+    EXPECT_EQ(QApplication::focusWidget(), findControl<QScrollBar>(browser, "v"));
+    const struct {
+        Qt::Key key;
+        const char* rf;
+    } keys[] = {{Qt::Key_Down, "71"}, {Qt::Key_Down, "72"}, {Qt::Key_Up, "71"}, {Qt::Key_End, "73"}, {Qt::Key_Home, "73"}};
+    for (const auto& k : keys) {
+        QTest::keyClick(browser.windowHandle(), k.key);
+        EXPECT_EQ(findControl<QLineEdit>(browser, "rf")->text(), k.rf) << k.key;
+    }
+    // Over an empty file the bar cannot move and nothing shows.
+    empty.show();
+    activate(empty);
+    QTest::keyClick(empty.windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(findControl<QScrollBar>(empty, "v")->value(), 0);
+    EXPECT_EQ(findControl<QLineEdit>(empty, "rf")->text(), "");
 }
 
 TEST_F(BrowserWindowsTest, TheBarStepsThroughTheFileAndShowsTheStoredOption) {

@@ -62,6 +62,7 @@ InvoiceBrowserWindow::InvoiceBrowserWindow(InvoiceKind kind, RecordStore& store,
     buildFooter();
     screen_.open();
     refresh();
+    v_->setFocus();
 }
 
 void InvoiceBrowserWindow::buildHeader() {
@@ -108,6 +109,8 @@ void InvoiceBrowserWindow::buildHeader() {
     v_->setAccessibleName(QStringLiteral("الفاتوره المعروضه"));
     v_->setSingleStep(1);
     v_->setPageStep(1);
+    // Stepping from invoice to invoice is the screen's work: the arrow keys do it.
+    v_->setFocusPolicy(Qt::StrongFocus);
 
     bind({
         {mh_, screen_.mh, "mh"},

@@ -106,6 +106,7 @@ MovementInquiryWindow::MovementInquiryWindow(RecordStore& store, WorkContext&, c
     v_->setAccessibleName(QStringLiteral("صفحة الحركات"));
     v_->setSingleStep(1);
     v_->setPageStep(1);
+    v_->setFocusPolicy(Qt::StrongFocus);
     kArea.place(v_, kMargin, kFirstRowTop, kBarWidth, kRowStep * (kMovementRows - 1) + kRowHeight);
     bind({{v_, screen_.vValue, "V", &screen_.vMaximum}});
     on(v_, &QScrollBar::valueChanged, &MovementInquiryScreen::scrollTo);
