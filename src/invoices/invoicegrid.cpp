@@ -233,16 +233,8 @@ void InvoiceGrid::loadLine(int row) {
     const int slot = static_cast<int>(boxValue(nl[row])) - 1;
     if (slot < 0 || slot >= kInvoiceLines || draftInvoice.lineItemCode[slot] < 1) return;
     emptyAbandonedLine();
-    const auto& figures = draftInvoice.lineFigures[slot];
     nl[kEntryRow] = nl[row];
-    no[kEntryRow] = integerText(draftInvoice.lineItemCode[slot]);
-    nx[kEntryRow] = draftInvoice.lineItemName[slot].shown();
-    nx1[kEntryRow] = plainForm(figures[kLineStock]);
-    nx2[kEntryRow] = plainForm(figures[kLineLastPrice]);
-    nx3[kEntryRow] = plainForm(figures[kLineAveragePrice]);
-    nx4[kEntryRow] = plainForm(figures[kLineTotal]);
-    sr[kEntryRow] = plainForm(figures[kLinePrice]);
-    km[kEntryRow] = plainForm(figures[kLineQuantity]);
+    showStoredLine(kEntryRow, slot);
     km19Enabled = true;
     sr19Enabled = true;
 }
@@ -285,16 +277,20 @@ void InvoiceGrid::showLines() {
     for (int r = 0; r < kDisplayRows; ++r) {
         const int slot = s + r;
         if (slot >= kInvoiceLines || draftInvoice.lineItemCode[slot] <= 0) break;
-        const auto& figures = draftInvoice.lineFigures[slot];
-        no[r] = integerText(draftInvoice.lineItemCode[slot]);
-        nx[r] = draftInvoice.lineItemName[slot].shown();
-        nx1[r] = plainForm(figures[kLineStock]);
-        nx2[r] = plainForm(figures[kLineLastPrice]);
-        nx3[r] = plainForm(figures[kLineAveragePrice]);
-        nx4[r] = plainForm(figures[kLineTotal]);
-        sr[r] = plainForm(figures[kLinePrice]);
-        km[r] = plainForm(figures[kLineQuantity]);
+        showStoredLine(r, slot);
     }
+}
+
+void InvoiceGrid::showStoredLine(int row, int slot) {
+    const auto& figures = draftInvoice.lineFigures[slot];
+    no[row] = integerText(draftInvoice.lineItemCode[slot]);
+    nx[row] = draftInvoice.lineItemName[slot].shown();
+    nx1[row] = plainForm(figures[kLineStock]);
+    nx2[row] = plainForm(figures[kLineLastPrice]);
+    nx3[row] = plainForm(figures[kLineAveragePrice]);
+    nx4[row] = plainForm(figures[kLineTotal]);
+    sr[row] = plainForm(figures[kLinePrice]);
+    km[row] = plainForm(figures[kLineQuantity]);
 }
 
 void InvoiceGrid::recomputeGross() {

@@ -78,6 +78,8 @@ private:
     // that it neither shows in a display row nor blocks its item's code.
     void emptyAbandonedLine();
     void emptyEntryRowAfterCode();
+    // Row `row` shows the line stored in slot `slot`: code, name, figures.
+    void showStoredLine(int row, int slot);
 
     InvoiceKind kind_;
     RecordStore& store_;
