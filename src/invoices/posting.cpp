@@ -129,15 +129,25 @@ std::optional<InvoicePosting> takeScreenValues(InvoiceKind kind, const InvoiceHe
     return posting;
 }
 
-PostingResult postInvoice(RecordStore& store, const WorkContext& context, InvoiceRecord& invoice,
-                          const std::array<std::int32_t, kInvoiceLines>& lineItemRecord,
-                          const InvoicePosting& posting) {
+namespace {
+
+// What the check step read and worked out, for the write step.
+struct CheckedPosting {
+    PartyRecord party;
+    AccountantRecord accountant;
+    int accountantColumn = 0;
+    double accountantBalance = 0;
+};
+
+// The check step: nothing is written. Empty when every check passes,
+// otherwise why the invoice may not be posted.
+std::optional<std::string> checkPosting(RecordStore& store, const WorkContext& context,
+                                        const InvoiceRecord& invoice,
+                                        const std::array<std::int32_t, kInvoiceLines>& lineItemRecord,
+                                        const InvoicePosting& posting, CheckedPosting& checked) {
     const bool purchase = posting.kind == InvoiceKind::Purchase;
     const int kind = purchase ? kMovementPurchase : kMovementSale;
-    const DataFile partyFile = purchase ? DataFile::Suppliers : DataFile::Customers;
-    const DataFile invoiceFile = purchase ? DataFile::PurchaseInvoices : DataFile::SalesInvoices;
     const int branch = context.branchNumber;
-    const int lines = posting.lineCount;
 
     // The lines are first posted to copies of their items, in order, so that
     // the checks see what the writes will hold; an item that two lines reach
@@ -148,66 +158,45 @@ PostingResult postInvoice(RecordStore& store, const WorkContext& context, Invoic
     // there.
     const std::int32_t itemCount = store.recordCount(DataFile::Items);
     std::vector<std::pair<std::int32_t, ItemRecord>> posted;
-    for (int i = 0; i < lines; ++i) {
-        if (lineItemRecord[i] > itemCount) return {false, kErrorFoundMessage};
+    for (int i = 0; i < posting.lineCount; ++i) {
+        if (lineItemRecord[i] > itemCount) return kErrorFoundMessage;
         auto held = std::find_if(posted.begin(), posted.end(),
                                  [&](const auto& p) { return p.first == lineItemRecord[i]; });
         if (held == posted.end()) {
             ItemRecord item;
-            if (Status s = store.readRecord(DataFile::Items, lineItemRecord[i], item); !s) return failed(s);
+            if (Status s = store.readRecord(DataFile::Items, lineItemRecord[i], item); !s) return s.message();
             held = posted.emplace(posted.end(), lineItemRecord[i], item);
         }
         ItemRecord& item = held->second;
         const std::int32_t filled = item.movementCount[kind];
-        if (filled < 0 || filled >= kMovementSlots) return {false, kErrorFoundMessage};
+        if (filled < 0 || filled >= kMovementSlots) return kErrorFoundMessage;
         ++item.movementCount[kind];
         postLineFigures(item, purchase, branch, invoice.lineFigures[i][kLineQuantity],
                         invoice.lineFigures[i][kLinePrice]);
-        if (!postedFiguresFinite(item, purchase, branch)) return {false, kBadValueMessage};
+        if (!postedFiguresFinite(item, purchase, branch)) return kBadValueMessage;
     }
 
     // The party's and the accountant's new balances are checked before the
     // first write, too; the accountant's record is read here, for the check
     // and for its write at the end, which no write before it touches.
-    PartyRecord party;
-    if (Status s = store.readRecord(partyFile, posting.party, party); !s) return failed(s);
-    AccountantRecord accountant;
-    if (Status s = store.readRecord(DataFile::Accountants, context.accountantNumber, accountant); !s)
-        return failed(s);
-    const int accountantColumn = purchase || posting.paymentType != 1 ? posting.paymentType : 2;
-    const double accountantBalance =
-        accountant.balances[accountantColumn] + (purchase ? -posting.net : posting.net);
-    if (!std::isfinite(party.balances[posting.paymentType] + posting.net) ||
-        !std::isfinite(accountantBalance))
-        return {false, kBadValueMessage};
+    const DataFile partyFile = purchase ? DataFile::Suppliers : DataFile::Customers;
+    if (Status s = store.readRecord(partyFile, posting.party, checked.party); !s) return s.message();
+    if (Status s = store.readRecord(DataFile::Accountants, context.accountantNumber, checked.accountant); !s)
+        return s.message();
+    checked.accountantColumn = purchase || posting.paymentType != 1 ? posting.paymentType : 2;
+    checked.accountantBalance =
+        checked.accountant.balances[checked.accountantColumn] + (purchase ? -posting.net : posting.net);
+    if (!std::isfinite(checked.party.balances[posting.paymentType] + posting.net) ||
+        !std::isfinite(checked.accountantBalance))
+        return kBadValueMessage;
+    return std::nullopt;
+}
 
-    party.lastPaymentType = posting.paymentType;
-    party.balances[posting.paymentType] += posting.net;
-    party.lastDiscount = posting.discount;
-    party.lastInvoiceNumber = posting.invoiceNumber;
-    party.lastInvoiceValue = posting.net;
-    party.lastDay = posting.day[0];
-    party.lastMonth = posting.month[0];
-    party.lastYear = posting.year[0];
-    if (Status s = store.writeRecord(partyFile, posting.party, party); !s) return failed(s);
-
-    const std::int32_t number = store.recordCount(invoiceFile) + 1;
-    invoice.recordNumber = number;
-
-    for (int i = 0; i < lines; ++i) {
-        ItemRecord item;
-        if (Status s = store.readRecord(DataFile::Items, lineItemRecord[i], item); !s) return failed(s);
-        postLineFigures(item, purchase, branch, invoice.lineFigures[i][kLineQuantity],
-                        invoice.lineFigures[i][kLinePrice]);
-        const int slot = item.movementCount[kind];
-        item.setMovement(slot, kind, number, i);
-        ++item.movementCount[kind];
-        if (Status s = store.writeRecord(DataFile::Items, lineItemRecord[i], item); !s) return failed(s);
-    }
-
-    // The record holds its lines and nothing beyond them: a line looked up in
-    // the entry row but never committed is no line of the invoice.
-    for (int k = lines; k < kInvoiceLines; ++k) clearLine(invoice, k);
+// The invoice record as it is appended: the draft's lines and nothing beyond
+// them (a line looked up in the entry row but never committed is no line of
+// the invoice), then the screen's values and the save stamp.
+void completeInvoice(InvoiceRecord& invoice, const InvoicePosting& posting, const WorkContext& context) {
+    for (int k = posting.lineCount; k < kInvoiceLines; ++k) clearLine(invoice, k);
     invoice.invoiceValue = posting.net;
     invoice.accountantName.set(posting.accountantName);
     invoice.partyNumber = posting.party;
@@ -226,7 +215,45 @@ PostingResult postInvoice(RecordStore& store, const WorkContext& context, Invoic
     invoice.savedBy = context.accountantNumber;
     invoice.savedInBranch = context.branchNumber;
     invoice.savedOn = workingDayCount(context);
+}
 
+// The write step, in order: the party, the items, (purchases) the branch
+// record, the invoice appended to its file, and the accountant.
+PostingResult writePosting(RecordStore& store, const WorkContext& context, InvoiceRecord& invoice,
+                           const std::array<std::int32_t, kInvoiceLines>& lineItemRecord,
+                           const InvoicePosting& posting, CheckedPosting& checked) {
+    const bool purchase = posting.kind == InvoiceKind::Purchase;
+    const int kind = purchase ? kMovementPurchase : kMovementSale;
+    const DataFile partyFile = purchase ? DataFile::Suppliers : DataFile::Customers;
+    const DataFile invoiceFile = purchase ? DataFile::PurchaseInvoices : DataFile::SalesInvoices;
+    const int branch = context.branchNumber;
+
+    PartyRecord& party = checked.party;
+    party.lastPaymentType = posting.paymentType;
+    party.balances[posting.paymentType] += posting.net;
+    party.lastDiscount = posting.discount;
+    party.lastInvoiceNumber = posting.invoiceNumber;
+    party.lastInvoiceValue = posting.net;
+    party.lastDay = posting.day[0];
+    party.lastMonth = posting.month[0];
+    party.lastYear = posting.year[0];
+    if (Status s = store.writeRecord(partyFile, posting.party, party); !s) return failed(s);
+
+    const std::int32_t number = store.recordCount(invoiceFile) + 1;
+    invoice.recordNumber = number;
+
+    for (int i = 0; i < posting.lineCount; ++i) {
+        ItemRecord item;
+        if (Status s = store.readRecord(DataFile::Items, lineItemRecord[i], item); !s) return failed(s);
+        postLineFigures(item, purchase, branch, invoice.lineFigures[i][kLineQuantity],
+                        invoice.lineFigures[i][kLinePrice]);
+        const int slot = item.movementCount[kind];
+        item.setMovement(slot, kind, number, i);
+        ++item.movementCount[kind];
+        if (Status s = store.writeRecord(DataFile::Items, lineItemRecord[i], item); !s) return failed(s);
+    }
+
+    completeInvoice(invoice, posting, context);
     if (purchase) {
         BranchRecord branchRecord;
         branchRecord.lastPurchaseInvoiceNumber = posting.invoiceNumber;
@@ -234,10 +261,21 @@ PostingResult postInvoice(RecordStore& store, const WorkContext& context, Invoic
     }
     if (Status s = store.writeRecord(invoiceFile, number, invoice); !s) return failed(s);
 
-    accountant.balances[accountantColumn] = accountantBalance;
-    if (Status s = store.writeRecord(DataFile::Accountants, context.accountantNumber, accountant); !s)
+    checked.accountant.balances[checked.accountantColumn] = checked.accountantBalance;
+    if (Status s = store.writeRecord(DataFile::Accountants, context.accountantNumber, checked.accountant); !s)
         return failed(s);
     return {true, {}};
+}
+
+}  // namespace
+
+PostingResult postInvoice(RecordStore& store, const WorkContext& context, InvoiceRecord& invoice,
+                          const std::array<std::int32_t, kInvoiceLines>& lineItemRecord,
+                          const InvoicePosting& posting) {
+    CheckedPosting checked;
+    if (auto refusal = checkPosting(store, context, invoice, lineItemRecord, posting, checked))
+        return {false, *refusal};
+    return writePosting(store, context, invoice, lineItemRecord, posting, checked);
 }
 
 }  // namespace zandrel
