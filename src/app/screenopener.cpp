@@ -10,6 +10,7 @@
 #include "masterdata/windows/categorieswindow.h"
 #include "masterdata/windows/customerswindow.h"
 #include "masterdata/windows/itemcardwindow.h"
+#include "masterdata/windows/reorderlistwindow.h"
 #include "masterdata/windows/supplierswindow.h"
 #include "shell/messages.h"
 #include "shell/windows/accountantswindow.h"
@@ -59,6 +60,7 @@ std::unique_ptr<ScreenWindow> AppScreens::create(const ScreenRequest& request, Q
         case ScreenId::ItemPicker: return go(std::type_identity<ItemPickerWindow>{});
         case ScreenId::PurchaseInvoice: return go(std::type_identity<PurchaseInvoiceWindow>{});
         case ScreenId::SalesInvoice: return go(std::type_identity<SalesInvoiceWindow>{});
+        case ScreenId::ReorderList: return go(std::type_identity<ReorderListWindow>{});
         case ScreenId::PurchaseInvoiceBrowser: return go(std::type_identity<PurchaseInvoiceBrowserWindow>{});
         case ScreenId::SalesInvoiceBrowser: return go(std::type_identity<SalesInvoiceBrowserWindow>{});
         case ScreenId::MovementInquiry: return go(std::type_identity<MovementInquiryWindow>{});

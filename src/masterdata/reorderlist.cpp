@@ -1,0 +1,95 @@
+#include "masterdata/reorderlist.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "store/hijri.h"
+#include "store/number.h"
+
+namespace zandrel {
+
+const std::vector<std::string>& reorderCaptions() {
+    static const std::vector<std::string> captions{"الكود", "الصنف", "الفئه", "الموجود", "حد الطلب", "اخر تكلفه"};
+    return captions;
+}
+
+Status fillReorderList(RecordStore& store, std::int32_t branch, std::vector<ReorderItem>& items) {
+    items.clear();
+    if (branch < 0 || branch >= kBranchColumns) return Status::ok();
+    // Per code, the newest record met so far and where its row stands in
+    // `items` (-1 when it is not at or below its level).
+    struct Newest {
+        std::int32_t record;
+        std::ptrdiff_t row;
+    };
+    std::unordered_map<std::int32_t, Newest> newest;
+    std::vector<bool> superseded;
+    ItemRecord record;
+    const Status status = store.scanSlots(
+        DataFile::Items, 1, store.recordCount(DataFile::Items), [&](std::int32_t number, const std::uint8_t* slot) {
+            decode(slot, record);
+            if (record.itemCode < 1) return true;
+            const auto [at, first] = newest.try_emplace(record.itemCode, Newest{number, -1});
+            if (!first) {
+                if (at->second.row >= 0) superseded[static_cast<std::size_t>(at->second.row)] = true;
+                at->second = {number, -1};
+            }
+            const double stock = record.figure(kStock, branch);
+            const double level = record.figure(kReorderLevel, branch);
+            if (stock <= level) {
+                at->second.row = static_cast<std::ptrdiff_t>(items.size());
+                items.push_back({record.itemCode, record.names[0].shown(), record.categoryCode,
+                                 record.categoryName.shown(), stock, level, record.figure(kLastCost, branch)});
+                superseded.push_back(false);
+            }
+            return true;
+        });
+    if (!status) {
+        items.clear();
+        return status;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (superseded[i]) continue;
+        if (kept != i) items[kept] = std::move(items[i]);
+        ++kept;
+    }
+    items.resize(kept);
+    std::stable_sort(items.begin(), items.end(), [](const ReorderItem& a, const ReorderItem& b) {
+        return a.categoryCode != b.categoryCode ? a.categoryCode < b.categoryCode : a.itemCode < b.itemCode;
+    });
+    return Status::ok();
+}
+
+ReorderListScreen::ReorderListScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
+    : store_(store), context_(context), host_(host) {}
+
+void ReorderListScreen::load() {
+    if (const Status status = fillReorderList(store_, context_.branchNumber, items_); !status)
+        host_.showMessage(status.message());
+}
+
+std::vector<std::string> ReorderListScreen::cells(std::size_t row) const {
+    const ReorderItem& item = items_.at(row);
+    return {std::to_string(item.itemCode), item.name,          item.categoryName,
+            plainForm(item.stock),          plainForm(item.reorderLevel), moneyForm(item.lastCost)};
+}
+
+PrintedDocument ReorderListScreen::document() const {
+    PrintedDocument document;
+    document.title = "الاصناف تحت حد الطلب";
+    document.header = {
+        {"الفرع", fra},
+        {"التاريخ", hijriWithGregorian(context_.dateText)},
+        {"المحاسب", mh},
+        {"عدد الاصناف", count()},
+    };
+    const auto& captions = reorderCaptions();
+    const int widths[kReorderColumns] = {2, 6, 4, 2, 2, 3};
+    for (int c = 0; c < kReorderColumns; ++c)
+        document.columns.push_back({captions[static_cast<std::size_t>(c)], widths[c], c == 0 || c >= 3});
+    for (std::size_t r = 0; r < items_.size(); ++r) document.rows.push_back(cells(r));
+    return document;
+}
+
+}  // namespace zandrel
