@@ -51,6 +51,9 @@ public:
     std::int16_t linesEntered = 0;  // the count of committed lines
     std::array<std::int32_t, kInvoiceLines> lineItemRecord{};  // each slot's item record
 
+    // Only the entry row takes typed text; the display rows show stored lines.
+    static bool isTypedRow(int row) { return row == kEntryRow; }
+
     // The slot shown in the entry row: `nl(19)` minus 1.
     int currentLine() const;
 

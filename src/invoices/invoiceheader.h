@@ -39,6 +39,13 @@ public:
     // 0 when none. The save posts to this party.
     std::int32_t shownParty = 0;
 
+    // The boxes the user types in: the invoice number `rf` on a purchase (a
+    // sale's is proposed), the net value `gf` on a sale (a purchase's follows
+    // the discount); the party's last invoice date, td(1), tm(1), ty(1), never.
+    bool isTypedRf() const { return kind_ == InvoiceKind::Purchase; }
+    bool isTypedGf() const { return kind_ == InvoiceKind::Sales; }
+    static constexpr bool kTypedLastInvoiceDate = false;
+
     DataFile partyFile() const {
         return kind_ == InvoiceKind::Purchase ? DataFile::Suppliers : DataFile::Customers;
     }

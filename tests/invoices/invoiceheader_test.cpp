@@ -233,5 +233,19 @@ TEST_F(HeaderTest, PartyScreenButtonsOpenThePartyListsWithTheLabels) {
     }
 }
 
+// A purchase takes its invoice number from the user and computes its net
+// value; a sale is the other way round. The party's last invoice date and the
+// display rows of the grid are never typed in.
+TEST_F(HeaderTest, TheTypedBoxesFollowTheInvoiceKind) {
+    const auto purchase = make(InvoiceKind::Purchase);
+    const auto sale = make(InvoiceKind::Sales);
+    EXPECT_TRUE(purchase->header.isTypedRf());
+    EXPECT_FALSE(purchase->header.isTypedGf());
+    EXPECT_FALSE(sale->header.isTypedRf());
+    EXPECT_TRUE(sale->header.isTypedGf());
+    EXPECT_FALSE(InvoiceHeader::kTypedLastInvoiceDate);
+    for (int r = 0; r < kGridRows; ++r) EXPECT_EQ(InvoiceGrid::isTypedRow(r), r == kEntryRow) << r;
+}
+
 }  // namespace
 }  // namespace zandrel

@@ -376,5 +376,18 @@ TEST_F(ItemCardTest, MovementsOpenForTheItemLastBroughtUp) {
     EXPECT_EQ(card.sn, "7");
 }
 
+// The boxes the user types in, which the window makes the only editable
+// ones: gn rows 0, 1, 10, 12 and 13 and ms1(3); every other figure, the
+// suppliers' names and numbers and the expiry date are filled by the card.
+TEST(ItemCardTypedBoxes, OnlyTheRowsAndBoxesTheCardTakesFromTheUser) {
+    const std::array<bool, kFigureRows> typedRows{true,  true,  false, false, false, false, false,
+                                                  false, false, false, true,  false, true,  true,
+                                                  false, false, false, false, false};
+    for (int r = 0; r < kFigureRows; ++r) EXPECT_EQ(ItemCardScreen::isTypedRow(r), typedRows[r]) << "gn(" << r << ")";
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(ItemCardScreen::isTypedMs1(i), i == 3) << "ms1(" << i << ")";
+    EXPECT_FALSE(ItemCardScreen::kTypedMs);
+    EXPECT_FALSE(ItemCardScreen::kTypedExpiry);
+}
+
 }  // namespace
 }  // namespace zandrel::testing

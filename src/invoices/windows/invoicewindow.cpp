@@ -122,13 +122,13 @@ void InvoiceWindow::buildHeader() {
     td_[1] = party.put(box(this, last + QStringLiteral("اليوم")), 500);
     tm_[1] = party.put(box(this, last + QStringLiteral("الشهر")), 500);
     ty_[1] = party.put(box(this, last + QStringLiteral("السنه")), 800);
-    for (QLineEdit* locked : {td_[1], tm_[1], ty_[1]}) locked->setReadOnly(true);
+    for (QLineEdit* last : {td_[1], tm_[1], ty_[1]}) last->setReadOnly(!InvoiceHeader::kTypedLastInvoiceDate);
 
     TwipsBand invoice = band(kHeaderTops[2]);
     auto* rfCaption = invoice.put(caption(this, QStringLiteral("رقم الفاتوره")), 1300);
     rf_ = invoice.put(box(this, QString(), 8), 1200);
     rfCaption->setBuddy(rf_);
-    rf_->setReadOnly(!purchase);
+    rf_->setReadOnly(!header.isTypedRf());
     auto* dateCaption = invoice.put(caption(this, QStringLiteral("تاريخ الفاتوره")), 1500);
     const QString date = QStringLiteral("تاريخ الفاتوره - ");
     td_[0] = invoice.put(box(this, date + QStringLiteral("اليوم"), purchase ? 2 : 0), 500);
@@ -227,9 +227,7 @@ void InvoiceWindow::buildGrid() {
         kArea.place(row.km, kmRight, top, kBox);
         kArea.place(row.sr, srRight, top, kBox);
         kArea.place(row.nx4, nx4Right, top, kNx4);
-        if (!entry) {
-            for (QLineEdit* locked : {row.fa, row.no, row.km, row.sr}) locked->setReadOnly(true);
-        }
+        for (QLineEdit* typed : {row.fa, row.no, row.km, row.sr}) typed->setReadOnly(!InvoiceGrid::isTypedRow(r));
         Binding km(row.km, grid.km[r], indexed("km", r));
         Binding sr(row.sr, grid.sr[r], indexed("sr", r));
         if (entry) {
@@ -285,7 +283,7 @@ void InvoiceWindow::buildFooter() {
     auto* netCaption = footer.put(caption(this, QStringLiteral("قيمة الفاتوره")), 1400);
     gf_ = footer.put(box(this, QString(), 8), 1600);
     netCaption->setBuddy(gf_);
-    gf_->setReadOnly(purchase);
+    gf_->setReadOnly(!header.isTypedGf());
     bind({
         {gf_, header.gf, "gf"},
         {asn_, screen_->grid.asn, "asn"},
