@@ -31,6 +31,7 @@ class SilentHost : public ScreenHost {
 public:
     void showMessage(const std::string&) override {}
     bool askYesNo(const std::string&, const std::string&) override { return false; }
+    Answer askYesNoCancel(const std::string&) override { return Answer::Cancel; }
     void moveFocus(const std::string&) override {}
     void closeScreen() override {}
     std::string openScreen(const ScreenRequest&) override { return {}; }

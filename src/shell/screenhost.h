@@ -60,6 +60,10 @@ public:
     virtual void showMessage(const std::string& text) = 0;
     // A Yes/No question with a question icon and the given title; true for Yes.
     virtual bool askYesNo(const std::string& text, const std::string& title) = 0;
+    enum class Answer { Yes, No, Cancel };
+    // A question with Yes, No and Cancel, a question icon and the
+    // application's title.
+    virtual Answer askYesNoCancel(const std::string& text) = 0;
     // Moves the focus to a control, named as the screen names it: "nx",
     // "no(19)", "Command4".
     virtual void moveFocus(const std::string& control) = 0;

@@ -137,6 +137,15 @@ enum LineFigure : int {
     kLinePrice = 5,
 };
 
+// Elements of InvoiceRecord::lineFigures in a transfer (file 8).
+enum TransferLineFigure : int {
+    kFromBefore = 0,  // stock in the branch the stock leaves, before the line
+    kToBefore = 1,    // stock in the branch it goes to, before
+    kFromAfter = 2,   // stock in the branch it leaves, after
+    kToAfter = 3,     // stock in the branch it goes to, after
+    kMoved = 4,       // the quantity moved
+};
+
 void encode(const InvoiceRecord& record, std::uint8_t* out);
 void decode(const std::uint8_t* in, InvoiceRecord& record);
 

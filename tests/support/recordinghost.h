@@ -1,6 +1,6 @@
 #pragma once
 // A ScreenHost for logic tests: it records every message, question, focus
-// move, opened screen, answer and close, answers Yes/No questions from a
+// move, opened screen, answer and close, answers questions from a
 // script, and lets a test say what an opened screen answers.
 
 #include <deque>
@@ -28,6 +28,9 @@ public:
 
     // Answers of askYesNo, taken in order; No when the script is used up.
     std::deque<bool> yesNoScript;
+    // Answers of askYesNoCancel, taken in order; Cancel when the script is
+    // used up.
+    std::deque<Answer> yesNoCancelScript;
     // What an opened screen answers; empty when not set.
     std::function<std::string(const ScreenRequest&)> screenAnswer;
 
@@ -38,6 +41,13 @@ public:
         const bool yes = yesNoScript.front();
         yesNoScript.pop_front();
         return yes;
+    }
+    Answer askYesNoCancel(const std::string& text) override {
+        questions.push_back({text, kApplicationTitle});
+        if (yesNoCancelScript.empty()) return Answer::Cancel;
+        const Answer answer = yesNoCancelScript.front();
+        yesNoCancelScript.pop_front();
+        return answer;
     }
     void moveFocus(const std::string& control) override { focusMoves.push_back(control); }
     void closeScreen() override { ++closeCount; }

@@ -30,6 +30,17 @@ bool ScreenWindow::askYesNo(const std::string& text, const std::string& title) {
                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+ScreenHost::Answer ScreenWindow::askYesNoCancel(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, toQt(kApplicationTitle), toQt(text),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    box.setLayoutDirection(Qt::RightToLeft);
+    switch (box.exec()) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        default: return Answer::Cancel;
+    }
+}
+
 QWidget* ScreenWindow::control(const std::string& controlName) const {
     const QString wanted = toQt(controlName);
     for (QWidget* child : findChildren<QWidget*>()) {

@@ -33,6 +33,7 @@ public:
 
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text, const std::string& title) override;
+    Answer askYesNoCancel(const std::string& text) override;
     void moveFocus(const std::string& control) override;
     void closeScreen() override;
     std::string openScreen(const ScreenRequest& request) override;

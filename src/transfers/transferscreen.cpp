@@ -1,0 +1,362 @@
+#include "transfers/transferscreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/mainscreen.h"
+#include "store/hijri.h"
+#include "store/number.h"
+
+namespace zandrel {
+namespace {
+
+std::string integerText(std::int64_t value) { return std::to_string(value); }
+
+Status refusal(const std::string& message) { return Status::error(Status::Code::IoError, message); }
+
+}  // namespace
+
+TransferScreen::TransferScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
+    : store_(store), context_(context), host_(host) {
+    clearLines();
+}
+
+int TransferScreen::currentLine() const { return entryLineSlot(nl[kEntryRow]); }
+
+bool TransferScreen::readStatus(const Status& status) {
+    if (!status) host_.showMessage(status.message());
+    return status.isOk();
+}
+
+bool TransferScreen::open() {
+    if (!context_.loggedIn()) {
+        host_.showMessage(kLoginFirstMessage);
+        return false;
+    }
+    if (const auto date = parseHijriText(trimBlanks(context_.dateText))) {
+        for (int i = 0; i < 2; ++i) {
+            td[i] = integerText(date->day);
+            tm[i] = integerText(date->month);
+            ty[i] = integerText(date->year);
+        }
+    }
+    clearLines();
+    AccountantRecord accountant;
+    if (!readStatus(store_.readRecord(DataFile::Accountants, context_.accountantNumber, accountant)))
+        return false;
+    mh = accountant.name.shown();
+    host_.moveFocus("tf(0)");
+    return true;
+}
+
+void TransferScreen::clearLines() {
+    transfer = InvoiceRecord{};
+    linesEntered = 0;
+    lineItemRecord.fill(0);
+    scrollPosition = 0;
+    emptyEntryRow();
+    nl[kEntryRow] = "1";
+    asn = "0";
+    showLines();
+}
+
+void TransferScreen::emptyEntryRow() {
+    for (auto* column : {&no, &nx, &nx1, &nx2, &nx3, &nx4, &km}) (*column)[kEntryRow].clear();
+    km19Enabled = false;
+    found_.reset();
+}
+
+void TransferScreen::confirmBranch(int box) {
+    if (box < 0 || box > 1 || !tfEnabled[box]) return;
+    host_.moveFocus(box == 0 ? "tf(1)" : "td(1)");
+    const double value = boxValue(tf[box]);
+    const double branch = roundHalfEven(value);
+    // An item has the branch columns 0 to 50; column 0 is no branch.
+    if (value < 1 || !(branch <= kHighestBranch)) {
+        host_.showMessage(kBranchNumberMessage);
+        return;
+    }
+    // Both as typed and as the whole numbers they are stored as: 2.5 and 2
+    // would move the stock of branch 2 into branch 2.
+    const double other = boxValue(tf[1 - box]);
+    if (value == other || branch == roundHalfEven(other)) {
+        host_.showMessage(kSameBranchMessage);
+        return;
+    }
+    (box == 0 ? fromBranch : toBranch) = static_cast<std::int16_t>(branch);
+    tfEnabled[box] = false;
+}
+
+void TransferScreen::enterIn(const std::string& control) {
+    if (control == "td(1)")
+        host_.moveFocus("tm(1)");
+    else if (control == "tm(1)")
+        host_.moveFocus("ty(1)");
+    else if (control == "ty(1)")
+        host_.moveFocus("rf");
+    else if (control == "rf")
+        host_.moveFocus("gf");
+    else if (control == "gf")
+        host_.moveFocus("no(19)");
+}
+
+void TransferScreen::lookUpItem() {
+    // A line moves stock between two branches: without both it would move
+    // stock into, or out of, no branch.
+    if (fromBranch < 1 || toBranch < 1) {
+        host_.showMessage(kBranchNumberMessage);
+        return;
+    }
+    const int line = currentLine();
+    if (line < 0 || line >= kInvoiceLines) {
+        host_.showMessage(kInvoiceFullMessage);
+        return;
+    }
+    const double typed = boxValue(no[kEntryRow]);
+    if (typed < 1) {
+        host_.showMessage("ادخل رقم صنف صحيح");
+        return;
+    }
+    const std::int32_t itemCount = store_.recordCount(DataFile::Items);
+    const std::optional<std::int32_t> code = toInt32(typed);
+    std::int32_t entry = 0;
+    if (code && !readStatus(store_.readIndexEntry(*code, entry))) return;
+    if (entry < 1) {
+        host_.showMessage(" رقم الصنف  غير موجود");
+        const std::string typedCode = no[kEntryRow];
+        emptyEntryRow();
+        no[kEntryRow] = typedCode;
+        return;
+    }
+    ItemRecord item;
+    if (!readStatus(store_.readRecord(DataFile::Items, entry, item))) return;
+    const std::string name = item.names[0].shown();
+    if (*code != item.itemCode || entry > itemCount)
+        host_.showMessage(std::string(" رقم الصنف موجود") + "يوجد خطاء" + " " + name);
+    const double fromStock = item.figure(kStock, fromBranch);
+    const double toStock = item.figure(kStock, toBranch);
+    nx[kEntryRow] = name;
+    nx1[kEntryRow] = plainForm(fromStock);
+    nx2[kEntryRow] = plainForm(toStock);
+    found_ = FoundItem{entry, *code, name, fromStock, toStock};
+    km19Enabled = true;
+    host_.moveFocus("km(19)");
+}
+
+Status TransferScreen::moveStock(std::int32_t itemRecord, double quantity) {
+    // A record beyond the items file would be made up there.
+    if (itemRecord < 1 || itemRecord > store_.recordCount(DataFile::Items)) return refusal("يوجد خطاء");
+    ItemRecord item;
+    if (Status s = store_.readRecord(DataFile::Items, itemRecord, item); !s) return s;
+    const double from = item.figure(kStock, fromBranch) - quantity;
+    const double to = item.figure(kStock, toBranch) + quantity;
+    if (!std::isfinite(from) || !std::isfinite(to)) return refusal(kQuantityInvalidMessage);
+    item.figure(kStock, fromBranch) = from;
+    item.figure(kStock, toBranch) = to;
+    return store_.writeRecord(DataFile::Items, itemRecord, item);
+}
+
+void TransferScreen::commitLine() {
+    if (!km19Enabled) return;
+    const double quantity = boxValue(km[kEntryRow]);
+    if (!std::isfinite(quantity)) {
+        host_.showMessage(kQuantityInvalidMessage);
+        return;
+    }
+    if (!(quantity > 0)) {
+        host_.showMessage(plainForm(quantity));
+        return;
+    }
+    const int line = currentLine();
+    if (line < 0 || line >= kInvoiceLines) return;
+    // The quantity moves the item that the lookup found; a number changed
+    // since names another item, which needs a lookup of its own.
+    const std::optional<std::int32_t> code = toInt32(boxValue(no[kEntryRow]));
+    if (!found_ || !code || *code != found_->code) {
+        host_.showMessage("dd");
+        host_.moveFocus("no(19)");
+        return;
+    }
+    const FoundItem item = *found_;
+    const double fromAfter = item.fromStock - quantity;
+    const double toAfter = item.toStock + quantity;
+    if (!std::isfinite(fromAfter) || !std::isfinite(toAfter)) {
+        host_.showMessage(kQuantityInvalidMessage);
+        return;
+    }
+    // A line confirmed again first gives back what it moved, so that only the
+    // difference stays moved (or, for another item, the old item gets its
+    // whole quantity back).
+    const bool stored = line < linesEntered;
+    const Status status = [&] {
+        if (stored) {
+            if (Status s = moveStock(lineItemRecord[line], -transfer.lineFigures[line][kMoved]); !s)
+                return s;
+        }
+        return moveStock(item.itemRecord, quantity);
+    }();
+    if (!readStatus(status)) return;
+
+    if (!stored) ++linesEntered;
+    asn = integerText(linesEntered);
+    transfer.lineItemCode[line] = item.code;
+    transfer.lineItemName[line].set(item.name);
+    auto& figures = transfer.lineFigures[line];
+    figures[kFromBefore] = item.fromStock;
+    figures[kToBefore] = item.toStock;
+    figures[kFromAfter] = fromAfter;
+    figures[kToAfter] = toAfter;
+    figures[kMoved] = quantity;
+    lineItemRecord[line] = item.itemRecord;
+    scrollPosition = scrollToShowLine(line, scrollPosition);
+    showLines();
+    emptyEntryRow();
+    nl[kEntryRow] = integerText(linesEntered + 1);
+    host_.moveFocus(line < 49 ? "no(19)" : "Command1");
+}
+
+void TransferScreen::loadLine(int row) {
+    if (row < 0 || row >= kDisplayRows) return;
+    const int slot = entryLineSlot(nl[row]);
+    if (slot < 0 || slot >= linesEntered) return;
+    const auto& figures = transfer.lineFigures[slot];
+    const std::string name = transfer.lineItemName[slot].shown();
+    nl[kEntryRow] = nl[row];
+    no[kEntryRow] = integerText(transfer.lineItemCode[slot]);
+    nx[kEntryRow] = name;
+    nx1[kEntryRow] = plainForm(figures[kFromBefore]);
+    nx2[kEntryRow] = plainForm(figures[kToBefore]);
+    nx3[kEntryRow] = plainForm(figures[kFromAfter]);
+    nx4[kEntryRow] = plainForm(figures[kToAfter]);
+    km[kEntryRow] = plainForm(figures[kMoved]);
+    found_ = FoundItem{lineItemRecord[slot], transfer.lineItemCode[slot], name, figures[kFromBefore],
+                       figures[kToBefore]};
+    km19Enabled = true;
+}
+
+void TransferScreen::deleteLine() {
+    const int line = currentLine();
+    if (line >= 0 && line < linesEntered) {
+        // The line's stock moves back, so that the files, "الغاء" and the
+        // screen agree on what is moved.
+        const Status status = moveStock(lineItemRecord[line], -transfer.lineFigures[line][kMoved]);
+        if (!readStatus(status)) return;
+        removeLine(transfer, lineItemRecord, line, linesEntered);
+    }
+    emptyEntryRow();
+    nl[kEntryRow] = integerText(linesEntered + 1);
+    asn = integerText(linesEntered);
+    scrollPosition = scrollToShowLine(line, scrollPosition);
+    showLines();
+    host_.showMessage("تم الحذف ");
+}
+
+void TransferScreen::scrollTo(int value) {
+    scrollPosition = std::clamp(value, 0, kScrollMaximum);
+    showLines();
+}
+
+void TransferScreen::showLines() {
+    const int s = scrollPosition;
+    for (int r = 0; r < kDisplayRows; ++r) {
+        nl[r] = integerText(s + r + 1);
+        for (auto* column : {&no, &nx, &nx1, &nx2, &nx3, &nx4, &km}) (*column)[r].clear();
+    }
+    for (int r = 0; r < kDisplayRows; ++r) {
+        const int slot = s + r;
+        if (slot >= kInvoiceLines || transfer.lineItemCode[slot] <= 0) break;
+        const auto& figures = transfer.lineFigures[slot];
+        no[r] = integerText(transfer.lineItemCode[slot]);
+        nx[r] = transfer.lineItemName[slot].shown();
+        nx1[r] = plainForm(figures[kFromBefore]);
+        nx2[r] = plainForm(figures[kToBefore]);
+        nx3[r] = plainForm(figures[kFromAfter]);
+        nx4[r] = plainForm(figures[kToAfter]);
+        km[r] = plainForm(figures[kMoved]);
+    }
+}
+
+bool TransferScreen::save() {
+    if (boxValue(asn) < 1) {
+        host_.showMessage("لايوجد اصناف");
+        return false;
+    }
+    const std::optional<std::int32_t> permit = toInt32(boxValue(rf));
+    if (!permit) {
+        host_.showMessage(kPermitNumberInvalidMessage);
+        return false;
+    }
+    const double notes = boxValue(gf);
+    if (!std::isfinite(notes)) {
+        host_.showMessage(kNotesInvalidMessage);
+        return false;
+    }
+    InvoiceRecord record = transfer;
+    for (int i = 0; i < 2; ++i) {
+        const auto day = toInt16(boxValue(td[i]));
+        const auto month = toInt16(boxValue(tm[i]));
+        const auto year = toInt16(boxValue(ty[i]));
+        if (!day || !month || !year) {
+            host_.showMessage(kTransferDateInvalidMessage);
+            return false;
+        }
+        record.day[i] = *day;
+        record.month[i] = *month;
+        record.year[i] = *year;
+    }
+    record.invoiceValue = notes;
+    record.accountantName.set(trimBlanks(mh));
+    record.paymentType = 0;
+    record.invoiceNumber = *permit;
+    // The branches the stock moved between, as the item columns name them.
+    record.partyBalances[0] = fromBranch;
+    record.partyBalances[1] = toBranch;
+    record.lineCount = linesEntered;
+    record.savedBy = context_.accountantNumber;
+    record.savedInBranch = fromBranch;
+    record.savedOn = workingDayCount(context_);
+    const Status status = [&] {
+        record.recordNumber = store_.recordCount(DataFile::Transfers) + 1;
+        return store_.writeRecord(DataFile::Transfers, record.recordNumber, record);
+    }();
+    if (!readStatus(status)) return false;
+    host_.showMessage("تم الحفظ");
+    // A saved transfer is finished: saving again, or "الغاء", must not act on
+    // its lines a second time.
+    clearLines();
+    host_.moveFocus("no(19)");
+    return true;
+}
+
+void TransferScreen::saveTransfer() { save(); }
+
+Status TransferScreen::moveAllBack() {
+    for (int line = 0; line < linesEntered; ++line) {
+        if (Status s = moveStock(lineItemRecord[line], -transfer.lineFigures[line][kMoved]); !s) return s;
+    }
+    return Status::ok();
+}
+
+void TransferScreen::cancelTransfer() {
+    if (linesEntered > 0) {
+        if (!readStatus(moveAllBack())) return;
+        clearLines();
+    }
+    host_.closeScreen();
+}
+
+void TransferScreen::closeWindow() {
+    if (linesEntered == 0) {
+        host_.closeScreen();
+        return;
+    }
+    switch (host_.askYesNoCancel(kUnsavedTransferQuestion)) {
+        case ScreenHost::Answer::Yes:
+            if (save()) host_.closeScreen();
+            return;
+        case ScreenHost::Answer::No: cancelTransfer(); return;
+        case ScreenHost::Answer::Cancel: return;
+    }
+}
+
+}  // namespace zandrel
