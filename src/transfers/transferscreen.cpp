@@ -120,7 +120,8 @@ void TransferScreen::lookUpItem() {
     const std::int32_t itemCount = store_.recordCount(DataFile::Items);
     const std::optional<std::int32_t> code = toInt32(typed);
     std::int32_t entry = 0;
-    if (code && !readStatus(store_.readIndexEntry(*code, entry))) return;
+    // A code past the index's range names no item.
+    if (code && *code <= kMaxItemCode && !readStatus(store_.readIndexEntry(*code, entry))) return;
     if (entry < 1) {
         host_.showMessage(" رقم الصنف  غير موجود");
         const std::string typedCode = no[kEntryRow];
@@ -150,7 +151,7 @@ Status TransferScreen::moveStock(std::int32_t itemRecord, double quantity) {
     if (Status s = store_.readRecord(DataFile::Items, itemRecord, item); !s) return s;
     const double from = item.figure(kStock, fromBranch) - quantity;
     const double to = item.figure(kStock, toBranch) + quantity;
-    if (!std::isfinite(from) || !std::isfinite(to)) return refusal(kQuantityInvalidMessage);
+    if (!std::isfinite(from) || !std::isfinite(to)) return refusal(kBadValueMessage);
     item.figure(kStock, fromBranch) = from;
     item.figure(kStock, toBranch) = to;
     return store_.writeRecord(DataFile::Items, itemRecord, item);
@@ -160,7 +161,7 @@ void TransferScreen::commitLine() {
     if (!km19Enabled) return;
     const double quantity = boxValue(km[kEntryRow]);
     if (!std::isfinite(quantity)) {
-        host_.showMessage(kQuantityInvalidMessage);
+        host_.showMessage(kBadValueMessage);
         return;
     }
     if (!(quantity > 0)) {
@@ -181,7 +182,7 @@ void TransferScreen::commitLine() {
     const double fromAfter = item.fromStock - quantity;
     const double toAfter = item.toStock + quantity;
     if (!std::isfinite(fromAfter) || !std::isfinite(toAfter)) {
-        host_.showMessage(kQuantityInvalidMessage);
+        host_.showMessage(kBadValueMessage);
         return;
     }
     // A line confirmed again first gives back what it moved, so that only the
@@ -288,7 +289,7 @@ bool TransferScreen::save() {
     }
     const double notes = boxValue(gf);
     if (!std::isfinite(notes)) {
-        host_.showMessage(kNotesInvalidMessage);
+        host_.showMessage(kBadValueMessage);
         return false;
     }
     InvoiceRecord record = transfer;

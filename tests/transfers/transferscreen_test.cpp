@@ -307,8 +307,11 @@ TEST_F(TransferTest, LookUpMessages) {
     EXPECT_FALSE(screen->km19Enabled);
 
     host.forget();
-    lookUp("1e999");
-    EXPECT_EQ(host.messages, std::vector<std::string>{" رقم الصنف  غير موجود"});
+    for (const char* code : {"1e999", "100000000"}) {
+        host.forget();
+        lookUp(code);
+        EXPECT_EQ(host.messages, std::vector<std::string>{" رقم الصنف  غير موجود"}) << code;
+    }
 
     // Index entry 300 names the record of item 101: a warning, then the line.
     ASSERT_TRUE(files.store->writeIndexEntry(300, first).isOk());
@@ -340,8 +343,8 @@ TEST_F(TransferTest, QuantityBox) {
     };
     const Case cases[] = {
         {"", "0"},          {"0", "0"},          {"-3", "-3"},
-        {"abc", "0"},       {"nan", "0"},        {"1e999", kQuantityInvalidMessage},
-        {"-1e999", kQuantityInvalidMessage},     {"1e308", kQuantityInvalidMessage},
+        {"abc", "0"},       {"nan", "0"},        {"1e999", kBadValueMessage},
+        {"-1e999", kBadValueMessage},     {"1e308", kBadValueMessage},
     };
     // Stock near the largest double: 1e308 more does not fit.
     ItemRecord item = files.read<ItemRecord>(DataFile::Items, first);
@@ -525,8 +528,8 @@ TEST_F(TransferTest, SaveRefusesValuesThatDoNotFitTheirFields) {
         {"1e999", "1", "7", kPermitNumberInvalidMessage},
         {"-1e999", "1", "7", kPermitNumberInvalidMessage},
         {"2147483648", "1", "7", kPermitNumberInvalidMessage},
-        {"1", "1e999", "7", kNotesInvalidMessage},
-        {"1", "-1e999", "7", kNotesInvalidMessage},
+        {"1", "1e999", "7", kBadValueMessage},
+        {"1", "-1e999", "7", kBadValueMessage},
         {"1", "1", "40000", kTransferDateInvalidMessage},
         {"1", "1", "1e999", kTransferDateInvalidMessage},
     };
