@@ -12,8 +12,6 @@ namespace {
 
 std::string integerText(std::int64_t value) { return std::to_string(value); }
 
-Status refusal(const std::string& message) { return Status::error(Status::Code::IoError, message); }
-
 }  // namespace
 
 TransferScreen::TransferScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
@@ -146,12 +144,12 @@ void TransferScreen::lookUpItem() {
 
 Status TransferScreen::moveStock(std::int32_t itemRecord, double quantity) {
     // A record beyond the items file would be made up there.
-    if (itemRecord < 1 || itemRecord > store_.recordCount(DataFile::Items)) return refusal("يوجد خطاء");
+    if (itemRecord < 1 || itemRecord > store_.recordCount(DataFile::Items)) return Status::refused("يوجد خطاء");
     ItemRecord item;
     if (Status s = store_.readRecord(DataFile::Items, itemRecord, item); !s) return s;
     const double from = item.figure(kStock, fromBranch) - quantity;
     const double to = item.figure(kStock, toBranch) + quantity;
-    if (!std::isfinite(from) || !std::isfinite(to)) return refusal(kBadValueMessage);
+    if (!std::isfinite(from) || !std::isfinite(to)) return Status::refused(kBadValueMessage);
     item.figure(kStock, fromBranch) = from;
     item.figure(kStock, toBranch) = to;
     return store_.writeRecord(DataFile::Items, itemRecord, item);
@@ -189,13 +187,13 @@ void TransferScreen::commitLine() {
     // difference stays moved (or, for another item, the old item gets its
     // whole quantity back).
     const bool stored = line < linesEntered;
-    const Status status = [&] {
+    const Status status = store_.runUnit([&]() -> Status {
         if (stored) {
             if (Status s = moveStock(lineItemRecord[line], -transfer.lineFigures[line][kMoved]); !s)
                 return s;
         }
         return moveStock(item.itemRecord, quantity);
-    }();
+    });
     if (!readStatus(status)) return;
 
     if (!stored) ++linesEntered;
@@ -240,7 +238,8 @@ void TransferScreen::deleteLine() {
     if (line >= 0 && line < linesEntered) {
         // The line's stock moves back, so that the files, "الغاء" and the
         // screen agree on what is moved.
-        const Status status = moveStock(lineItemRecord[line], -transfer.lineFigures[line][kMoved]);
+        const Status status = store_.runUnit(
+            [&] { return moveStock(lineItemRecord[line], -transfer.lineFigures[line][kMoved]); });
         if (!readStatus(status)) return;
         removeLine(transfer, lineItemRecord, line, linesEntered);
     }
@@ -316,10 +315,10 @@ bool TransferScreen::save() {
     record.savedBy = context_.accountantNumber;
     record.savedInBranch = fromBranch;
     record.savedOn = workingDayCount(context_);
-    const Status status = [&] {
+    const Status status = store_.runUnit([&] {
         record.recordNumber = store_.recordCount(DataFile::Transfers) + 1;
         return store_.writeRecord(DataFile::Transfers, record.recordNumber, record);
-    }();
+    });
     if (!readStatus(status)) return false;
     host_.showMessage("تم الحفظ");
     // A saved transfer is finished: saving again, or "الغاء", must not act on
@@ -332,10 +331,13 @@ bool TransferScreen::save() {
 void TransferScreen::saveTransfer() { save(); }
 
 Status TransferScreen::moveAllBack() {
-    for (int line = 0; line < linesEntered; ++line) {
-        if (Status s = moveStock(lineItemRecord[line], -transfer.lineFigures[line][kMoved]); !s) return s;
-    }
-    return Status::ok();
+    return store_.runUnit([&]() -> Status {
+        for (int line = 0; line < linesEntered; ++line) {
+            if (Status s = moveStock(lineItemRecord[line], -transfer.lineFigures[line][kMoved]); !s)
+                return s;
+        }
+        return Status::ok();
+    });
 }
 
 void TransferScreen::cancelTransfer() {

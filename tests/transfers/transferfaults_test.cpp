@@ -1,0 +1,153 @@
+// Every stock movement of the transfer screen and its save are units of work:
+// whatever write or sync fails, and wherever the process stops, the folder
+// holds its files as before the action or as after it, and the action done
+// again after a reported failure gives the state after it exactly once.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "support/faultfs.h"
+#include "support/recordinghost.h"
+#include "transfers/transferscreen.h"
+
+namespace zandrel {
+namespace {
+
+using testing::RecordingHost;
+using testing::sweepFaults;
+using testing::UnitKind;
+
+// Items 101 (record 1) and 102 (record 2). Line 1 of the screens below moved
+// 3 of item 101 from branch 1 (10 before) to branch 2 (4 before), line 2 moved
+// 2 of item 102 (5 and 0 before); `linesMoved` says whether the files already
+// hold those movements.
+void prepareItems(RecordStore& store, bool linesMoved) {
+    AccountantRecord accountant;
+    accountant.recordNumber = 1;
+    accountant.name.set("سالم");
+    ASSERT_TRUE(store.writeRecord(DataFile::Accountants, 1, accountant).isOk());
+    const double stock[2][2] = {{10, 4}, {5, 0}};
+    const double moved[2] = {3, 2};
+    for (int i = 0; i < 2; ++i) {
+        ItemRecord item;
+        item.recordNumber = i + 1;
+        item.itemCode = 101 + i;
+        item.names[0].set(i == 0 ? "حليب" : "جبن");
+        item.figure(kStock, 1) = stock[i][0] - (linesMoved ? moved[i] : 0);
+        item.figure(kStock, 2) = stock[i][1] + (linesMoved ? moved[i] : 0);
+        ASSERT_TRUE(store.writeRecord(DataFile::Items, i + 1, item).isOk());
+        ASSERT_TRUE(store.writeIndexEntry(101 + i, i + 1).isOk());
+    }
+}
+
+// A transfer screen from branch 1 to branch 2, opened over `store`; with
+// `lines`, holding the two confirmed lines that prepareItems describes, as
+// their confirmation left them.
+struct Screen {
+    explicit Screen(RecordStore& store, int lines = 0) : screen(store, context, host) {
+        context.accountantNumber = 1;
+        context.branchNumber = 1;
+        context.dateText = workingDateText("1445/03/07");
+        EXPECT_TRUE(screen.open());
+        screen.tf = {"1", "2"};
+        screen.confirmBranch(0);
+        screen.confirmBranch(1);
+        const double figures[2][5] = {{10, 4, 7, 7, 3}, {5, 0, 3, 2, 2}};
+        for (int line = 0; line < lines; ++line) {
+            screen.transfer.lineItemCode[line] = 101 + line;
+            screen.transfer.lineItemName[line].set(line == 0 ? "حليب" : "جبن");
+            for (int j = 0; j < 5; ++j) screen.transfer.lineFigures[line][j] = figures[line][j];
+            screen.lineItemRecord[line] = line + 1;
+        }
+        screen.linesEntered = static_cast<std::int16_t>(lines);
+        screen.asn = std::to_string(lines);
+        screen.nl[19] = std::to_string(lines + 1);
+        screen.showLines();
+        host.forget();
+    }
+
+    // The action's outcome as the user sees it: ok when it gave no message
+    // but `success` (and, with `closes`, closed the screen).
+    Status outcome(const std::string& success = {}, bool closes = false) {
+        const std::string said = host.lastMessage();
+        const bool done = said == success && (!closes || host.closeCount > 0);
+        host.forget();
+        return done ? Status::ok() : Status::refused(said.empty() ? "لم يغلق" : said);
+    }
+
+    WorkContext context;
+    RecordingHost host;
+    TransferScreen screen;
+};
+
+UnitKind kind(bool linesMoved, std::function<std::function<Status()>(RecordStore&)> screen) {
+    return {[linesMoved](RecordStore& store) { prepareItems(store, linesMoved); }, std::move(screen)};
+}
+
+TEST(TransferFaults, ConfirmingANewLine) {
+    sweepFaults(kind(false, [](RecordStore& store) {
+        auto s = std::make_shared<Screen>(store);
+        s->screen.no[19] = "101";
+        s->screen.lookUpItem();
+        s->screen.km[19] = "3";
+        s->host.forget();
+        return [s]() -> Status {
+            s->screen.commitLine();
+            return s->outcome();
+        };
+    }));
+}
+
+TEST(TransferFaults, ConfirmingALineAgainUnderAnotherItem) {
+    // Line 1 taken back and looked up as item 102: item 101 gets its 3 back
+    // and item 102 gives 4, in one unit.
+    sweepFaults(kind(true, [](RecordStore& store) {
+        auto s = std::make_shared<Screen>(store, 2);
+        s->screen.loadLine(0);
+        s->screen.no[19] = "102";
+        s->screen.lookUpItem();
+        s->screen.km[19] = "4";
+        s->host.forget();
+        return [s]() -> Status {
+            s->screen.commitLine();
+            return s->outcome();
+        };
+    }));
+}
+
+TEST(TransferFaults, RemovingAConfirmedLine) {
+    sweepFaults(kind(true, [](RecordStore& store) {
+        auto s = std::make_shared<Screen>(store, 2);
+        s->screen.loadLine(1);
+        return [s]() -> Status {
+            s->screen.deleteLine();
+            return s->outcome("تم الحذف ");
+        };
+    }));
+}
+
+TEST(TransferFaults, Cancelling) {
+    sweepFaults(kind(true, [](RecordStore& store) {
+        auto s = std::make_shared<Screen>(store, 2);
+        return [s]() -> Status {
+            s->screen.cancelTransfer();
+            return s->outcome({}, true);
+        };
+    }));
+}
+
+TEST(TransferFaults, Saving) {
+    sweepFaults(kind(true, [](RecordStore& store) {
+        auto s = std::make_shared<Screen>(store, 2);
+        s->screen.rf = "12";
+        return [s]() -> Status {
+            s->screen.saveTransfer();
+            return s->outcome("تم الحفظ");
+        };
+    }));
+}
+
+}  // namespace
+}  // namespace zandrel
