@@ -13,6 +13,22 @@ int scrollToShowLine(int slot, int position) {
     return position;
 }
 
+void showLineRows(const InvoiceRecord& record, int position, std::array<std::string, kGridRows>& nl,
+                  std::array<std::string, kGridRows>& no, std::array<std::string, kGridRows>& nx,
+                  std::initializer_list<FigureColumn> figures) {
+    bool ended = false;  // the lines end at the first slot that holds none
+    for (int r = 0; r < kDisplayRows; ++r) {
+        const int slot = position + r;
+        nl[r] = std::to_string(slot + 1);
+        ended = ended || slot >= kInvoiceLines || record.lineItemCode[slot] <= 0;
+        const bool line = !ended;
+        no[r] = line ? std::to_string(record.lineItemCode[slot]) : std::string();
+        nx[r] = line ? record.lineItemName[slot].shown() : std::string();
+        for (const FigureColumn& column : figures)
+            column.cells[r] = line ? plainForm(record.lineFigures[slot][column.figure]) : std::string();
+    }
+}
+
 void clearLine(InvoiceRecord& record, int slot) {
     record.lineItemCode[slot] = 0;
     record.lineCategoryCode[slot] = 0;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "store/records.h"
@@ -28,6 +29,21 @@ int entryLineSlot(const std::string& nl19);
 // 19 to 48 put `V` at slot - 17 (at most 30), so the line stays in view with
 // one or two empty rows under it; other slots keep `position`.
 int scrollToShowLine(int slot, int position);
+
+// A column of the display rows and the element of `lineFigures` it shows.
+struct FigureColumn {
+    std::array<std::string, kGridRows>& cells;
+    int figure;
+};
+
+// Fills display rows 0 to 18 from the slot at scroll position `position`:
+// every row's number into `nl`, then, for each slot that holds a line (an
+// item code above 0), its code, name and figures in plain form; the other
+// cells of the display rows are emptied. The lines end at the first slot
+// that holds none. The entry row is not touched.
+void showLineRows(const InvoiceRecord& record, int position, std::array<std::string, kGridRows>& nl,
+                  std::array<std::string, kGridRows>& no, std::array<std::string, kGridRows>& nx,
+                  std::initializer_list<FigureColumn> figures);
 
 // Empties line slot `slot`: code 0, empty texts, zero figures.
 void clearLine(InvoiceRecord& record, int slot);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "shell/mainscreen.h"
 #include "store/hijri.h"
@@ -86,16 +87,10 @@ void TransferScreen::confirmBranch(int box) {
 }
 
 void TransferScreen::enterIn(const std::string& control) {
-    if (control == "td(1)")
-        host_.moveFocus("tm(1)");
-    else if (control == "tm(1)")
-        host_.moveFocus("ty(1)");
-    else if (control == "ty(1)")
-        host_.moveFocus("rf");
-    else if (control == "rf")
-        host_.moveFocus("gf");
-    else if (control == "gf")
-        host_.moveFocus("no(19)");
+    static constexpr std::pair<const char*, const char*> kPath[] = {
+        {"td(1)", "tm(1)"}, {"tm(1)", "ty(1)"}, {"ty(1)", "rf"}, {"rf", "gf"}, {"gf", "no(19)"}};
+    for (const auto& [from, to] : kPath)
+        if (control == from) host_.moveFocus(to);
 }
 
 void TransferScreen::lookUpItem() {
@@ -257,23 +252,8 @@ void TransferScreen::scrollTo(int value) {
 }
 
 void TransferScreen::showLines() {
-    const int s = scrollPosition;
-    for (int r = 0; r < kDisplayRows; ++r) {
-        nl[r] = integerText(s + r + 1);
-        for (auto* column : {&no, &nx, &nx1, &nx2, &nx3, &nx4, &km}) (*column)[r].clear();
-    }
-    for (int r = 0; r < kDisplayRows; ++r) {
-        const int slot = s + r;
-        if (slot >= kInvoiceLines || transfer.lineItemCode[slot] <= 0) break;
-        const auto& figures = transfer.lineFigures[slot];
-        no[r] = integerText(transfer.lineItemCode[slot]);
-        nx[r] = transfer.lineItemName[slot].shown();
-        nx1[r] = plainForm(figures[kFromBefore]);
-        nx2[r] = plainForm(figures[kToBefore]);
-        nx3[r] = plainForm(figures[kFromAfter]);
-        nx4[r] = plainForm(figures[kToAfter]);
-        km[r] = plainForm(figures[kMoved]);
-    }
+    showLineRows(transfer, scrollPosition, nl, no, nx,
+                 {{nx1, kFromBefore}, {nx2, kToBefore}, {nx3, kFromAfter}, {nx4, kToAfter}, {km, kMoved}});
 }
 
 bool TransferScreen::save() {
