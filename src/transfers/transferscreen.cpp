@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "shell/mainscreen.h"
+#include "shell/messages.h"
 #include "store/hijri.h"
 #include "store/number.h"
 
@@ -126,7 +126,7 @@ void TransferScreen::lookUpItem() {
     if (!readStatus(store_.readRecord(DataFile::Items, entry, item))) return;
     const std::string name = item.names[0].shown();
     if (*code != item.itemCode || entry > itemCount)
-        host_.showMessage(std::string(" رقم الصنف موجود") + "يوجد خطاء" + " " + name);
+        host_.showMessage(itemFoundMessage(name, true));
     const double fromStock = item.figure(kStock, fromBranch);
     const double toStock = item.figure(kStock, toBranch);
     nx[kEntryRow] = name;
@@ -139,7 +139,7 @@ void TransferScreen::lookUpItem() {
 
 Status TransferScreen::moveStock(std::int32_t itemRecord, double quantity) {
     // A record beyond the items file would be made up there.
-    if (itemRecord < 1 || itemRecord > store_.recordCount(DataFile::Items)) return Status::refused("يوجد خطاء");
+    if (itemRecord < 1 || itemRecord > store_.recordCount(DataFile::Items)) return Status::refused(kErrorFoundMessage);
     ItemRecord item;
     if (Status s = store_.readRecord(DataFile::Items, itemRecord, item); !s) return s;
     const double from = item.figure(kStock, fromBranch) - quantity;
@@ -258,7 +258,7 @@ void TransferScreen::showLines() {
 
 bool TransferScreen::save() {
     if (boxValue(asn) < 1) {
-        host_.showMessage("لايوجد اصناف");
+        host_.showMessage(kNoLinesMessage);
         return false;
     }
     const std::optional<std::int32_t> permit = toInt32(boxValue(rf));
@@ -277,7 +277,7 @@ bool TransferScreen::save() {
         const auto month = toInt16(boxValue(tm[i]));
         const auto year = toInt16(boxValue(ty[i]));
         if (!day || !month || !year) {
-            host_.showMessage(kTransferDateInvalidMessage);
+            host_.showMessage(kBadDateMessage);
             return false;
         }
         record.day[i] = *day;
@@ -300,7 +300,7 @@ bool TransferScreen::save() {
         return store_.writeRecord(DataFile::Transfers, record.recordNumber, record);
     });
     if (!readStatus(status)) return false;
-    host_.showMessage("تم الحفظ");
+    host_.showMessage(kSavedMessage);
     // A saved transfer is finished: saving again, or "الغاء", must not act on
     // its lines a second time.
     clearLines();

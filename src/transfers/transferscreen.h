@@ -28,7 +28,6 @@ inline constexpr int kHighestBranch = kBranchColumns - 1;
 inline constexpr const char* kBranchNumberMessage = "ادخل رقم الفرع";
 inline constexpr const char* kSameBranchMessage = "نفس الفرع";
 inline constexpr const char* kPermitNumberInvalidMessage = "رقم الاذن غير صحيح";
-inline constexpr const char* kTransferDateInvalidMessage = "التاريخ غير صحيح";
 inline constexpr const char* kUnsavedTransferQuestion = "التحويل غير محفوظ، هل تريد حفظه؟";
 
 class TransferScreen {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "invoices/invoicefixture_support.h"
+#include "shell/messages.h"
 #include "support/recordinghost.h"
 #include "transfers/transferscreen.h"
 
@@ -530,8 +531,8 @@ TEST_F(TransferTest, SaveRefusesValuesThatDoNotFitTheirFields) {
         {"2147483648", "1", "7", kPermitNumberInvalidMessage},
         {"1", "1e999", "7", kBadValueMessage},
         {"1", "-1e999", "7", kBadValueMessage},
-        {"1", "1", "40000", kTransferDateInvalidMessage},
-        {"1", "1", "1e999", kTransferDateInvalidMessage},
+        {"1", "1", "40000", kBadDateMessage},
+        {"1", "1", "1e999", kBadDateMessage},
     };
     branches();
     typeLine("101", "3");
