@@ -118,7 +118,9 @@ public:
             {"Form11",
              [this] { return std::make_unique<LoginWindow>(*files.store, files.context, mainScreen, nullptr); }},
         };
-        for (int id = 0; id <= static_cast<int>(ScreenId::PaymentVoucher); ++id) {
+        // Every screen id, and well past the last one, so that an id added
+        // later is walked too; the opener builds nothing for an unknown one.
+        for (int id = 0; id < 64; ++id) {
             const ScreenRequest request{static_cast<ScreenId>(id), mainScreen.fr, mainScreen.mh, 0, ""};
             std::unique_ptr<ScreenWindow> probe = screens_.create(request, nullptr);
             if (!probe) continue;

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "shell/windows/focusmark.h"
+#include "shell/windows/screenstyle.h"
 
 namespace zandrel {
 
@@ -15,7 +15,7 @@ QFont screenFont(int pointSize, bool bold) {
 void applyScreenLook(QApplication& application) {
     application.setLayoutDirection(Qt::RightToLeft);
     application.setFont(screenFont());
-    application.setStyle(new FocusMarkStyle());
+    application.setStyle(new ScreenStyle());
     // A box the user cannot type in looks so: shaded as the grey labels are,
     // in the palette's colours, so that a dark desktop keeps its text readable.
     application.setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: palette(midlight); }"));

@@ -1,11 +1,17 @@
-#include "shell/windows/focusmark.h"
+#include "shell/windows/screenstyle.h"
 
 #include <QPainter>
 #include <QStyleOption>
 
 namespace zandrel {
 
-void FocusMarkStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+int ScreenStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                           QStyleHintReturn* returnData) const {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+void ScreenStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                    const QWidget* widget) const {
     if (element != PE_FrameFocusRect) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -23,7 +29,7 @@ void FocusMarkStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
     painter->restore();
 }
 
-void FocusMarkStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+void ScreenStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
     QProxyStyle::drawControl(element, option, painter, widget);
     // A push button draws no focus frame of its own unless the focus came by
@@ -36,7 +42,7 @@ void FocusMarkStyle::drawControl(ControlElement element, const QStyleOption* opt
     }
 }
 
-void FocusMarkStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+void ScreenStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                         QPainter* painter, const QWidget* widget) const {
     // A drop-down list outlines itself in the highlight colour when it has the
     // focus and the focus came by key; here whenever it has the focus.
