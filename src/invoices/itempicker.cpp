@@ -60,6 +60,16 @@ std::size_t PickerLists::bytesHeld() const {
            columnRecords_.capacity() * sizeof(std::int32_t);
 }
 
+std::vector<std::int32_t> PickerLists::recordsWhoseNameHolds(std::string_view bytes) const {
+    std::vector<std::int32_t> records;
+    for (std::int32_t r = 1; r <= itemCount_; ++r) {
+        const auto& name = entries_[static_cast<std::size_t>(r)].name;
+        const std::string_view stored(reinterpret_cast<const char*>(name.data()), name.size());
+        if (stored.find(bytes) != std::string_view::npos) records.push_back(r);
+    }
+    return records;
+}
+
 Status fillPickerLists(RecordStore& store, std::int32_t branch, PickerLists& lists) {
     lists = PickerLists{};
     const std::int32_t categoryCount = store.recordCount(DataFile::Categories);
@@ -141,6 +151,11 @@ void ItemPickerScreen::openPicker(std::string_view callerCategoryText) {
 
 void ItemPickerScreen::chooseCategory(int position) {
     if (position < 0 || position >= static_cast<int>(co.size())) return;
+    // A category chosen ends the search and lists that category again.
+    if (searching_) {
+        ns.clear();
+        searchChanged();
+    }
     coIndex = position;
     showPage();
 }
@@ -157,6 +172,18 @@ void ItemPickerScreen::showPage() {
         nx2[r].clear();
         nx3[r].clear();
     }
+    if (searching_) {
+        for (int r = 0; r < kPickerRows; ++r) {
+            const std::size_t at = static_cast<std::size_t>(vValue + r);
+            if (at >= found_.size()) break;
+            const std::int32_t record = found_[at];
+            nx1[r] = std::to_string(lists_.pickerCode(record, 0));
+            nx[r] = lists_.pickerName(record, 0);
+            nx2[r] = plainForm(lists_.pickerStock(record, 0));
+            nx3[r] = plainForm(lists_.pickerPrice(record, 0));
+        }
+        return;
+    }
     for (int r = 0; r < kPickerRows; ++r) {
         if (vValue + r > lists_.itemCount()) break;
         const std::int32_t slot = vValue + r + 1;
@@ -167,8 +194,29 @@ void ItemPickerScreen::showPage() {
     }
 }
 
+void ItemPickerScreen::searchChanged() {
+    const std::string typed = toWindows1256(trimBlanks(ns));
+    if (typed.empty()) {
+        if (!searching_) return;
+        searching_ = false;
+        found_.clear();
+        vMaximum = lists_.itemCount() + 1;
+        vValue = pageValue_;
+        showPage();
+        return;
+    }
+    if (!searching_) pageValue_ = vValue;
+    searching_ = true;
+    found_ = lists_.recordsWhoseNameHolds(typed);
+    vMaximum = std::max(0, static_cast<int>(found_.size()) - 1);
+    vValue = 0;
+    showPage();
+}
+
 void ItemPickerScreen::chooseItem(int row) {
     if (row < 0 || row >= kPickerRows) return;
+    // Below the items found a row holds nothing to choose.
+    if (searching_ && nx1[row].empty()) return;
     host_.answer(nx1[row]);
     host_.closeScreen();
 }

@@ -44,6 +44,10 @@ public:
     // The bytes the lists hold on the heap.
     std::size_t bytesHeld() const;
 
+    // The record numbers, in order, of the items whose stored name (`names[0]`,
+    // its Windows-1256 bytes) holds `bytes`.
+    std::vector<std::int32_t> recordsWhoseNameHolds(std::string_view bytes) const;
+
 private:
     friend Status fillPickerLists(RecordStore& store, std::int32_t branch, PickerLists& lists);
 
@@ -83,8 +87,14 @@ public:
     void scrollTo(int value);
     // A double-click on `nx(row)`: hands the row's code to the opener, closes.
     void chooseItem(int row);
-    // Fills the twenty rows from the selected column and the scroll value.
+    // Fills the twenty rows from the selected column and the scroll value,
+    // or, while a search is on, from the items found.
     void showPage();
+    // A change of the search box `ns`: the page lists the items of every
+    // category whose name holds the typed text, compared in the stored form;
+    // an empty box restores the category's page where it stood.
+    void searchChanged();
+    bool searching() const { return searching_; }
 
     const PickerLists& lists() const { return lists_; }
 
@@ -98,6 +108,7 @@ public:
     int vMaximum = 0;             // `V` runs from 0 to the item count + 1
     int vValue = 0;
     std::string lf;               // the caller flag: "1" sales, "2" purchases
+    std::string ns;               // the search box: part of an item name
 
 private:
     RecordStore& store_;
@@ -105,6 +116,9 @@ private:
     ScreenHost& host_;
     PickerLists lists_;
     std::vector<std::int32_t> categoryCodes_;  // [record number - 1]
+    bool searching_ = false;
+    std::vector<std::int32_t> found_;  // record numbers of the items found
+    int pageValue_ = 0;                // `V` of the category's page while a search is on
 };
 
 }  // namespace zandrel

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <memory>
@@ -279,6 +280,107 @@ TEST_F(ItemPickerTest, MemoryGrowsWithItemRecordsNotWithCategories) {
     EXPECT_LE(manyCategories.bytesHeld(), 400 * 80u) << "about one entry per item record";
 }
 
+TEST_F(ItemPickerTest, ASearchListsTheItemsOfEveryCategoryWhoseNameHoldsTheText) {
+    addCategory(10, "مواد");
+    addCategory(20, "مشروبات");
+    addItem(41, 1, "سكر ابيض", 5, 2);
+    addItem(42, 2, "شاي", 1, 3);
+    addItem(43, 0, "سكر بني", 7, 4);
+    addItem(44, 2, "عصير بدون سكر", 2, 5.5);
+    auto screen = open("20");
+    ASSERT_EQ(screen->coIndex, 2);
+    screen->scrollTo(1);
+
+    screen->ns = "سكر";
+    screen->searchChanged();
+    EXPECT_TRUE(screen->searching());
+    EXPECT_EQ(row(*screen, 0), (std::vector<std::string>{"41", stored40("سكر ابيض", 8), "5", "2"}));
+    EXPECT_EQ(row(*screen, 1), (std::vector<std::string>{"43", stored40("سكر بني", 7), "7", "4"}));
+    EXPECT_EQ(row(*screen, 2), (std::vector<std::string>{"44", stored40("عصير بدون سكر", 13), "2", "5.5"}));
+    for (int r = 3; r < kPickerRows; ++r) EXPECT_EQ(row(*screen, r), emptyRow()) << "row " << r;
+    EXPECT_EQ(screen->vValue, 0);
+    EXPECT_EQ(screen->vMaximum, 2);
+    screen->scrollTo(2);
+    EXPECT_EQ(screen->nx1[0], "44");
+    EXPECT_EQ(screen->nx1[1], "");
+    screen->scrollTo(9);
+    EXPECT_EQ(screen->vValue, 2);
+
+    // Clearing the box gives the category's page back where it stood.
+    screen->ns = "  ";
+    screen->searchChanged();
+    EXPECT_FALSE(screen->searching());
+    EXPECT_EQ(screen->coIndex, 2);
+    EXPECT_EQ(screen->vValue, 1);
+    EXPECT_EQ(screen->vMaximum, 5);
+    EXPECT_EQ(screen->nx1[0], "44");
+    EXPECT_EQ(screen->nx1[1], "0");
+    EXPECT_TRUE(host_.messages.empty());
+}
+
+TEST_F(ItemPickerTest, TheSearchComparesInTheStoredForm) {
+    addItem(51, 0, "شاي اخضر");
+    addItem(52, 0, "کیک");  // keheh and Farsi yeh, as a Persian keyboard types them
+    addItem(53, 0, "ABC tea");
+    auto screen = open("");
+    const struct {
+        const char* typed;
+        std::vector<std::string> codes;
+    } cases[] = {
+        {"اخضر", {"51"}},
+        {"  شاي ", {"51"}},   // blanks around the text do not count
+        {"ی", {"51", "52"}},  // Farsi yeh is stored as Arabic yeh
+        {"ي", {"51", "52"}},
+        {"ک", {"52"}},        // keheh has a byte of its own: not Arabic kaf
+        {"ك", {}},
+        {"tea", {"53"}},
+        {"TEA", {}},          // as stored: case counts
+        {"قهوة", {}},
+        {"ي ا", {"51"}},      // across the blank inside the name
+        {"1e999", {}},
+        {std::string(200, 'x').c_str(), {}},
+    };
+    for (const auto& c : cases) {
+        screen->ns = c.typed;
+        screen->searchChanged();
+        std::vector<std::string> shown;
+        for (int r = 0; r < kPickerRows && !screen->nx1[r].empty(); ++r) shown.push_back(screen->nx1[r]);
+        EXPECT_EQ(shown, c.codes) << c.typed;
+    }
+}
+
+TEST_F(ItemPickerTest, AFoundItemIsChosenByItsCodeAndAnEmptyRowChoosesNothing) {
+    addCategory(10, "مواد");
+    addItem(61, 1, "ارز بسمتي");
+    addItem(62, 1, "ارز مصري");
+    addItem(61, 1, "ارز بسمتي");  // a newer record of item 61: listed twice, as in column 0
+    auto screen = open("");
+    screen->ns = "بسمتي";
+    screen->searchChanged();
+    EXPECT_EQ(screen->nx1[0], "61");
+    EXPECT_EQ(screen->nx1[1], "61");
+    screen->chooseItem(5);
+    EXPECT_TRUE(host_.answers.empty());
+    EXPECT_EQ(host_.closeCount, 0);
+    screen->chooseItem(1);
+    EXPECT_EQ(host_.answers, std::vector<std::string>{"61"});
+    EXPECT_EQ(host_.closeCount, 1);
+}
+
+TEST_F(ItemPickerTest, ChoosingACategoryEndsTheSearch) {
+    addCategory(10, "مواد");
+    addItem(71, 1, "ملح");
+    addItem(72, 0, "ملح خشن");
+    auto screen = open("");
+    screen->ns = "ملح";
+    screen->searchChanged();
+    screen->chooseCategory(1);
+    EXPECT_FALSE(screen->searching());
+    EXPECT_EQ(screen->ns, "");
+    EXPECT_EQ(screen->nx1[0], "71");
+    EXPECT_EQ(screen->nx1[1], "0");
+}
+
 // ---- The window ------------------------------------------------------------
 
 class ItemPickerWindowTest : public ItemPickerTest {
@@ -337,6 +439,53 @@ TEST_F(ItemPickerWindowTest, OpensOnTheCallersCategoryAndAnswersTheDoubleClicked
     EXPECT_EQ(window.givenAnswer(), "33");
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+}  // namespace
+}  // namespace zandrel
+
+namespace zandrel {
+namespace {
+
+TEST_F(ItemPickerWindowTest, TypingInTheSearchBoxFiltersThePageAndClearingRestoresIt) {
+    addCategory(10, "خضار");
+    addItem(81, 1, "جزر", 9, 2);
+    addItem(82, 0, "جرجير", 1, 1);
+    addItem(83, 1, "خيار", 3, 1.5);
+    ItemPickerWindow window(*store_, context_, ScreenRequest{ScreenId::ItemPicker, "", "", 1, "10"}, {}, nullptr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* ns = find<QLineEdit>(window, "ns");
+    ASSERT_NE(ns, nullptr);
+    EXPECT_EQ(ns->accessibleDescription(), "ns");
+    EXPECT_EQ(ns->accessibleName(), "بحث");
+    EXPECT_EQ(find<QLabel>(window, "nx1_0")->text(), "81");
+    EXPECT_EQ(find<QLabel>(window, "nx1_1")->text(), "83");
+
+    ns->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), ns);
+    // QTest types Latin letters only: each Arabic letter goes as a key event of its text.
+    const auto type = [](const QString& letter) {
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, letter, Qt::NoModifier);
+    };
+    type(QStringLiteral("ج"));
+    EXPECT_EQ(find<QLabel>(window, "nx1_0")->text(), "81");
+    EXPECT_EQ(find<QLabel>(window, "nx1_1")->text(), "82");
+    EXPECT_EQ(find<QLabel>(window, "nx1_2")->text(), "");
+    EXPECT_EQ(find<QScrollBar>(window, "V")->maximum(), 1);
+    type(QStringLiteral("ر"));
+    EXPECT_EQ(find<QLabel>(window, "nx1_0")->text(), "82");
+    EXPECT_EQ(find<QLabel>(window, "nx1_1")->text(), "");
+    EXPECT_EQ(find<QScrollBar>(window, "V")->maximum(), 0);
+
+    ns->clear();
+    EXPECT_EQ(find<QLabel>(window, "nx1_1")->text(), "83");
+    EXPECT_EQ(find<QScrollBar>(window, "V")->maximum(), 4);
+
+    ns->setText(QStringLiteral("جرجير"));
+    QTest::mouseDClick(find<QLabel>(window, "nx_0"), Qt::LeftButton);
+    EXPECT_EQ(window.givenAnswer(), "82");
+    EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace

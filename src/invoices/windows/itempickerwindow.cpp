@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 
 #include "shell/windows/twips.h"
@@ -23,6 +24,9 @@ constexpr int kPriceWidth = 1605;
 constexpr int kCaptionTop = 600;
 constexpr int kFirstRowTop = 960;
 constexpr int kRowHeight = 360;
+constexpr int kGap = 60;
+constexpr int kSearchCaptionWidth = 450;
+constexpr int kSearchWidth = 2100;
 constexpr TwipsArea kArea{kWidth, kRowHeight};
 
 // A grey label at its place.
@@ -60,6 +64,16 @@ ItemPickerWindow::ItemPickerWindow(RecordStore& store, WorkContext& context,
 
     lf_ = gridLabel(this, kWidth - kMargin - 600, kMargin, 600);
 
+    // The search by name, beside the category list.
+    ns_ = new QLineEdit(this);
+    ns_->setAccessibleName(QStringLiteral("بحث"));
+    ns_->setPlaceholderText(QStringLiteral("جزء من اسم الصنف"));
+    ns_->setClearButtonEnabled(true);
+    const int searchRight = nameRight + 4200 + kGap;
+    auto* searchCaption = makeCaption(QStringLiteral("بحث"), ns_, this);
+    kArea.place(searchCaption, searchRight, kMargin, kSearchCaptionWidth, 390);
+    kArea.place(ns_, searchRight + kSearchCaptionWidth, kMargin, kSearchWidth, 390);
+
     columnCaption(this, "tare1(0)", QStringLiteral("الصنف"), nameRight, kNameWidth);
     columnCaption(this, "tare1(5)", QStringLiteral("الكود"), codeRight, kCodeWidth);
     columnCaption(this, "tare1(1)", QStringLiteral("الموجود"), stockRight, kStockWidth);
@@ -90,7 +104,9 @@ ItemPickerWindow::ItemPickerWindow(RecordStore& store, WorkContext& context,
         {co_, screen_.coIndex, "co", &screen_.co},
         {v_, screen_.vValue, "V", &screen_.vMaximum},
         {lf_, screen_.lf, "lf"},
+        {ns_, screen_.ns, "ns"},
     });
+    on(ns_, &QLineEdit::textChanged, &ItemPickerScreen::searchChanged);
     on(co_, &QComboBox::currentIndexChanged, &ItemPickerScreen::chooseCategory);
     on(v_, &QScrollBar::valueChanged, &ItemPickerScreen::scrollTo);
 

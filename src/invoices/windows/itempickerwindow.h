@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QScrollBar;
 
 namespace zandrel {
@@ -33,6 +34,7 @@ private:
     QComboBox* co_ = nullptr;
     QScrollBar* v_ = nullptr;
     QLabel* lf_ = nullptr;
+    QLineEdit* ns_ = nullptr;  // the search by name
     std::array<QLabel*, kPickerRows> nx_{};
     std::array<QLabel*, kPickerRows> nx1_{};
     std::array<QLabel*, kPickerRows> nx2_{};
