@@ -6,27 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "store/datafiles.h"
 #include "store/workcontext.h"
-#include "support/tempdir.h"
+#include "support/storefixture.h"
 
 namespace zandrel::testing {
 
-class InvoiceFiles {
+class InvoiceFiles : public StoreFixture {
 public:
     static constexpr int kBranch = 2;
 
     InvoiceFiles() {
-        const Status status = RecordStore::open(dir.path(), store);
-        EXPECT_TRUE(status.isOk()) << status.message();
         context.accountantNumber = 1;
         context.branchNumber = kBranch;
         context.dateText = workingDateText("1445/03/07");
@@ -98,19 +92,6 @@ public:
         store->recordCount(file);
     }
 
-    template <class R>
-    R read(DataFile file, std::int32_t number) {
-        R record;
-        const Status status = store->readRecord(file, number, record);
-        EXPECT_TRUE(status.isOk()) << status.message();
-        return record;
-    }
-
-    // The whole file as it is on disk.
-    std::vector<std::uint8_t> fileBytes(DataFile file) const {
-        std::ifstream in(dir.path() / dataFileInfo(file).name, std::ios::binary);
-        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
     // The bytes of record `number` of a file, read from disk.
     std::vector<std::uint8_t> recordBytes(DataFile file, std::int32_t number, std::size_t size) const {
         const auto all = fileBytes(file);
@@ -118,39 +99,9 @@ public:
         if (all.size() < start + size) return {};
         return std::vector<std::uint8_t>(all.begin() + start, all.begin() + start + size);
     }
-    // Every file of the directory, for a check that nothing was written.
-    std::map<int, std::vector<std::uint8_t>> allFiles() const {
-        std::map<int, std::vector<std::uint8_t>> files;
-        for (int f = 1; f <= kDataFileCount; ++f) files[f] = fileBytes(static_cast<DataFile>(f));
-        return files;
-    }
 
-    TempDir dir;
-    std::unique_ptr<RecordStore> store;
     WorkContext context;
 };
-
-// Little-endian values at a byte offset.
-inline std::int16_t i16At(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return static_cast<std::int16_t>(b.at(at) | (b.at(at + 1) << 8));
-}
-inline std::int32_t i32At(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b.at(at)) |
-                                     static_cast<std::uint32_t>(b.at(at + 1)) << 8 |
-                                     static_cast<std::uint32_t>(b.at(at + 2)) << 16 |
-                                     static_cast<std::uint32_t>(b.at(at + 3)) << 24);
-}
-inline double f64At(const std::vector<std::uint8_t>& b, std::size_t at) {
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = bits << 8 | b.at(at + i);
-    double value;
-    std::memcpy(&value, &bits, 8);
-    return value;
-}
-// The bytes of a text field as stored.
-inline std::string textAt(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t size) {
-    return std::string(b.begin() + at, b.begin() + at + size);
-}
 
 // An item figure row r of branch b: 232 + (r × 51 + b) × 8.
 inline std::size_t figureOffset(int row, int branch) { return 232 + (row * 51 + branch) * 8; }

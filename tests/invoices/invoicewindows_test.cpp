@@ -30,27 +30,10 @@ namespace zandrel {
 namespace {
 
 using testing::InvoiceFiles;
-
-// Little-endian writers for the expected bytes.
-void put16(std::vector<std::uint8_t>& b, std::size_t at, std::int16_t v) {
-    const auto u = static_cast<std::uint16_t>(v);
-    b.at(at) = u & 0xFF;
-    b.at(at + 1) = u >> 8;
-}
-void put32(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int i = 0; i < 4; ++i) b.at(at + i) = (u >> (8 * i)) & 0xFF;
-}
-void putF64(std::vector<std::uint8_t>& b, std::size_t at, double v) {
-    std::uint64_t u;
-    std::memcpy(&u, &v, 8);
-    for (int i = 0; i < 8; ++i) b.at(at + i) = (u >> (8 * i)) & 0xFF;
-}
-// A text field: Windows-1256 bytes padded with blanks.
-void putText(std::vector<std::uint8_t>& b, std::size_t at, std::size_t size, const std::string& utf8) {
-    const std::string bytes = toWindows1256(utf8);
-    for (std::size_t i = 0; i < size; ++i) b.at(at + i) = i < bytes.size() ? bytes[i] : ' ';
-}
+using testing::put16;
+using testing::put32;
+using testing::putF64;
+using testing::putText;
 
 // The bytes of a record inside a copy of its whole file.
 class FileImage {

@@ -6,7 +6,7 @@
 namespace zandrel::testing {
 namespace {
 
-class CategoriesTest : public StoreFixture {
+class CategoriesTest : public MasterDataTest {
 protected:
     CategoryRecord category(std::int32_t number, std::int32_t code, const std::string& name) {
         CategoryRecord record;
@@ -30,7 +30,7 @@ TEST_F(CategoriesTest, NewCategoryInEmptyFileIsRecordOneWithItsStamp) {
     ASSERT_EQ(bytes.size(), 64u);
     EXPECT_EQ(i32At(bytes, 0), 1);
     EXPECT_EQ(i32At(bytes, 4), 5);
-    EXPECT_EQ(textAt(bytes, 8, 40), padded("ألبان", 40));
+    EXPECT_EQ(decodedTextAt(bytes, 8, 40), padded("ألبان", 40));
     EXPECT_EQ(i32At(bytes, 48), 3);
     EXPECT_EQ(i32At(bytes, 52), 1);
     EXPECT_EQ(f64At(bytes, 56), *dayCountFromHijri(1426, 3, 7));
@@ -91,9 +91,9 @@ TEST_F(CategoriesTest, BroughtUpCategoryIsRewrittenInPlaceWithoutTheCheck) {
     ASSERT_EQ(bytes.size(), 128u);
     EXPECT_EQ(i32At(bytes, 0), 1);
     EXPECT_EQ(i32At(bytes, 4), 5);
-    EXPECT_EQ(textAt(bytes, 8, 40), padded("ألبان طازجة", 40));
+    EXPECT_EQ(decodedTextAt(bytes, 8, 40), padded("ألبان طازجة", 40));
     EXPECT_EQ(f64At(bytes, 56), *dayCountFromHijri(1426, 3, 7));
-    EXPECT_EQ(textAt(bytes, 64 + 8, 40), padded("خضار", 40));
+    EXPECT_EQ(decodedTextAt(bytes, 64 + 8, 40), padded("خضار", 40));
     EXPECT_EQ(screen.lf, "3");
     // The newest record stands in row 0.
     EXPECT_EQ(screen.list.rows[0].cells[0], "2");

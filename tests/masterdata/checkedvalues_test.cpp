@@ -19,7 +19,7 @@ constexpr const char* kBadSupplierNumber = "ادخل رقم مورد صحيح";
 constexpr const char* kBadDate = "التاريخ غير صحيح";
 constexpr const char* kNumberExists = "الرقم موجود";
 
-class ItemCardValuesTest : public StoreFixture {
+class ItemCardValuesTest : public MasterDataTest {
 protected:
     void SetUp() override {
         put(DataFile::Categories, 1, categoryRecord(1, 40, "ألبان"));
@@ -163,7 +163,7 @@ TEST_F(ItemCardValuesTest, FiguresShowWithoutExponentAndSaveBackUnchanged) {
     for (int k = 0; k < 5; ++k) EXPECT_EQ(saved.figure(rows[k], context.branchNumber), figures[k]) << k;
 }
 
-class SupplierValuesTest : public StoreFixture {
+class SupplierValuesTest : public MasterDataTest {
 protected:
     SuppliersScreen screen{*store, context, host};
 };
@@ -189,7 +189,7 @@ TEST_F(SupplierValuesTest, CreditThatIsNotFiniteIsRefusedAndNothingWritten) {
     EXPECT_EQ(screen.list.rows[0].cells[4], "100000");
 }
 
-class CategoryValuesTest : public StoreFixture {
+class CategoryValuesTest : public MasterDataTest {
 protected:
     void SetUp() override {
         put(DataFile::Categories, 1, categoryRecord(1, 5, "ألبان"));

@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::size_t kSlot = 12440;
 
-class CustomersTest : public StoreFixture {
+class CustomersTest : public MasterDataTest {
 protected:
     CustomersScreen screen{*store, context, host};
 };
@@ -24,14 +24,14 @@ TEST_F(CustomersTest, FirstCustomerFillsAWholeSlotAndTheSecondFollowsIt) {
     auto bytes = fileBytes(DataFile::Customers);
     ASSERT_EQ(bytes.size(), kSlot);
     EXPECT_EQ(i32At(bytes, 0), 1);
-    EXPECT_EQ(textAt(bytes, 4, 40), padded("سالم", 40));
+    EXPECT_EQ(decodedTextAt(bytes, 4, 40), padded("سالم", 40));
     EXPECT_EQ(i32At(bytes, 44), 0);
-    EXPECT_TRUE(zeroBytes(bytes, 48, 600));
-    EXPECT_TRUE(zeroBytes(bytes, 648, 52));
+    EXPECT_TRUE(allZero(bytes, 48, 600));
+    EXPECT_TRUE(allZero(bytes, 648, 52));
     EXPECT_EQ(i32At(bytes, 700), 3);
     EXPECT_EQ(i32At(bytes, 704), 1);
     EXPECT_EQ(f64At(bytes, 708), *dayCountFromHijri(1426, 3, 7));
-    EXPECT_TRUE(zeroBytes(bytes, 716, kSlot - 716));
+    EXPECT_TRUE(allZero(bytes, 716, kSlot - 716));
     EXPECT_EQ(screen.lf, "2");
     EXPECT_EQ(screen.list.mg, "1");
     EXPECT_EQ(host.focus(), "nx");
@@ -43,9 +43,9 @@ TEST_F(CustomersTest, FirstCustomerFillsAWholeSlotAndTheSecondFollowsIt) {
     bytes = fileBytes(DataFile::Customers);
     ASSERT_EQ(bytes.size(), 2 * kSlot);
     EXPECT_EQ(i32At(bytes, kSlot), 2);
-    EXPECT_EQ(textAt(bytes, kSlot + 4, 40), padded("فهد", 40));
-    EXPECT_EQ(textAt(bytes, kSlot + 48, 50), padded("يسكن في الحي", 50));
-    EXPECT_TRUE(zeroBytes(bytes, kSlot + 98, 550));
+    EXPECT_EQ(decodedTextAt(bytes, kSlot + 4, 40), padded("فهد", 40));
+    EXPECT_EQ(decodedTextAt(bytes, kSlot + 48, 50), padded("يسكن في الحي", 50));
+    EXPECT_TRUE(allZero(bytes, kSlot + 98, 550));
     EXPECT_EQ(screen.rx, "");
     EXPECT_EQ(screen.list.rows[0].cells[0], "2");
     EXPECT_EQ(screen.list.rows[0].cells[2], "يسكن في الحي");
@@ -57,7 +57,7 @@ TEST_F(CustomersTest, BlankInformationLeavesTheDetailsZero) {
     screen.nx = "سالم";
     screen.rx = "   ";
     screen.save();
-    EXPECT_TRUE(zeroBytes(fileBytes(DataFile::Customers), 48, 600));
+    EXPECT_TRUE(allZero(fileBytes(DataFile::Customers), 48, 600));
 }
 
 TEST_F(CustomersTest, ThreeCustomersAndTheSettlementOfARow) {

@@ -11,7 +11,7 @@ namespace {
 constexpr std::size_t kItem = 12440;
 std::size_t figureOffset(int row, int branch) { return 232 + static_cast<std::size_t>(row * 51 + branch) * 8; }
 
-class ItemCardTest : public StoreFixture {
+class ItemCardTest : public MasterDataTest {
 protected:
     void SetUp() override {
         CategoryRecord dairy;
@@ -82,13 +82,13 @@ TEST_F(ItemCardTest, NewCodeInEmptyFileGrowsTheIndexToItsCode) {
     EXPECT_EQ(i32At(items, 4), 25);
     EXPECT_EQ(i32At(items, 8), 41);
     EXPECT_EQ(i16At(items, 12), 2);
-    EXPECT_EQ(textAt(items, 14, 40), padded("فواكه", 40));
-    EXPECT_EQ(textAt(items, 72, 40), padded("حليب", 40));
-    EXPECT_EQ(textAt(items, 112, 40), padded("لبن", 40));
+    EXPECT_EQ(decodedTextAt(items, 14, 40), padded("فواكه", 40));
+    EXPECT_EQ(decodedTextAt(items, 72, 40), padded("حليب", 40));
+    EXPECT_EQ(decodedTextAt(items, 112, 40), padded("لبن", 40));
     EXPECT_EQ(f64At(items, figureOffset(kStock, 1)), 12);
     EXPECT_EQ(f64At(items, figureOffset(kSalePrice, 1)), 3.5);
     EXPECT_EQ(i32At(items, 12344 + 12), 7);
-    EXPECT_EQ(textAt(items, 12364, 60), padded("طازج", 60));
+    EXPECT_EQ(decodedTextAt(items, 12364, 60), padded("طازج", 60));
     EXPECT_EQ(i32At(items, 12424), 3);
     EXPECT_EQ(i32At(items, 12428), 1);
     EXPECT_EQ(f64At(items, 12432), *dayCountFromHijri(1426, 3, 7));
@@ -121,7 +121,7 @@ TEST_F(ItemCardTest, SavingTwiceAppendsAndLeavesTheFirstRecordAsItWas) {
     EXPECT_TRUE(std::equal(first.begin(), first.end(), items.begin()));
     EXPECT_EQ(i32At(items, kItem), 2);
     EXPECT_EQ(i32At(items, kItem + 4), 7);
-    EXPECT_EQ(textAt(items, kItem + 72, 40), padded("أرز بسمتي", 40));
+    EXPECT_EQ(decodedTextAt(items, kItem + 72, 40), padded("أرز بسمتي", 40));
     EXPECT_EQ(i32At(fileBytes(DataFile::ItemIndex), 24), 2);
     EXPECT_EQ(card.lf, "2");
 }
@@ -164,7 +164,7 @@ TEST_F(ItemCardTest, SaveInBranchTwoCarriesBranchOneAndTheSalesRows) {
     EXPECT_EQ(i32At(items, kItem + 7984), 9);
     EXPECT_EQ(i32At(items, kItem + 7984 + 20), 2);
     EXPECT_EQ(i32At(items, kItem + 12024), 1);
-    EXPECT_EQ(textAt(items, kItem + 12044 + 150, 30), padded("لا يظهر", 30));
+    EXPECT_EQ(decodedTextAt(items, kItem + 12044 + 150, 30), padded("لا يظهر", 30));
     EXPECT_EQ(i32At(items, kItem + 12428), 2);
 }
 
@@ -204,17 +204,17 @@ TEST_F(ItemCardTest, LookupFillsEveryBoxAsStoredAndTheSaveWritesThemBackTrimmed)
     EXPECT_EQ(i32At(items, at + 0), 2);
     EXPECT_EQ(i32At(items, at + 8), 41);
     EXPECT_EQ(i16At(items, at + 12), 2);
-    EXPECT_EQ(textAt(items, at + 14, 40), padded("فواكه", 40));
+    EXPECT_EQ(decodedTextAt(items, at + 14, 40), padded("فواكه", 40));
     EXPECT_EQ(i16At(items, at + 54), 9);
     EXPECT_EQ(i16At(items, at + 60), 11);
     EXPECT_EQ(i16At(items, at + 66), 1427);
-    EXPECT_EQ(textAt(items, at + 72 + 40, 40), padded("صامولي", 40));
-    EXPECT_EQ(textAt(items, at + 72 + 80, 40), padded("عيش", 40));
+    EXPECT_EQ(decodedTextAt(items, at + 72 + 40, 40), padded("صامولي", 40));
+    EXPECT_EQ(decodedTextAt(items, at + 72 + 80, 40), padded("عيش", 40));
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(textAt(items, at + 12044 + 30u * i, 30), padded("مورد " + std::to_string(i), 30)) << i;
+        EXPECT_EQ(decodedTextAt(items, at + 12044 + 30u * i, 30), padded("مورد " + std::to_string(i), 30)) << i;
         EXPECT_EQ(i32At(items, at + 12344 + 4u * i), 30 + i) << i;
     }
-    EXPECT_EQ(textAt(items, at + 12364, 60), padded("يومي", 60));
+    EXPECT_EQ(decodedTextAt(items, at + 12364, 60), padded("يومي", 60));
     EXPECT_EQ(card.ms[0], "");
     EXPECT_EQ(card.td, "");
 }

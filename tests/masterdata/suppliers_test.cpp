@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::size_t kParty = 716;
 
-class SuppliersTest : public StoreFixture {
+class SuppliersTest : public MasterDataTest {
 protected:
     PartyRecord supplier(std::int32_t number, const std::string& name, std::int32_t code) {
         PartyRecord record;
@@ -50,12 +50,12 @@ TEST_F(SuppliersTest, FirstSupplierTakesItsRecordNumberAsItsCode) {
     const auto bytes = fileBytes(DataFile::Suppliers);
     ASSERT_EQ(bytes.size(), kParty);
     EXPECT_EQ(i32At(bytes, 0), 1);
-    EXPECT_EQ(textAt(bytes, 4, 40), padded("النور", 40));
+    EXPECT_EQ(decodedTextAt(bytes, 4, 40), padded("النور", 40));
     EXPECT_EQ(i32At(bytes, 44), 1);
-    EXPECT_EQ(textAt(bytes, 48, 50), padded("شارع الملك", 50));
-    EXPECT_EQ(textAt(bytes, 48 + 50, 50), std::string(50, ' '));
-    EXPECT_EQ(textAt(bytes, 48 + 500, 50), padded("ملاحظة", 50));
-    EXPECT_TRUE(zeroBytes(bytes, 48 + 550, 50));
+    EXPECT_EQ(decodedTextAt(bytes, 48, 50), padded("شارع الملك", 50));
+    EXPECT_EQ(decodedTextAt(bytes, 48 + 50, 50), std::string(50, ' '));
+    EXPECT_EQ(decodedTextAt(bytes, 48 + 500, 50), padded("ملاحظة", 50));
+    EXPECT_TRUE(allZero(bytes, 48 + 550, 50));
     EXPECT_EQ(f64At(bytes, 658), 40);
     EXPECT_EQ(i32At(bytes, 700), 3);
     EXPECT_EQ(i32At(bytes, 704), 1);
@@ -101,7 +101,7 @@ TEST_F(SuppliersTest, NameSearchYesBringsUpAndTheSaveKeepsWhatItDoesNotEdit) {
     EXPECT_EQ(i16At(bytes, r3 + 694), 7);
     EXPECT_EQ(i16At(bytes, r3 + 696), 3);
     EXPECT_EQ(i16At(bytes, r3 + 698), 1426);
-    EXPECT_EQ(textAt(bytes, r3 + 48 + 550, 50), padded("سطر لا يظهر", 50));
+    EXPECT_EQ(decodedTextAt(bytes, r3 + 48 + 550, 50), padded("سطر لا يظهر", 50));
     EXPECT_EQ(screen.list.rows[0].cells,
               (std::vector<std::string>{"3", "الفجر", "شارع الفجر", "250.5", "500", "750.5", "1426/3/7"}));
 }
@@ -197,7 +197,7 @@ TEST_F(SuppliersTest, SaveShowsTheNewestInRowZeroAndLeavesTheScrollBarWhereItWas
     EXPECT_EQ(i32At(bytes, 7 * kParty), 8);
     EXPECT_EQ(i32At(bytes, 7 * kParty + 44), 80);
     // A new supplier starts from zeros: no totals, no last invoice.
-    EXPECT_TRUE(zeroBytes(bytes, 7 * kParty + 648, 52));
+    EXPECT_TRUE(allZero(bytes, 7 * kParty + 648, 52));
 }
 
 TEST_F(SuppliersTest, EnterWalksTheInformationBoxes) {

@@ -20,7 +20,7 @@
 namespace zandrel::testing {
 namespace {
 
-class WindowsTest : public StoreFixture {
+class WindowsTest : public MasterDataTest {
 protected:
     void open(ScreenWindow& window) {
         window.show();
@@ -66,7 +66,7 @@ TEST_F(WindowsTest, CategoryTypedAndSaved) {
     ASSERT_EQ(bytes.size(), 64u);
     EXPECT_EQ(i32At(bytes, 0), 1);
     EXPECT_EQ(i32At(bytes, 4), 5);
-    EXPECT_EQ(textAt(bytes, 8, 40), padded("ألبان", 40));
+    EXPECT_EQ(decodedTextAt(bytes, 8, 40), padded("ألبان", 40));
     EXPECT_EQ(focused(), "fa");
     auto* l1 = window.findChild<QLabel*>("l1_0");
     ASSERT_NE(l1, nullptr);
@@ -120,8 +120,8 @@ TEST_F(WindowsTest, ItemTypedAlongTheCardsPathAndSaved) {
     EXPECT_EQ(i32At(items, 4), 25);
     EXPECT_EQ(i32At(items, 8), 40);
     EXPECT_EQ(i16At(items, 12), 1);
-    EXPECT_EQ(textAt(items, 72, 40), padded("حليب", 40));
-    EXPECT_EQ(textAt(items, 112, 40), padded("لبن", 40));
+    EXPECT_EQ(decodedTextAt(items, 72, 40), padded("حليب", 40));
+    EXPECT_EQ(decodedTextAt(items, 112, 40), padded("لبن", 40));
     const double expected[kFigureRows] = {12, 3, 0, 0, 0, 0, 0, 0, 0, 0, 4.5, 0, 6, 6.5, 0, 0, 0, 0, 0};
     for (int row = 0; row < kFigureRows; ++row)
         EXPECT_EQ(f64At(items, 232 + static_cast<std::size_t>(row * 51 + 1) * 8), expected[row]) << row;
@@ -156,9 +156,9 @@ TEST_F(WindowsTest, SupplierTypedAndSaved) {
     const auto bytes = fileBytes(DataFile::Suppliers);
     ASSERT_EQ(bytes.size(), 716u);
     EXPECT_EQ(i32At(bytes, 0), 1);
-    EXPECT_EQ(textAt(bytes, 4, 40), padded("شركة النور", 40));
+    EXPECT_EQ(decodedTextAt(bytes, 4, 40), padded("شركة النور", 40));
     EXPECT_EQ(i32At(bytes, 44), 1);
-    EXPECT_EQ(textAt(bytes, 48, 50), padded("شارع الملك", 50));
+    EXPECT_EQ(decodedTextAt(bytes, 48, 50), padded("شارع الملك", 50));
     EXPECT_EQ(f64At(bytes, 658), 750);
     EXPECT_EQ(f64At(bytes, 708), *dayCountFromHijri(1426, 3, 7));
     EXPECT_EQ(focused(), "nx");
@@ -211,8 +211,8 @@ TEST_F(WindowsTest, CustomerTypedAndSaved) {
     QTest::keyClick(window.windowHandle(), Qt::Key_Space);
     const auto bytes = fileBytes(DataFile::Customers);
     ASSERT_EQ(bytes.size(), 12440u);
-    EXPECT_EQ(textAt(bytes, 4, 40), padded("سالم", 40));
-    EXPECT_EQ(textAt(bytes, 48, 50), padded("الحي الشرقي", 50));
+    EXPECT_EQ(decodedTextAt(bytes, 4, 40), padded("سالم", 40));
+    EXPECT_EQ(decodedTextAt(bytes, 48, 50), padded("الحي الشرقي", 50));
     EXPECT_EQ(fromQt(window.findChild<QLabel*>("l2_0")->text()), "الحي الشرقي");
     EXPECT_EQ(fromQt(window.findChild<QLabel*>("lf")->text()), "2");
     EXPECT_EQ(focused(), "nx");

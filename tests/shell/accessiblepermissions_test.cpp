@@ -14,7 +14,7 @@
 
 #include "support/guiapp.h"
 #include "shell/windows/accountantswindow.h"
-#include "store_support.h"
+#include "support/storefixture.h"
 
 namespace zandrel {
 namespace {
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(AccessiblePermissionsTest, ToggleActionSetsThePermissionThatTheSaveWrites) {
-    AccountantsWindow window(files.store(), context,
+    AccountantsWindow window(*files.store, context,
                              ScreenRequest{ScreenId::Accountants, {}, {}, 0, {}}, {}, nullptr);
     window.show();
     window.findChild<QLineEdit*>(QStringLiteral("nx"))->setText(QStringLiteral("سالم"));
@@ -71,7 +71,7 @@ TEST_F(AccessiblePermissionsTest, ToggleActionSetsThePermissionThatTheSaveWrites
         for (int i : c.toggled) EXPECT_TRUE(permission(window, i)->isChecked()) << i;
         save(window);
         ++record;
-        ASSERT_EQ(files.store().recordCount(DataFile::Accountants), record);
+        ASSERT_EQ(files.store->recordCount(DataFile::Accountants), record);
         const AccountantRecord saved = files.accountant(record);
         for (int i = 0; i < 8; ++i) {
             const bool on = std::find(c.toggled.begin(), c.toggled.end(), i) != c.toggled.end();
@@ -86,7 +86,7 @@ TEST_F(AccessiblePermissionsTest, ToggleActionSetsThePermissionThatTheSaveWrites
 TEST_F(AccessiblePermissionsTest, LoadedPermissionsStayUntilTheirButtonChanges) {
     files.addAccountant({"أحمد", "1", {2, 1, 0, 0, 0, 0, 0, 2}, {5, 6, 7}, ""});
     files.addAccountant({"سالم", "2", {}, {}, ""});
-    AccountantsWindow window(files.store(), context,
+    AccountantsWindow window(*files.store, context,
                              ScreenRequest{ScreenId::Accountants, {}, {}, 0, {}}, {}, nullptr);
     window.show();
     auto* bar = window.findChild<QScrollBar*>(QStringLiteral("v"));

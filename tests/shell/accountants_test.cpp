@@ -9,7 +9,7 @@
 #include "support/recordinghost.h"
 #include "store/hijri.h"
 #include "store/text.h"
-#include "store_support.h"
+#include "support/storefixture.h"
 
 namespace zandrel {
 namespace {
@@ -23,7 +23,7 @@ protected:
     AccountantsTest() { context.dateText = workingDateText("1426/03/05"); }
 
     AccountantsScreen& open() {
-        screen = std::make_unique<AccountantsScreen>(files.store(), context, host);
+        screen = std::make_unique<AccountantsScreen>(*files.store, context, host);
         screen->load();
         return *screen;
     }
@@ -33,7 +33,7 @@ protected:
         return numbers;
     }
     std::vector<std::uint8_t> fileBytes() const {
-        std::ifstream in(files.directory() / dataFileInfo(DataFile::Accountants).name, std::ios::binary);
+        std::ifstream in(files.dir.path() / dataFileInfo(DataFile::Accountants).name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
@@ -139,7 +139,7 @@ TEST_F(AccountantsTest, AChangedRowKeepsItsBalancesAndTheOtherPermissions) {
     files.addAccountant({"خالد", "3", {}, {}, ""});
     AccountantRecord stored = files.accountant(2);
     stored.permissions[20] = 9;  // an element this screen never shows
-    ASSERT_TRUE(files.store().writeRecord(DataFile::Accountants, 2, stored));
+    ASSERT_TRUE(files.store->writeRecord(DataFile::Accountants, 2, stored));
     const AccountantRecord first = files.accountant(1);
     context = WorkContext{1, 3, workingDateText("1427/01/10")};
 
@@ -158,7 +158,7 @@ TEST_F(AccountantsTest, AChangedRowKeepsItsBalancesAndTheOtherPermissions) {
     accountants.save();
 
     const AccountantRecord saved = files.accountant(2);
-    EXPECT_EQ(files.store().recordCount(DataFile::Accountants), 3);
+    EXPECT_EQ(files.store->recordCount(DataFile::Accountants), 3);
     EXPECT_EQ(saved.recordNumber, 2);
     EXPECT_EQ(saved.name.shown(), "سالم");
     EXPECT_EQ(saved.password.shown(), "سر");
@@ -181,12 +181,12 @@ TEST_F(AccountantsTest, AfterASaveTheNextSaveAppends) {
     accountants.clickNumber(0);
     accountants.nx = "أحمد علي";
     accountants.save();
-    EXPECT_EQ(files.store().recordCount(DataFile::Accountants), 1);
+    EXPECT_EQ(files.store->recordCount(DataFile::Accountants), 1);
     EXPECT_EQ(files.accountant(1).name.shown(), "أحمد علي");
 
     accountants.nx = "سالم";
     accountants.save();
-    EXPECT_EQ(files.store().recordCount(DataFile::Accountants), 2);
+    EXPECT_EQ(files.store->recordCount(DataFile::Accountants), 2);
     const AccountantRecord added = files.accountant(2);
     EXPECT_EQ(added.recordNumber, 2);
     EXPECT_EQ(added.name.shown(), "سالم");
@@ -202,7 +202,7 @@ TEST_F(AccountantsTest, EnterWalksTheBoxesToSaveWithoutSaving) {
     accountants.enterInInfo();
     accountants.enterInPassword();
     EXPECT_EQ(host.focusMoves, (std::vector<std::string>{"rx", "pas", "Command4"}));
-    EXPECT_EQ(files.store().recordCount(DataFile::Accountants), 0);
+    EXPECT_EQ(files.store->recordCount(DataFile::Accountants), 0);
 }
 
 TEST_F(AccountantsTest, AClickOnAnEmptyRowAndCancelChangeNothing) {
@@ -216,7 +216,7 @@ TEST_F(AccountantsTest, AClickOnAnEmptyRowAndCancelChangeNothing) {
     EXPECT_TRUE(host.focusMoves.empty());
     accountants.cancel();
     EXPECT_EQ(host.closeCount, 1);
-    EXPECT_EQ(files.store().recordCount(DataFile::Accountants), 1);
+    EXPECT_EQ(files.store->recordCount(DataFile::Accountants), 1);
 }
 
 }  // namespace

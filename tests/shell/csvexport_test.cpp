@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "store/hijri.h"
-#include "store_support.h"
+#include "support/storefixture.h"
 #include "support/filebytes.h"
 #include "support/tempdir.h"
 
@@ -102,7 +102,7 @@ constexpr DataFile kAll[] = {
 class CsvExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RecordStore& store = files.store();
+        RecordStore& store = *files.store;
         const double saved = *dayCountFromText("1448/07/15");
 
         CategoryRecord category;
@@ -204,18 +204,18 @@ protected:
 
         for (DataFile file : kAll) {
             store.recordCount(file);
-            before[file] = fileBytes(files.directory() / dataFileInfo(file).name);
+            before[file] = fileBytes(files.dir.path() / dataFileInfo(file).name);
         }
     }
 
     template <class R>
     void write(DataFile file, std::int32_t number, const R& record) {
-        ASSERT_TRUE(files.store().writeRecord(file, number, record));
+        ASSERT_TRUE(files.store->writeRecord(file, number, record));
     }
 
     void expectDataFilesUnchanged() {
         for (DataFile file : kAll)
-            EXPECT_EQ(fileBytes(files.directory() / dataFileInfo(file).name), before[file])
+            EXPECT_EQ(fileBytes(files.dir.path() / dataFileInfo(file).name), before[file])
                 << dataFileInfo(file).name;
     }
 
@@ -241,7 +241,7 @@ TEST_F(CsvExportTest, FileNamesFollowTheDataFiles) {
 
 TEST_F(CsvExportTest, EveryFileReadsBackAsItsRecordsWithTheDataFilesUnchanged) {
     std::vector<std::int64_t> reports;
-    const ExportResult result = exportCsv(files.store(), out.path(), [&](std::int64_t done, std::int64_t total) {
+    const ExportResult result = exportCsv(*files.store, out.path(), [&](std::int64_t done, std::int64_t total) {
         reports.push_back(done);
         EXPECT_LE(done, total);
         return true;
@@ -260,7 +260,7 @@ TEST_F(CsvExportTest, EveryFileReadsBackAsItsRecordsWithTheDataFilesUnchanged) {
     for (DataFile file : kAll) {
         sheets[file] = readSheet(out.path() / csvFileName(file));
         EXPECT_EQ(sheets[file].header, csvHeader(file)) << dataFileInfo(file).name;
-        EXPECT_EQ(static_cast<std::int32_t>(sheets[file].rows.size()), files.store().recordCount(file))
+        EXPECT_EQ(static_cast<std::int32_t>(sheets[file].rows.size()), files.store->recordCount(file))
             << dataFileInfo(file).name;
     }
 
@@ -352,7 +352,7 @@ TEST_F(CsvExportTest, EveryFileReadsBackAsItsRecordsWithTheDataFilesUnchanged) {
 }
 
 TEST_F(CsvExportTest, NoPasswordLeavesTheDataFolder) {
-    ASSERT_EQ(exportCsv(files.store(), out.path(), [](std::int64_t, std::int64_t) { return true; }).outcome,
+    ASSERT_EQ(exportCsv(*files.store, out.path(), [](std::int64_t, std::int64_t) { return true; }).outcome,
               ExportOutcome::Done);
     const auto header = csvHeader(DataFile::Accountants);
     EXPECT_EQ(std::count(header.begin(), header.end(), "password"), 0);
@@ -365,7 +365,7 @@ TEST_F(CsvExportTest, CancellingLeavesTheFolderAsItWas) {
     testing::writeFileBytes(out.path() / csvFileName(DataFile::Items), {'o', 'l', 'd'});
     for (int allowed : {0, 1}) {
         int calls = 0;
-        const ExportResult result = exportCsv(files.store(), out.path(), [&](std::int64_t, std::int64_t) {
+        const ExportResult result = exportCsv(*files.store, out.path(), [&](std::int64_t, std::int64_t) {
             return calls++ < allowed;
         });
         EXPECT_EQ(result.outcome, ExportOutcome::Cancelled);
@@ -378,7 +378,7 @@ TEST_F(CsvExportTest, CancellingLeavesTheFolderAsItWas) {
 TEST_F(CsvExportTest, AFolderThatCannotBeWrittenFailsNamingTheFile) {
     const auto missing = out.path() / "غير موجود";
     const ExportResult result =
-        exportCsv(files.store(), missing, [](std::int64_t, std::int64_t) { return true; });
+        exportCsv(*files.store, missing, [](std::int64_t, std::int64_t) { return true; });
     EXPECT_EQ(result.outcome, ExportOutcome::Failed);
     EXPECT_NE(result.message.find(csvFileName(DataFile::Items)), std::string::npos) << result.message;
     EXPECT_FALSE(std::filesystem::exists(missing));
@@ -387,7 +387,7 @@ TEST_F(CsvExportTest, AFolderThatCannotBeWrittenFailsNamingTheFile) {
     // A CSV name taken by a folder: the other files are not put in place.
     std::filesystem::create_directory(out.path() / csvFileName(DataFile::Categories));
     const ExportResult blocked =
-        exportCsv(files.store(), out.path(), [](std::int64_t, std::int64_t) { return true; });
+        exportCsv(*files.store, out.path(), [](std::int64_t, std::int64_t) { return true; });
     EXPECT_EQ(blocked.outcome, ExportOutcome::Failed);
     EXPECT_NE(blocked.message.find(csvFileName(DataFile::Categories)), std::string::npos) << blocked.message;
     EXPECT_EQ(folderEntries(), std::vector<std::string>{csvFileName(DataFile::Categories)});

@@ -5,7 +5,7 @@
 #include "support/recordinghost.h"
 #include "shell/accountants.h"
 #include "store/hijri.h"
-#include "store_support.h"
+#include "support/storefixture.h"
 
 namespace zandrel {
 namespace {
@@ -22,7 +22,7 @@ protected:
     LoginTest() { context.dateText = workingDateText("1426/03/05"); }
 
     LoginScreen& open() {
-        screen = std::make_unique<LoginScreen>(files.store(), context, mainScreen, host);
+        screen = std::make_unique<LoginScreen>(*files.store, context, mainScreen, host);
         screen->load();
         return *screen;
     }
@@ -195,7 +195,7 @@ TEST_F(LoginTest, AChangedYearReachesTheRecordsSavedAfterwards) {
     logIn(0, "p");
     EXPECT_EQ(context.dateText, "1427/03/05    ");
 
-    AccountantsScreen accountants(files.store(), context, host);
+    AccountantsScreen accountants(*files.store, context, host);
     accountants.load();
     accountants.nx = "سالم";
     accountants.save();
@@ -292,17 +292,17 @@ TEST_F(LoginTest, PasswordsAreComparedInTheirStoredForm) {
         RecordingHost saver;
         WorkContext saving;
         saving.dateText = workingDateText("1426/03/05");
-        AccountantsScreen accountants(fresh.store(), saving, saver);
+        AccountantsScreen accountants(*fresh.store, saving, saver);
         accountants.load();
         accountants.nx = "سالم";
         accountants.pas = c.saved;
         accountants.save();
-        ASSERT_EQ(fresh.store().recordCount(DataFile::Accountants), 1);
+        ASSERT_EQ(fresh.store->recordCount(DataFile::Accountants), 1);
 
         context = WorkContext{};
         context.dateText = workingDateText("1426/03/05");
         host.forget();
-        LoginScreen login(fresh.store(), context, mainScreen, host);
+        LoginScreen login(*fresh.store, context, mainScreen, host);
         login.load();
         login.chooseAccountant(0);
         login.te = c.typed;

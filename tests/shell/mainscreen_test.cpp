@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "store/hijri.h"
-#include "store_support.h"
+#include "support/storefixture.h"
 
 namespace zandrel {
 namespace {
@@ -170,10 +170,10 @@ TEST(MainScreen, TheAccessNoteNamesTheFilesClosedToOthersAndThoseThatCouldNotBe)
 
 TEST(MainScreen, TheFirstStartNoteTellsHowToBeginUntilAnAccountantExists) {
     StoreFixture files;
-    EXPECT_EQ(firstStartNote(files.store()),
+    EXPECT_EQ(firstStartNote(*files.store),
               "أضف محاسبا من شاشة المحاسبين، ثم أعد تشغيل البرنامج لتسجيل الدخول");
     files.addAccountant({"أحمد", "", {}, {}, ""});
-    EXPECT_EQ(firstStartNote(files.store()), "");
+    EXPECT_EQ(firstStartNote(*files.store), "");
 }
 
 TEST(MainScreen, BeforeALoginEveryButtonIsEnabled) {
@@ -187,24 +187,24 @@ TEST(MainScreen, StartUpSetsTodayAndWritesTheBranchesOnlyOnAFirstStart) {
     WorkContext context;
     bool loginNeeded = true;
     const double today = *dayCountFromHijri(1426, 3, 16);
-    ASSERT_TRUE(startUp(files.store(), context, today, loginNeeded));
+    ASSERT_TRUE(startUp(*files.store, context, today, loginNeeded));
     EXPECT_EQ(context.dateText, "1426/03/16    ");
     EXPECT_FALSE(loginNeeded);
     EXPECT_EQ(context.accountantNumber, 0);
     EXPECT_EQ(context.branchNumber, 0);
-    EXPECT_EQ(std::filesystem::file_size(files.directory() / dataFileInfo(DataFile::Branches).name), 4400u);
+    EXPECT_EQ(std::filesystem::file_size(files.dir.path() / dataFileInfo(DataFile::Branches).name), 4400u);
 
     files.addAccountant({"أحمد", "", {}, {}, ""});
     BranchRecord marked;
     marked.lastPurchaseInvoiceNumber = 37;
-    ASSERT_TRUE(files.store().writeRecord(DataFile::Branches, 2, marked));
-    ASSERT_TRUE(startUp(files.store(), context, today + 1, loginNeeded));
+    ASSERT_TRUE(files.store->writeRecord(DataFile::Branches, 2, marked));
+    ASSERT_TRUE(startUp(*files.store, context, today + 1, loginNeeded));
     EXPECT_TRUE(loginNeeded);
     EXPECT_EQ(context.dateText, "1426/03/17    ");
     BranchRecord kept;
-    ASSERT_TRUE(files.store().readRecord(DataFile::Branches, 2, kept));
+    ASSERT_TRUE(files.store->readRecord(DataFile::Branches, 2, kept));
     EXPECT_EQ(kept.lastPurchaseInvoiceNumber, 37);
-    EXPECT_EQ(files.store().recordCount(DataFile::Branches), 50);
+    EXPECT_EQ(files.store->recordCount(DataFile::Branches), 50);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "store/hijri.h"
-#include "store_support.h"
+#include "support/storefixture.h"
 
 namespace zandrel {
 namespace {
@@ -22,7 +22,7 @@ protected:
     // A list of the accountants with their names in `l1` and permission 0 as
     // a mark, counting the records it reads.
     PagedList makeList() {
-        return PagedList(files.store(), DataFile::Accountants, 2, 1,
+        return PagedList(*files.store, DataFile::Accountants, 2, 1,
                          [this](RecordStore& store, std::int32_t number, ListRow& row) {
                              ++reads;
                              AccountantRecord record;
@@ -137,7 +137,7 @@ TEST_F(PagedListTest, APageReadsAtMostSevenRecordsAndNeverCaches) {
     AccountantRecord changed = files.accountant(151);
     changed.name.set("name 151");
     changed.permissions[0] = 1;
-    ASSERT_TRUE(files.store().writeRecord(DataFile::Accountants, 151, changed));
+    ASSERT_TRUE(files.store->writeRecord(DataFile::Accountants, 151, changed));
     list.scrollTo(150);
     EXPECT_EQ(list.rows[1].marks[0], 1);
 }
@@ -146,7 +146,7 @@ TEST_F(PagedListTest, TheScrollBarStopsAtTheSixteenBitMaximum) {
     // One record far out: the slots before it read as zeros.
     AccountantRecord record;
     record.name.set("far");
-    ASSERT_TRUE(files.store().writeRecord(DataFile::Accountants, 40000, record));
+    ASSERT_TRUE(files.store->writeRecord(DataFile::Accountants, 40000, record));
     PagedList list = makeList();
     list.load(false);
     EXPECT_EQ(list.count(), 40000);
@@ -169,7 +169,7 @@ TEST_F(PagedListTest, AFirstNumberBelowOneFillsNothing) {
 
 TEST_F(PagedListTest, ARowThatCannotBeReadEndsTheFillAndStaysEmpty) {
     addAccountants(5);
-    PagedList list(files.store(), DataFile::Accountants, 2, 1,
+    PagedList list(*files.store, DataFile::Accountants, 2, 1,
                    [](RecordStore&, std::int32_t number, ListRow& row) {
                        row.cells[1] = "name " + std::to_string(number);
                        row.tooltip = "tip";

@@ -11,7 +11,7 @@
 #include "shell/windows/accountantswindow.h"
 #include "shell/windows/branchselectionwindow.h"
 #include "shell/windows/loginwindow.h"
-#include "store_support.h"
+#include "support/storefixture.h"
 
 namespace zandrel {
 namespace {
@@ -62,7 +62,7 @@ protected:
 TEST_F(WindowsTest, LoginByTypingThePasswordAndEnter) {
     files.addAccountant({"أحمد", "أول", {1, 1, 1, 1, 1, 1, 1, 1}, {}, ""});
     files.addAccountant({"سالم", "ثاني", {0, 1, 0, 0, 0, 0, 0, 1}, {}, ""});
-    LoginWindow window(files.store(), context, mainScreen, nullptr);
+    LoginWindow window(*files.store, context, mainScreen, nullptr);
     EXPECT_EQ(window.objectName(), "Form11");
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
     showAndActivate(window);
@@ -111,7 +111,7 @@ TEST_F(WindowsTest, LoginByTypingThePasswordAndEnter) {
 
 TEST_F(WindowsTest, LoginEnterInTheDateBoxesOnlyMovesOnAndExitEndsWithoutALogin) {
     files.addAccountant({"أحمد", "", {}, {}, ""});
-    LoginWindow window(files.store(), context, mainScreen, nullptr);
+    LoginWindow window(*files.store, context, mainScreen, nullptr);
     showAndActivate(window);
     press(window, Qt::Key_Down);
     child<QLineEdit>(window, "td")->setFocus();
@@ -132,7 +132,7 @@ TEST_F(WindowsTest, LoginEnterInTheDateBoxesOnlyMovesOnAndExitEndsWithoutALogin)
 
 TEST_F(WindowsTest, EscapeLeavesTheLoginAsAnExit) {
     files.addAccountant({"أحمد", "", {}, {}, ""});
-    LoginWindow window(files.store(), context, mainScreen, nullptr);
+    LoginWindow window(*files.store, context, mainScreen, nullptr);
     showAndActivate(window);
     press(window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
@@ -142,7 +142,7 @@ TEST_F(WindowsTest, EscapeLeavesTheLoginAsAnExit) {
 TEST_F(WindowsTest, BranchSelectionConfirmedFromTheKeyboard) {
     context.accountantNumber = 1;
     context.branchNumber = 1;
-    BranchSelectionWindow window(files.store(), context, mainScreen,
+    BranchSelectionWindow window(*files.store, context, mainScreen,
                                  ScreenRequest{ScreenId::BranchSelection, {}, {}, 0, {}}, {}, nullptr);
     EXPECT_EQ(window.objectName(), "Form16");
     showAndActivate(window);
@@ -162,7 +162,7 @@ TEST_F(WindowsTest, AccountantsEnterPathSavesOnlyFromTheButton) {
     files.addAccountant({"أحمد", "1", {1, 1, 1, 1, 1, 1, 1, 1}, {}, ""});
     files.addAccountant({"سالم", "2", {}, {5, 6, 7}, ""});
     files.addAccountant({"خالد", "3", {}, {}, ""});
-    AccountantsWindow window(files.store(), context,
+    AccountantsWindow window(*files.store, context,
                              ScreenRequest{ScreenId::Accountants, {}, {}, 0, {}}, {}, nullptr);
     EXPECT_EQ(window.objectName(), "Form10");
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
@@ -181,10 +181,10 @@ TEST_F(WindowsTest, AccountantsEnterPathSavesOnlyFromTheButton) {
     EXPECT_EQ(child<QLineEdit>(window, "pas")->displayText(), "**");
     press(window, Qt::Key_Return);
     EXPECT_EQ(focused(), "Command4");
-    EXPECT_EQ(files.store().recordCount(DataFile::Accountants), 3);
+    EXPECT_EQ(files.store->recordCount(DataFile::Accountants), 3);
 
     press(window, Qt::Key_Return);
-    EXPECT_EQ(files.store().recordCount(DataFile::Accountants), 4);
+    EXPECT_EQ(files.store->recordCount(DataFile::Accountants), 4);
     EXPECT_EQ(files.accountant(4).name.shown(), "منى");
     EXPECT_EQ(files.accountant(4).password.shown(), "سر");
     EXPECT_EQ(focused(), "nx");
@@ -197,7 +197,7 @@ TEST_F(WindowsTest, AccountantsEnterPathSavesOnlyFromTheButton) {
 TEST_F(WindowsTest, AccountantsRowClickToggleAndSave) {
     files.addAccountant({"أحمد", "1", {1, 1, 1, 1, 1, 1, 1, 1}, {}, ""});
     files.addAccountant({"سالم", "2", {1, 0, 0, 0, 0, 0, 0, 0}, {5, 6, 7}, ""});
-    AccountantsWindow window(files.store(), context,
+    AccountantsWindow window(*files.store, context,
                              ScreenRequest{ScreenId::Accountants, {}, {}, 0, {}}, {}, nullptr);
     showAndActivate(window);
     auto* bar = child<QScrollBar>(window, "v");
@@ -222,7 +222,7 @@ TEST_F(WindowsTest, AccountantsRowClickToggleAndSave) {
     EXPECT_EQ(saved.permissions[0], 1);
     EXPECT_EQ(saved.permissions[7], 1);
     EXPECT_EQ(saved.balances[0], 5);
-    EXPECT_EQ(files.store().recordCount(DataFile::Accountants), 2);
+    EXPECT_EQ(files.store->recordCount(DataFile::Accountants), 2);
     EXPECT_FALSE(child<QPushButton>(window, "o_7")->isChecked());
 
     QTest::mouseClick(child<QPushButton>(window, "Command1"), Qt::LeftButton);

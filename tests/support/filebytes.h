@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "store/text.h"
+
 namespace zandrel::testing {
 
 inline std::vector<std::uint8_t> fileBytes(const std::filesystem::path& path) {
@@ -45,6 +47,31 @@ inline std::string textAt(const std::vector<std::uint8_t>& b, std::size_t at, st
     return std::string(b.begin() + static_cast<std::ptrdiff_t>(at),
                        b.begin() + static_cast<std::ptrdiff_t>(at + n));
 }
+// Little-endian writers, for the bytes a test expects.
+inline void putLe(std::vector<std::uint8_t>& b, std::size_t at, std::uint64_t u, int width) {
+    for (int i = 0; i < width; ++i) b.at(at + i) = static_cast<std::uint8_t>(u >> (8 * i));
+}
+inline void put16(std::vector<std::uint8_t>& b, std::size_t at, std::int16_t v) {
+    putLe(b, at, static_cast<std::uint16_t>(v), 2);
+}
+inline void put32(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v) {
+    putLe(b, at, static_cast<std::uint32_t>(v), 4);
+}
+inline void putF64(std::vector<std::uint8_t>& b, std::size_t at, double v) {
+    std::uint64_t u;
+    std::memcpy(&u, &v, 8);
+    putLe(b, at, u, 8);
+}
+// A text field: Windows-1256 bytes padded with blanks.
+inline void putText(std::vector<std::uint8_t>& b, std::size_t at, std::size_t size, const std::string& utf8) {
+    const std::string bytes = toWindows1256(utf8);
+    for (std::size_t i = 0; i < size; ++i) b.at(at + i) = i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : ' ';
+}
+// A text field as the file holds it, decoded, blanks included.
+inline std::string decodedTextAt(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t n) {
+    return fromWindows1256(textAt(b, at, n));
+}
+
 inline bool allZero(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t n) {
     for (std::size_t i = at; i < at + n; ++i)
         if (b.at(i) != 0) return false;

@@ -1,0 +1,73 @@
+#pragma once
+// A fresh data directory with its store open, the bytes its files hold, and
+// accountants written into it as the accountants screen would have saved them.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/datafiles.h"
+#include "support/filebytes.h"
+#include "support/tempdir.h"
+
+namespace zandrel::testing {
+
+struct AccountantFields {
+    std::string name;
+    std::string password;
+    std::array<std::int16_t, 8> permissions{};
+    std::array<double, 3> balances{};
+    std::string info;
+};
+
+class StoreFixture {
+public:
+    StoreFixture() {
+        const Status status = RecordStore::open(dir.path(), store);
+        EXPECT_TRUE(status.isOk()) << status.message();
+    }
+
+    // The whole file as it is on disk.
+    std::vector<std::uint8_t> fileBytes(DataFile file) const {
+        return testing::fileBytes(dir.path() / dataFileInfo(file).name);
+    }
+    // Every file of the directory, for a check that nothing was written.
+    std::map<int, std::vector<std::uint8_t>> allFiles() const {
+        std::map<int, std::vector<std::uint8_t>> files;
+        for (int f = 1; f <= kDataFileCount; ++f) files[f] = fileBytes(static_cast<DataFile>(f));
+        return files;
+    }
+
+    template <class R>
+    R read(DataFile file, std::int32_t number) {
+        R record;
+        const Status status = store->readRecord(file, number, record);
+        EXPECT_TRUE(status.isOk()) << status.message();
+        return record;
+    }
+
+    // Appends an accountant as the accountants screen would have saved it.
+    void addAccountant(const AccountantFields& fields) {
+        const std::int32_t number = store->recordCount(DataFile::Accountants) + 1;
+        AccountantRecord record;
+        record.recordNumber = number;
+        record.name.set(fields.name);
+        record.password.set(fields.password);
+        record.info.set(fields.info);
+        for (std::size_t i = 0; i < 8; ++i) record.permissions[i] = fields.permissions[i];
+        for (std::size_t i = 0; i < 3; ++i) record.balances[i] = fields.balances[i];
+        ASSERT_TRUE(store->writeRecord(DataFile::Accountants, number, record));
+        store->recordCount(DataFile::Accountants);
+    }
+    AccountantRecord accountant(std::int32_t number) { return read<AccountantRecord>(DataFile::Accountants, number); }
+
+    TempDir dir;
+    std::unique_ptr<RecordStore> store;
+};
+
+}  // namespace zandrel::testing
