@@ -13,6 +13,8 @@
 #include "masterdata/windows/reorderlistwindow.h"
 #include "masterdata/windows/supplierswindow.h"
 #include "shell/messages.h"
+#include "settlements/windows/settlementwindow.h"
+#include "settlements/windows/voucherwindow.h"
 #include "shell/windows/accountantswindow.h"
 #include "shell/windows/branchselectionwindow.h"
 #include "shell/windows/exportwindow.h"
@@ -64,6 +66,17 @@ std::unique_ptr<ScreenWindow> AppScreens::create(const ScreenRequest& request, Q
         case ScreenId::PurchaseInvoiceBrowser: return go(std::type_identity<PurchaseInvoiceBrowserWindow>{});
         case ScreenId::SalesInvoiceBrowser: return go(std::type_identity<SalesInvoiceBrowserWindow>{});
         case ScreenId::MovementInquiry: return go(std::type_identity<MovementInquiryWindow>{});
+        case ScreenId::SupplierSettlement:
+        case ScreenId::CustomerSettlement: {
+            SettlementKind kind = request.screen == ScreenId::SupplierSettlement ? SettlementKind::Supplier
+                                                                                 : SettlementKind::Customer;
+            return go(std::type_identity<SettlementWindow>{}, kind);
+        }
+        case ScreenId::ReceiptVoucher:
+        case ScreenId::PaymentVoucher: {
+            VoucherKind kind = request.screen == ScreenId::ReceiptVoucher ? VoucherKind::Receipt : VoucherKind::Payment;
+            return go(std::type_identity<VoucherWindow>{}, kind);
+        }
         // Screens of later versions open nothing yet.
         default: return nullptr;
     }

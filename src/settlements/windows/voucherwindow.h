@@ -1,0 +1,27 @@
+#pragma once
+// The receipt and payment voucher windows (Form22, Form23): the reason and
+// the accountant's cash total above the voucher boxes and the list of stored
+// vouchers. Enter moves along the boxes to "حفظ".
+
+#include "settlements/voucher.h"
+#include "settlements/windows/voucherentrywindow.h"
+#include "store/workcontext.h"
+
+namespace zandrel {
+
+class VoucherWindow : public VoucherEntryWindow {
+    Q_OBJECT
+public:
+    VoucherWindow(RecordStore& store, WorkContext& context, VoucherKind kind, const ScreenRequest& request,
+                  ScreenOpener opener, QWidget* parent);
+
+private:
+    void collect() override;
+    void refresh() override;
+
+    VoucherScreen screen_;
+    QLineEdit* nx_ = nullptr;
+    QLabel* rs_ = nullptr;
+};
+
+}  // namespace zandrel
