@@ -14,8 +14,10 @@ SettlementWindow::SettlementWindow(RecordStore& store, WorkContext& context, Set
     const QString nameCaption =
         kind == SettlementKind::Supplier ? QStringLiteral("اسم المورد") : QStringLiteral("اسم العميل");
     build(request, nameCaption, QStringLiteral("الاجل"), [&](QGridLayout* form) {
-        nx_ = addValue(form, 0, 0, "nx", nameCaption);
-        no_ = addValue(form, 0, 2, "no", {});
+        nx_ = makeValueLabel("nx", this);
+        form->addWidget(new QLabel(nameCaption, this), 0, 0);
+        form->addWidget(nx_, 0, 1, 1, 2);
+        no_ = addNumber(form, 0, 3, "no");
         gl_ = addValue(form, 1, 0, "gl", QStringLiteral("اجل"));
         l2_8_ = addValue(form, 1, 2, "l2(8)", QStringLiteral("الباقي"));
         return 2;

@@ -36,6 +36,13 @@ QLabel* VoucherEntryWindow::addValue(QGridLayout* form, int row, int column, con
     return label;
 }
 
+QLabel* VoucherEntryWindow::addNumber(QGridLayout* form, int row, int column, const std::string& controlName) {
+    QLabel* label = makeValueLabel(controlName, this);
+    label->setMaximumWidth(80);
+    form->addWidget(label, row, column);
+    return label;
+}
+
 void VoucherEntryWindow::build(const ScreenRequest& request, const QString& nameCaption,
                                const QString& balanceCaption,
                                const std::function<int(QGridLayout* form)>& addOwnBoxes) {
@@ -60,7 +67,7 @@ void VoucherEntryWindow::build(const ScreenRequest& request, const QString& name
     date->addStretch(1);
     form->addWidget(makeCaption(QStringLiteral("التاريخ"), td_, this), row, 0);
     form->addLayout(date, row, 1);
-    lf_ = addValue(form, row, 2, "lf", {});
+    lf_ = addNumber(form, row, 3, "lf");
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
     outer_->addLayout(form);

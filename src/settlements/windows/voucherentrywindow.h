@@ -44,6 +44,8 @@ protected:
                       const QString& caption, int maxLength = 0, int span = 1);
     QLabel* addValue(QGridLayout* form, int row, int column, const std::string& controlName,
                      const QString& caption);
+    // A small record-number label without a caption.
+    QLabel* addNumber(QGridLayout* form, int row, int column, const std::string& controlName);
 
     QVBoxLayout* outer_ = nullptr;
     std::array<QLineEdit*, 2> ge_{};
