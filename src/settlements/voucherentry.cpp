@@ -55,11 +55,11 @@ bool VoucherEntryScreen::takeBoxes(double& amount, VoucherRecord& voucher) {
     const std::optional<std::int32_t> number = toInt32(boxValue(ge[1]));
     if (!number) return refuse(kVoucherNumberRefusedMessage, "ge(1)");
     const std::optional<std::int16_t> day = toInt16(boxValue(td));
-    if (!day) return refuse(kVoucherDateRefusedMessage, "td");
+    if (!day) return refuse(kBadDateMessage, "td");
     const std::optional<std::int16_t> month = toInt16(boxValue(tm));
-    if (!month) return refuse(kVoucherDateRefusedMessage, "tm");
+    if (!month) return refuse(kBadDateMessage, "tm");
     const std::optional<std::int16_t> year = toInt16(boxValue(ty));
-    if (!year) return refuse(kVoucherDateRefusedMessage, "ty");
+    if (!year) return refuse(kBadDateMessage, "ty");
     const std::optional<std::int32_t> balance = toInt32(boxValue(shownBalance()));
     if (!balance) return refuse(balanceRefusedMessage(), "");
 
@@ -99,11 +99,7 @@ void VoucherEntryScreen::save() {
     double amount = 0;
     VoucherRecord voucher;
     if (!takeBoxes(amount, voucher)) return;
-    const Status status = store_.runUnit([&] { return post(amount, voucher); });
-    if (!status) {
-        host_.showMessage(status.message());
-        return;
-    }
+    if (host_.reportFailure(store_.runUnit([&] { return post(amount, voucher); }))) return;
     // The list is not refilled: the new voucher shows when the scroll bar
     // moves or the screen opens again.
     list.refreshCount();

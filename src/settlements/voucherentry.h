@@ -19,7 +19,6 @@
 namespace zandrel {
 
 inline constexpr const char* kVoucherNumberRefusedMessage = "رقم السند غير صحيح";
-inline constexpr const char* kVoucherDateRefusedMessage = "التاريخ غير صحيح";
 
 // List columns: l "الرقم", l1 the name or reason, l2 the balance before,
 // l3 "الدفوع" the amount, l4 "رقم السند", l5 "التاريخ".

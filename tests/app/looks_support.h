@@ -121,7 +121,11 @@ public:
         // Every screen id, and well past the last one, so that an id added
         // later is walked too; the opener builds nothing for an unknown one.
         for (int id = 0; id < 64; ++id) {
-            const ScreenRequest request{static_cast<ScreenId>(id), mainScreen.fr, mainScreen.mh, 0, ""};
+            const auto screen = static_cast<ScreenId>(id);
+            // A settlement opens for a party of its list: the first one.
+            const bool settlement = screen == ScreenId::SupplierSettlement || screen == ScreenId::CustomerSettlement;
+            const ScreenRequest request{screen, mainScreen.fr, mainScreen.mh, settlement ? 1 : 0,
+                                        settlement ? "الطرف الاول" : ""};
             std::unique_ptr<ScreenWindow> probe = screens_.create(request, nullptr);
             if (!probe) continue;
             windows.push_back({probe->objectName().toStdString(), [this, request] {

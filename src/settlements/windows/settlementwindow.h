@@ -17,13 +17,13 @@ public:
                      const ScreenRequest& request, ScreenOpener opener, QWidget* parent);
 
 private:
-    void refresh() override;
+    SettlementScreen& logic() override { return screen_; }
 
     SettlementScreen screen_;
     QLabel* no_ = nullptr;
     QLabel* nx_ = nullptr;
     QLabel* gl_ = nullptr;
-    QLabel* l2_8_ = nullptr;
+    QLabel* l2_8_ = nullptr;  // "الباقي"
 };
 
 }  // namespace zandrel

@@ -1,23 +1,22 @@
 #pragma once
 // What the settlement and voucher windows share: the amount, voucher number,
 // notes and date boxes, the number `lf`, the seven-row list of stored
-// vouchers with the count `mg`, and the buttons "حفظ" and "تراجع".
+// vouchers with the count `mg`, and the buttons "حفظ" and "تراجع", bound to
+// the boxes every VoucherEntryScreen has.
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <array>
+#include <functional>
 
 #include "settlements/voucherentry.h"
 #include "shell/windows/pagedlistview.h"
 #include "shell/windows/screenwindow.h"
 
-class QGridLayout;
-class QVBoxLayout;
-
 namespace zandrel {
 
-class VoucherEntryWindow : public ScreenWindow {
+class VoucherEntryWindow : public LogicWindow<VoucherEntryScreen> {
     Q_OBJECT
 public:
     // Not shown when the screen refused to open (no accountant logged in).
@@ -26,39 +25,36 @@ public:
     void showMessage(const std::string& text) override;
 
 protected:
-    VoucherEntryWindow(const QString& formName, const QString& title, VoucherEntryScreen& screen,
-                       ScreenOpener opener, QWidget* parent);
+    using LogicWindow::LogicWindow;
 
-    // Builds the window around the screen's own boxes, which `addOwnBoxes`
-    // puts into the top rows of the form; `nameCaption` heads the list's
-    // name column and `balanceCaption` its balance column.
+    // Lays the window out and binds the shared widgets; `addOwnRows` puts the
+    // screen's own controls into the first rows of the form and returns the
+    // next free row. `nameCaption` and `balanceCaption` head the list's name
+    // and balance columns. Called once the derived window's screen exists.
     void build(const ScreenRequest& request, const QString& nameCaption, const QString& balanceCaption,
-               const std::function<int(QGridLayout* form)>& addOwnBoxes);
-    // Opens the screen's logic; false when it refused.
-    void opened(bool open) { opened_ = open; }
+               const std::function<int(QGridLayout* form)>& addOwnRows);
+    // Opens the screen through `open`, as one event; a refusal keeps the
+    // window from showing.
+    void open(const std::function<bool()>& open);
 
-    void collect() override;
-    void refresh() override;
-
-    QLineEdit* addBox(QGridLayout* form, int row, int column, const std::string& controlName,
-                      const QString& caption, int maxLength = 0, int span = 1);
-    QLabel* addValue(QGridLayout* form, int row, int column, const std::string& controlName,
-                     const QString& caption);
+    // A caption and a box (spanning `span` columns) at (row, column).
+    QLineEdit* addBox(QGridLayout* form, int row, int column, const QString& caption, int maxLength = 0,
+                      int span = 1);
+    // A caption and a value label at (row, column).
+    QLabel* addValue(QGridLayout* form, int row, int column, const QString& caption);
     // A small record-number label without a caption.
-    QLabel* addNumber(QGridLayout* form, int row, int column, const std::string& controlName);
+    QLabel* addNumber(QGridLayout* form, int row, int column);
 
-    QVBoxLayout* outer_ = nullptr;
-    std::array<QLineEdit*, 2> ge_{};
+    std::array<QLineEdit*, 2> ge_{};  // the amount and the voucher number
     QLineEdit* dem_ = nullptr;
     QLineEdit* td_ = nullptr;
     QLineEdit* tm_ = nullptr;
     QLineEdit* ty_ = nullptr;
+
+private:
     QLabel* lf_ = nullptr;
     QLabel* mg_ = nullptr;
     PagedListView* list_ = nullptr;
-
-private:
-    VoucherEntryScreen& screen_;
     bool opened_ = false;
 };
 

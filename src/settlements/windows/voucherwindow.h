@@ -16,12 +16,11 @@ public:
                   ScreenOpener opener, QWidget* parent);
 
 private:
-    void collect() override;
-    void refresh() override;
+    VoucherScreen& logic() override { return screen_; }
 
     VoucherScreen screen_;
-    QLineEdit* nx_ = nullptr;
-    QLabel* rs_ = nullptr;
+    QLineEdit* nx_ = nullptr;  // the reason
+    QLabel* rs_ = nullptr;     // the accountant's cash total
 };
 
 }  // namespace zandrel
