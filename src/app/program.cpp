@@ -28,6 +28,17 @@ int runProgram(const std::filesystem::path& dataDirectory) {
         showFailure(toQt(opened.message()));
         return 1;
     }
+    // While a save waits for another copy's lock the pointer is busy. The
+    // wait blocks this thread, so the change is pushed out at once, without
+    // handling the user's input meanwhile.
+    store->setLockWaitObserver([](bool waiting) {
+        if (waiting) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            QApplication::restoreOverrideCursor();
+        }
+    });
 
     WorkContext context;
     MainScreen mainScreen;

@@ -20,12 +20,19 @@ bool InvoiceScreen::open() {
 std::optional<InvoicePosting> InvoiceScreen::postDraft() {
     auto posting = takeScreenValues(kind_, header, grid, host_);
     if (!posting) return std::nullopt;
-    const PostingResult result =
-        postInvoice(store_, context_, grid.draftInvoice, grid.lineItemRecord, *posting);
-    if (!result.posted) {
-        host_.showMessage(result.message);
-        return std::nullopt;
-    }
+    // The unit reads the party, the items, the accountant and the count the
+    // invoice is appended at inside the folder's lock, and posts onto a copy
+    // of the draft: when the unit fails, the screen keeps its draft as it was
+    // and a second save posts it once.
+    InvoiceRecord invoice;
+    const Status status = store_.runUnit([&]() -> Status {
+        invoice = grid.draftInvoice;
+        const PostingResult result =
+            postInvoice(store_, context_, invoice, grid.lineItemRecord, *posting);
+        return result.posted ? Status::ok() : Status::refused(result.message);
+    });
+    if (host_.reportFailure(status)) return std::nullopt;
+    grid.draftInvoice = invoice;
     return posting;
 }
 

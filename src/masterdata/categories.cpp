@@ -28,18 +28,16 @@ void CategoriesScreen::load() {
     lf = list.lf;
 }
 
-std::int32_t CategoriesScreen::findCode(std::int32_t code, std::int32_t last) {
-    if (last < 1) return 0;
-    std::int32_t found = 0;
+Status CategoriesScreen::findCode(std::int32_t code, std::int32_t last, std::int32_t& found) {
+    found = 0;
+    if (last < 1) return Status::ok();
     CategoryRecord record;
-    const Status status = store_.scanSlots(
-        DataFile::Categories, 1, last, [&](std::int32_t k, const std::uint8_t* slot) {
-            decode(slot, record);
-            if (code == record.categoryCode) found = k;
-            return found == 0;
-        });
-    if (host_.reportFailure(status)) return -1;
-    return found;
+    return store_.scanSlots(DataFile::Categories, 1, last,
+                            [&](std::int32_t k, const std::uint8_t* slot) {
+                                decode(slot, record);
+                                if (code == record.categoryCode) found = k;
+                                return found == 0;
+                            });
 }
 
 void CategoriesScreen::enterFa() {
@@ -50,8 +48,8 @@ void CategoriesScreen::enterFa() {
         host_.showMessage(kBadValueMessage);
         return;
     }
-    const std::int32_t found = findCode(*code, list.count());
-    if (found < 0) return;
+    std::int32_t found = 0;
+    if (host_.reportFailure(findCode(*code, list.count(), found))) return;
     if (found > 0) {
         host_.showMessage(kNumberExists);
         return;
@@ -81,35 +79,45 @@ void CategoriesScreen::doubleClickNumber(int row) {
 }
 
 void CategoriesScreen::save() {
-    const std::int32_t count = store_.recordCount(DataFile::Categories);
     const std::optional<std::int32_t> storedCode = toInt32(boxValue(fa));
     if (!storedCode) {
         host_.showMessage(kBadValueMessage);
         host_.moveFocus("fa");
         return;
     }
-    std::int32_t n = 0;
-    if (boxValue(lf) > count) {
-        const std::int32_t found = findCode(*storedCode, count);
-        if (found < 0) return;
-        if (found > 0) {
-            host_.showMessage(kNumberExists);
-            host_.moveFocus("fa");
-            return;
+    // A number beyond the count the screen last saw is a new category: its
+    // code is looked for, and it is appended, at the count read inside the
+    // unit, so that a category another copy added meanwhile is neither
+    // overwritten nor given the same code.
+    const bool adding = boxValue(lf) > list.count();
+    bool codeTaken = false;
+    const Status status = store_.runUnit([&]() -> Status {
+        const std::int32_t count = store_.recordCount(DataFile::Categories);
+        std::int32_t n = 0;
+        if (adding) {
+            std::int32_t found = 0;
+            if (Status s = findCode(*storedCode, count, found); !s) return s;
+            if (found > 0) {
+                codeTaken = true;
+                return Status::refused(kNumberExists);
+            }
+            n = count + 1;
+        } else {
+            n = toInt32(boxValue(lf)).value_or(0);
         }
-        n = count + 1;
-    } else {
-        n = toInt32(boxValue(lf)).value_or(0);
+        CategoryRecord record;
+        record.recordNumber = n;
+        record.name.set(trimBlanks(nx));
+        record.categoryCode = *storedCode;
+        record.savedBy = context_.accountantNumber;
+        record.savedInBranch = context_.branchNumber;
+        record.savedOn = workingDayCount(context_);
+        return store_.writeRecord(DataFile::Categories, n, record);
+    });
+    if (host_.reportFailure(status)) {
+        if (codeTaken) host_.moveFocus("fa");
+        return;
     }
-    CategoryRecord record;
-    record.recordNumber = n;
-    record.name.set(trimBlanks(nx));
-    record.categoryCode = *storedCode;
-    record.savedBy = context_.accountantNumber;
-    record.savedInBranch = context_.branchNumber;
-    record.savedOn = workingDayCount(context_);
-    const Status status = store_.writeRecord(DataFile::Categories, n, record);
-    if (host_.reportFailure(status)) return;
     list.refreshCount();
     lf = list.lf;
     nx.clear();

@@ -34,9 +34,9 @@ public:
     PagedList list;
 
 private:
-    // The first category record from 1 to `last` whose code equals `code`,
-    // or 0. A read failure is shown and reported as -1.
-    std::int32_t findCode(std::int32_t code, std::int32_t last);
+    // `found` := the first category record from 1 to `last` whose code
+    // equals `code`, or 0.
+    Status findCode(std::int32_t code, std::int32_t last, std::int32_t& found);
 
     RecordStore& store_;
     const WorkContext& context_;

@@ -25,16 +25,18 @@ void CustomersScreen::clickNumber(int row) {
 }
 
 void CustomersScreen::save() {
-    const std::int32_t n = store_.recordCount(DataFile::Customers) + 1;
-    PartyRecord record;
-    record.recordNumber = n;
-    record.name.set(trimBlanks(nx));
-    const std::string information = trimBlanks(rx);
-    if (!information.empty()) record.details[0].set(information);
-    record.savedBy = context_.accountantNumber;
-    record.savedInBranch = context_.branchNumber;
-    record.savedOn = workingDayCount(context_);
-    const Status status = store_.writeRecord(DataFile::Customers, n, record);
+    const Status status = store_.runUnit([&]() -> Status {
+        const std::int32_t n = store_.recordCount(DataFile::Customers) + 1;
+        PartyRecord record;
+        record.recordNumber = n;
+        record.name.set(trimBlanks(nx));
+        const std::string information = trimBlanks(rx);
+        if (!information.empty()) record.details[0].set(information);
+        record.savedBy = context_.accountantNumber;
+        record.savedInBranch = context_.branchNumber;
+        record.savedOn = workingDayCount(context_);
+        return store_.writeRecord(DataFile::Customers, n, record);
+    });
     if (host_.reportFailure(status)) return;
     list.refreshCount();
     lf = list.lf;

@@ -144,48 +144,47 @@ void ItemCardScreen::save() {
         }
     }
 
-    const std::int32_t count = store_.recordCount(DataFile::Items);
-    std::int32_t r = 0;
-    Status status = store_.readIndexEntry(*code, r);
-    if (host_.reportFailure(status)) return;
-    ItemRecord working;
-    if (r > 0) {
-        status = store_.readRecord(DataFile::Items, r, working);
-        if (host_.reportFailure(status)) return;
-        if (working.itemCode != *code || r > count) {
-            host_.showMessage(itemFoundMessage(working.names[0].shown(), true));
-            return;
+    // The item's record, the index and the count it appends at are read
+    // inside the unit, so that two copies saving at once both land. The
+    // record is written before the index; a unit reaches the files whole or
+    // not at all, so the index never names a record that was not written.
+    std::int32_t n = 0;
+    const Status status = store_.runUnit([&]() -> Status {
+        const std::int32_t count = store_.recordCount(DataFile::Items);
+        std::int32_t r = 0;
+        if (Status s = store_.readIndexEntry(*code, r); !s) return s;
+        ItemRecord working;
+        if (r > 0) {
+            if (Status s = store_.readRecord(DataFile::Items, r, working); !s) return s;
+            if (working.itemCode != *code || r > count)
+                return Status::refused(itemFoundMessage(working.names[0].shown(), true));
         }
-    }
-    CategoryRecord category;
-    status = store_.readRecord(DataFile::Categories, coIndex, category);
-    if (host_.reportFailure(status)) return;
+        CategoryRecord category;
+        if (Status s = store_.readRecord(DataFile::Categories, coIndex, category); !s) return s;
 
-    const std::int32_t n = count + 1;
-    working.recordNumber = n;
-    working.itemCode = *code;
-    working.notes.set(trimBlanks(dem));
-    for (int row = 0; row < kFigureRows; ++row) working.figure(row, branch()) = figures[row];
-    for (int i = 0; i < 4; ++i) {
-        working.supplierNames[i].set(trimBlanks(ms[i]));
-        working.supplierNumbers[i] = supplierNumbers[i];
-    }
-    for (int i = 0; i < 3; ++i) working.names[i].set(trimBlanks(nx[i]));
-    working.expiryDay[0] = *day;
-    working.expiryMonth[0] = *month;
-    working.expiryYear[0] = *year;
-    working.savedBy = context_.accountantNumber;
-    working.savedInBranch = context_.branchNumber;
-    working.categoryCode = category.categoryCode;
-    working.categoryRecord = *categoryRecord;
-    working.categoryName.set(trimBlanks(co[static_cast<std::size_t>(coIndex)]));
-    working.savedOn = workingDayCount(context_);
+        n = count + 1;
+        working.recordNumber = n;
+        working.itemCode = *code;
+        working.notes.set(trimBlanks(dem));
+        for (int row = 0; row < kFigureRows; ++row) working.figure(row, branch()) = figures[row];
+        for (int i = 0; i < 4; ++i) {
+            working.supplierNames[i].set(trimBlanks(ms[i]));
+            working.supplierNumbers[i] = supplierNumbers[i];
+        }
+        for (int i = 0; i < 3; ++i) working.names[i].set(trimBlanks(nx[i]));
+        working.expiryDay[0] = *day;
+        working.expiryMonth[0] = *month;
+        working.expiryYear[0] = *year;
+        working.savedBy = context_.accountantNumber;
+        working.savedInBranch = context_.branchNumber;
+        working.categoryCode = category.categoryCode;
+        working.categoryRecord = *categoryRecord;
+        working.categoryName.set(trimBlanks(co[static_cast<std::size_t>(coIndex)]));
+        working.savedOn = workingDayCount(context_);
 
-    // The index is written first: should the record's write fail, the entry
-    // names a record past the end of the file, which the card reports as an
-    // error, instead of a stored record that no code reaches.
-    status = store_.writeIndexEntry(*code, n);
-    if (status) status = store_.writeRecord(DataFile::Items, n, working);
+        if (Status s = store_.writeRecord(DataFile::Items, n, working); !s) return s;
+        return store_.writeIndexEntry(*code, n);
+    });
     if (host_.reportFailure(status)) return;
     clearCard();
     lf = digits(n);

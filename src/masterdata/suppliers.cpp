@@ -107,7 +107,6 @@ void SuppliersScreen::newSupplier() {
 }
 
 void SuppliersScreen::save() {
-    const std::int32_t count = store_.recordCount(DataFile::Suppliers);
     const std::optional<std::int32_t> n = toInt32(boxValue(lf));
     const std::optional<std::int32_t> code = toInt32(boxValue(rg));
     if (!n || !code) {
@@ -121,20 +120,28 @@ void SuppliersScreen::save() {
         host_.moveFocus("rm");
         return;
     }
-    PartyRecord record;
-    if (*n <= count) {
-        const Status status = store_.readRecord(DataFile::Suppliers, *n, record);
-        if (host_.reportFailure(status)) return;
-    }
-    record.recordNumber = *n;
-    record.name.set(trimBlanks(nx));
-    for (std::size_t i = 0; i < rx.size(); ++i) record.details[i].set(trimBlanks(rx[i]));
-    record.partyCode = *code;
-    record.balances[1] = credit;
-    record.savedBy = context_.accountantNumber;
-    record.savedInBranch = context_.branchNumber;
-    record.savedOn = workingDayCount(context_);
-    const Status status = store_.writeRecord(DataFile::Suppliers, *n, record);
+    // A number beyond the count the screen last saw is a new supplier, which
+    // is appended at the count read inside the unit, so that a supplier
+    // another copy added meanwhile is not overwritten; a stored supplier is
+    // read inside the unit, with the totals postings change.
+    const bool adding = *n > list.count();
+    const Status status = store_.runUnit([&]() -> Status {
+        const std::int32_t count = store_.recordCount(DataFile::Suppliers);
+        const std::int32_t target = adding ? count + 1 : *n;
+        PartyRecord record;
+        if (target <= count) {
+            if (Status s = store_.readRecord(DataFile::Suppliers, target, record); !s) return s;
+        }
+        record.recordNumber = target;
+        record.name.set(trimBlanks(nx));
+        for (std::size_t i = 0; i < rx.size(); ++i) record.details[i].set(trimBlanks(rx[i]));
+        record.partyCode = *code;
+        record.balances[1] = credit;
+        record.savedBy = context_.accountantNumber;
+        record.savedInBranch = context_.branchNumber;
+        record.savedOn = workingDayCount(context_);
+        return store_.writeRecord(DataFile::Suppliers, target, record);
+    });
     if (host_.reportFailure(status)) return;
     list.refreshCount();
     setLf(list.lf);

@@ -64,24 +64,30 @@ void AccountantsScreen::setPermission(int index, bool checked) {
 }
 
 void AccountantsScreen::save() {
-    const std::int32_t count = store_.recordCount(DataFile::Accountants);
+    // A number beyond the count the screen last saw is a new accountant: it is
+    // appended at the count read inside the unit, so that an accountant
+    // another copy added meanwhile is not overwritten. A chosen accountant's
+    // record is read inside the unit too, with the balances postings change.
     const std::int32_t chosen = toInt32(boxValue(list.lf)).value_or(0);
-    const std::int32_t target = chosen != 0 ? chosen : count + 1;
-    AccountantRecord record;
-    if (target <= count) {
-        Status status = store_.readRecord(DataFile::Accountants, target, record);
-        if (host_.reportFailure(status)) return;
-    }
-    record.recordNumber = target;
-    record.name.set(trimBlanks(nx));
-    record.info.set(trimBlanks(rx));
-    record.password.set(trimBlanks(pas));
-    for (int i = 0; i < kPermissionBoxes; ++i)
-        record.permissions[static_cast<std::size_t>(i)] = o[static_cast<std::size_t>(i)];
-    record.savedBy = context_.accountantNumber;
-    record.savedInBranch = context_.branchNumber;
-    record.savedOn = workingDayCount(context_);
-    Status status = store_.writeRecord(DataFile::Accountants, target, record);
+    const bool adding = chosen == 0 || chosen > list.count();
+    const Status status = store_.runUnit([&]() -> Status {
+        const std::int32_t count = store_.recordCount(DataFile::Accountants);
+        const std::int32_t target = adding ? count + 1 : chosen;
+        AccountantRecord record;
+        if (target <= count) {
+            if (Status s = store_.readRecord(DataFile::Accountants, target, record); !s) return s;
+        }
+        record.recordNumber = target;
+        record.name.set(trimBlanks(nx));
+        record.info.set(trimBlanks(rx));
+        record.password.set(trimBlanks(pas));
+        for (int i = 0; i < kPermissionBoxes; ++i)
+            record.permissions[static_cast<std::size_t>(i)] = o[static_cast<std::size_t>(i)];
+        record.savedBy = context_.accountantNumber;
+        record.savedInBranch = context_.branchNumber;
+        record.savedOn = workingDayCount(context_);
+        return store_.writeRecord(DataFile::Accountants, target, record);
+    });
     if (host_.reportFailure(status)) return;
     list.refreshCount();
     list.lf = cellNumber(0);

@@ -90,13 +90,16 @@ std::string firstStartNote(RecordStore& store) {
 Status startUp(RecordStore& store, WorkContext& context, double today, bool& loginNeeded) {
     loginNeeded = false;
     context.dateText = workingDateText(dateText(today));
-    if (store.recordCount(DataFile::Branches) == 0) {
+    // Counted inside the unit: of two copies starting at once on an empty
+    // folder, one writes the branches and the other finds them.
+    const Status written = store.runUnit([&]() -> Status {
+        if (store.recordCount(DataFile::Branches) != 0) return Status::ok();
         const BranchRecord empty;
-        for (std::int32_t n = 1; n <= 50; ++n) {
-            Status status = store.writeRecord(DataFile::Branches, n, empty);
-            if (!status) return status;
-        }
-    }
+        for (std::int32_t n = 1; n <= 50; ++n)
+            if (Status s = store.writeRecord(DataFile::Branches, n, empty); !s) return s;
+        return Status::ok();
+    });
+    if (!written) return written;
     loginNeeded = store.recordCount(DataFile::Accountants) >= 1;
     return Status::ok();
 }
