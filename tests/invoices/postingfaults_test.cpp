@@ -1,0 +1,136 @@
+// A purchase of three lines and a sale of two under every write failure,
+// half write, dead disk and stop of the process: the files are as before the
+// save or as after it, a failure keeps the screen's draft, and the second
+// "حفظ" posts once. The same screen posts on a real ENOSPC too.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "invoices/purchaseinvoice.h"
+#include "invoices/salesinvoice.h"
+#include "store/workcontext.h"
+#include "support/faultfs.h"
+#include "support/recordinghost.h"
+
+namespace zandrel {
+namespace {
+
+using testing::RecordingHost;
+
+constexpr int kBranch = 2;
+
+template <class R>
+void put(RecordStore& store, DataFile file, std::int32_t number, const R& record) {
+    ASSERT_TRUE(store.writeRecord(file, number, record).isOk());
+}
+
+// One category, three items in stock, two suppliers, two customers, the
+// accountant, the branch records and two invoices of each kind.
+void prepare(RecordStore& store) {
+    CategoryRecord category;
+    category.recordNumber = 1;
+    category.categoryCode = 4;
+    category.name.set("البان");
+    put(store, DataFile::Categories, 1, category);
+    for (std::int32_t n = 1; n <= 3; ++n) {
+        ItemRecord item;
+        item.recordNumber = n;
+        item.itemCode = 100 + n;
+        item.categoryCode = 4;
+        item.categoryRecord = 1;
+        item.names[0].set("صنف " + std::to_string(n));
+        item.figure(kStock, kBranch) = 20;
+        item.figure(kAverageCost, kBranch) = 3;
+        put(store, DataFile::Items, n, item);
+        ASSERT_TRUE(store.writeIndexEntry(100 + n, n).isOk());
+    }
+    for (const DataFile file : {DataFile::Suppliers, DataFile::Customers}) {
+        for (std::int32_t n = 1; n <= 2; ++n) {
+            PartyRecord party;
+            party.recordNumber = n;
+            party.name.set("طرف " + std::to_string(n));
+            party.balances = {5, 6, 0};
+            put(store, file, n, party);
+        }
+    }
+    AccountantRecord accountant;
+    accountant.recordNumber = 1;
+    accountant.name.set("سالم");
+    accountant.balances = {100, 10, 20, 0};
+    put(store, DataFile::Accountants, 1, accountant);
+    for (std::int32_t n = 1; n <= 50; ++n) put(store, DataFile::Branches, n, BranchRecord{});
+    for (const DataFile file : {DataFile::PurchaseInvoices, DataFile::SalesInvoices})
+        for (std::int32_t n = 1; n <= 2; ++n) put(store, file, n, InvoiceRecord{});
+}
+
+// A screen with its host and context, kept alive by the save action.
+template <class Screen>
+struct Typed {
+    RecordingHost host;
+    WorkContext context;
+    std::unique_ptr<Screen> screen;
+
+    explicit Typed(RecordStore& store) {
+        context.accountantNumber = 1;
+        context.branchNumber = kBranch;
+        context.dateText = workingDateText("1445/03/07");
+        screen = std::make_unique<Screen>(store, context, host);
+        EXPECT_TRUE(screen->open());
+    }
+    void line(const std::string& code, const std::string& quantity, const std::string& price) {
+        InvoiceGrid& grid = screen->grid;
+        grid.no[kEntryRow] = code;
+        grid.lookUpItem();
+        grid.km[kEntryRow] = quantity;
+        grid.quantityStep(kEntryRow);
+        grid.sr[kEntryRow] = price;
+        grid.commitLine();
+    }
+};
+
+// The screen's "حفظ": ok when it said "تم الحفظ", else its messages.
+template <class Screen>
+std::function<Status()> saveOf(std::shared_ptr<Typed<Screen>> typed) {
+    return [typed]() -> Status {
+        typed->host.forget();
+        typed->screen->save();
+        if (typed->host.messages == std::vector<std::string>{"تم الحفظ"}) return Status::ok();
+        std::string said;
+        for (const auto& m : typed->host.messages) said += m + "\n";
+        return Status::refused(said);
+    };
+}
+
+std::function<Status()> typedPurchase(RecordStore& store) {
+    auto typed = std::make_shared<Typed<PurchaseInvoiceScreen>>(store);
+    typed->screen->header.mr = "2";
+    typed->screen->header.lookUpParty();
+    typed->screen->header.rf = "31";
+    typed->line("101", "5", "7");
+    typed->line("102", "1", "2");
+    typed->line("103", "2", "4");
+    return saveOf(typed);
+}
+
+std::function<Status()> typedSale(RecordStore& store) {
+    auto typed = std::make_shared<Typed<SalesInvoiceScreen>>(store);
+    typed->screen->header.o1 = 1;
+    typed->screen->header.mr = "1";
+    typed->screen->header.lookUpParty();
+    typed->line("103", "4", "9");
+    typed->line("102", "1", "5");
+    return saveOf(typed);
+}
+
+TEST(PostingFaults, APurchaseOfThreeLinesIsPostedWholeOrNotAtAll) {
+    testing::sweepFaults({prepare, typedPurchase});
+}
+
+TEST(PostingFaults, ASaleOfTwoLinesIsPostedWholeOrNotAtAll) {
+    testing::sweepFaults({prepare, typedSale});
+}
+
+}  // namespace
+}  // namespace zandrel
