@@ -5,6 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -13,6 +22,7 @@
 #include "store/workcontext.h"
 #include "support/faultfs.h"
 #include "support/recordinghost.h"
+#include "support/tempdir.h"
 
 namespace zandrel {
 namespace {
@@ -130,6 +140,73 @@ TEST(PostingFaults, APurchaseOfThreeLinesIsPostedWholeOrNotAtAll) {
 
 TEST(PostingFaults, ASaleOfTwoLinesIsPostedWholeOrNotAtAll) {
     testing::sweepFaults({prepare, typedSale});
+}
+
+// Mounts a small tmpfs of its own over `folder`, in a mount namespace of this
+// (child) process alone; false where the system allows neither.
+bool mountSmallDisk(const std::filesystem::path& folder) {
+    if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=512k") == 0;
+}
+
+// Fills the disk of `folder` until `pages` pages are free.
+bool leaveFree(const std::filesystem::path& folder, unsigned long pages) {
+    struct statvfs disk {};
+    if (::statvfs(folder.c_str(), &disk) != 0 || disk.f_bavail < pages) return false;
+    std::ofstream filler(folder / "filler", std::ios::binary);
+    const std::string page(disk.f_frsize, 'x');
+    for (unsigned long k = 0; k < disk.f_bavail - pages; ++k) filler.write(page.data(), static_cast<std::streamsize>(page.size()));
+    return true;
+}
+
+// In a child process on a disk of its own: for every amount of free space
+// from none up, a purchase that runs out of space in the middle of its data
+// writes says so, naming the file and the system's reason, leaves every file
+// as before, and posts once when "حفظ" is pressed again after space was made.
+// Exit codes: 0 shown, 77 no disk of its own could be mounted, others a fault.
+int fullDiskMidPosting(const std::filesystem::path& folder) {
+    if (!mountSmallDisk(folder)) return 77;
+    const auto fresh = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
+        std::unique_ptr<RecordStore> store;
+        if (RecordStore::open(folder, store).isOk()) prepare(*store);
+    };
+    fresh();
+    testing::FolderBytes after;
+    {
+        std::unique_ptr<RecordStore> store;
+        if (!RecordStore::open(folder, store).isOk()) return 2;
+        if (!typedPurchase(*store)().isOk()) return 3;
+        after = testing::dataFileBytes(folder);
+    }
+    int midPosting = 0;
+    const std::string noSpace = std::strerror(ENOSPC);
+    for (unsigned long pages = 0; pages <= 24; ++pages) {
+        fresh();
+        const testing::FolderBytes before = testing::dataFileBytes(folder);
+        if (!leaveFree(folder, pages)) return 4;
+        std::unique_ptr<RecordStore> store;
+        if (!RecordStore::open(folder, store).isOk()) return 5;
+        const auto save = typedPurchase(*store);
+        const Status first = save();
+        if (first) continue;
+        if (first.message().find(noSpace) == std::string::npos) return 6;
+        if (testing::dataFileBytes(folder) != before) return 7;
+        if (std::filesystem::exists(folder / kJournalFileName)) return 8;
+        if (first.message().find(kJournalFileName) == std::string::npos) ++midPosting;
+        std::filesystem::remove(folder / "filler");
+        if (!save().isOk()) return 9;
+        if (testing::dataFileBytes(folder) != after) return 10;
+    }
+    return midPosting > 0 ? 0 : 11;
+}
+
+TEST(PostingFaults, ARealFullDiskMidPostingIsSaidLeavesTheFilesAndTheRetryPostsOnce) {
+    testing::TempDir dir;
+    const int code = testing::runInChild([&] { std::_Exit(fullDiskMidPosting(dir.path())); });
+    if (code == 77) GTEST_SKIP() << "no tmpfs of its own can be mounted here";
+    EXPECT_EQ(code, 0);
 }
 
 }  // namespace
