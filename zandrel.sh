@@ -9,7 +9,7 @@ build="$here/build"
 home_dir="${ZANDREL_HOME:-$HOME/Zandrel}"
 packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-noto-ui-core
           libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
-          qt6-translations-l10n libqt6svg6 poppler-utils)
+          qt6-translations-l10n libqt6svg6 poppler-utils libsqlite3-dev)
 
 install_missing() {
     local missing=()

@@ -303,40 +303,84 @@ void RecordStore::discardJournal() {
         fileSystem_.syncDirectory(directory_);
 }
 
+namespace {
+
+// Journals the bytes of a slot that the unit changes: the runs where the old
+// and the new bytes differ, runs less than a run's own header apart taken as
+// one. A slot rewritten whole keeps its other bytes as they were, so these
+// runs are all that a rollback must put back.
+// The first index from `from` on where `a` and `b` differ, or `size`.
+std::size_t nextDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t from,
+                           std::size_t size) {
+    constexpr std::size_t kBlock = 64;
+    while (from + kBlock <= size && std::memcmp(a + from, b + from, kBlock) == 0) from += kBlock;
+    while (from < size && a[from] == b[from]) ++from;
+    return from;
+}
+
+void journalChanges(Journal& journal, int file, std::uint64_t offset,
+                    const std::vector<std::uint8_t>& old, const std::vector<std::uint8_t>& now) {
+    constexpr std::size_t kJoinGap = 16;
+    const std::size_t size = old.size();
+    std::size_t at = nextDifference(old.data(), now.data(), 0, size);
+    while (at < size) {
+        std::size_t end = at + 1;  // past the run's last differing byte
+        std::size_t next = nextDifference(old.data(), now.data(), end, size);
+        while (next < size && next - end <= kJoinGap) {
+            end = next + 1;
+            next = nextDifference(old.data(), now.data(), end, size);
+        }
+        journal.slots.push_back({file, offset + at,
+                                 {old.begin() + static_cast<std::ptrdiff_t>(at),
+                                  old.begin() + static_cast<std::ptrdiff_t>(end)}});
+        at = next;
+    }
+}
+
+}  // namespace
+
 Status RecordStore::commitUnit() {
     Journal journal;
+    // The slots to write: those whose bytes change, and those past the old end.
+    std::vector<std::pair<int, const std::pair<const std::int32_t, std::vector<std::uint8_t>>*>> writes;
+    std::vector<std::uint8_t> old;
     for (const auto& info : kFiles) {
         const int i = index(info.file);
         if (pending_[i].empty()) continue;
         const std::uint64_t oldLength = lengthBeforeUnit_[i];
-        journal.lengths.push_back({static_cast<int>(info.file), oldLength});
-        for (const auto& [number, bytes] : pending_[i]) {
-            const std::uint64_t offset = slotOffset(number, info.slotLength);
-            if (offset >= oldLength) continue;
-            std::vector<std::uint8_t> old(
-                static_cast<std::size_t>(std::min<std::uint64_t>(info.slotLength, oldLength - offset)));
+        const std::size_t slotsBefore = journal.slots.size();
+        bool grows = false;
+        for (const auto& entry : pending_[i]) {
+            const std::uint64_t offset = slotOffset(entry.first, info.slotLength);
+            const std::size_t kept =
+                offset >= oldLength
+                    ? 0
+                    : static_cast<std::size_t>(std::min<std::uint64_t>(info.slotLength, oldLength - offset));
+            old.resize(kept);
             std::size_t got = 0;
-            if (int error = files_[i]->readAt(offset, old.data(), old.size(), got))
+            if (int error = files_[i]->readAt(offset, old.data(), kept, got))
                 return ioError(info.file, kCannotRead, error);
-            old.resize(got);
-            journal.slots.push_back({static_cast<int>(info.file), offset, std::move(old)});
+            std::fill(old.begin() + static_cast<std::ptrdiff_t>(got), old.end(), 0);
+            const std::size_t changesBefore = journal.slots.size();
+            journalChanges(journal, static_cast<int>(info.file), offset, old, entry.second);
+            if (kept < info.slotLength) grows = true;
+            if (kept < info.slotLength || journal.slots.size() != changesBefore) writes.emplace_back(i, &entry);
         }
+        if (grows || journal.slots.size() != slotsBefore)
+            journal.lengths.push_back({static_cast<int>(info.file), oldLength});
     }
-    if (journal.lengths.empty()) return Status::ok();
+    if (writes.empty()) return Status::ok();
     if (Status s = writeJournal(encodeJournal(journal)); !s) return s;
 
     Status outcome = Status::ok();
-    for (const auto& info : kFiles) {
-        const int i = index(info.file);
-        for (const auto& [number, bytes] : pending_[i]) {
-            const int error =
-                files_[i]->writeAt(slotOffset(number, info.slotLength), bytes.data(), bytes.size());
-            if (error) {
-                outcome = ioError(info.file, kCannotWrite, error);
-                break;
-            }
+    for (const auto& [i, entry] : writes) {
+        const DataFileInfo& info = kFiles[static_cast<std::size_t>(i)];
+        const int error = files_[i]->writeAt(slotOffset(entry->first, info.slotLength),
+                                             entry->second.data(), entry->second.size());
+        if (error) {
+            outcome = ioError(info.file, kCannotWrite, error);
+            break;
         }
-        if (!outcome) break;
     }
     for (const auto& length : journal.lengths) {
         if (!outcome) break;

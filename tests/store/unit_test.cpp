@@ -174,13 +174,21 @@ TEST_F(UnitTest, TheJournalIsWholeAndOnTheDiskBeforeTheFirstDataWrite) {
     EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
     Journal journal;
     ASSERT_TRUE(decodeJournal(fileBytes(journalPath), journal));
-    // The supplier changed twice is journalled once; the customer and the
+    // Of the supplier changed twice only the bytes that change are kept (its
+    // two balances), as they were before the unit; the customer and the
     // index entry lie past their files' ends, so only the lengths are kept.
-    ASSERT_EQ(journal.slots.size(), 1u);
-    EXPECT_EQ(journal.slots[0].file, 3);
-    EXPECT_EQ(journal.slots[0].offset, 716u);
-    EXPECT_EQ(journal.slots[0].oldBytes, std::vector<std::uint8_t>(before["الموردين.mdb"].begin() + 716,
-                                                                   before["الموردين.mdb"].end()));
+    const auto& suppliers = before["الموردين.mdb"];
+    std::size_t journalled = 0;
+    ASSERT_FALSE(journal.slots.empty());
+    for (const auto& slot : journal.slots) {
+        EXPECT_EQ(slot.file, 3);
+        EXPECT_GE(slot.offset, 716u + 650);
+        EXPECT_LE(slot.offset + slot.oldBytes.size(), 716u + 666);
+        EXPECT_EQ(slot.oldBytes, std::vector<std::uint8_t>(suppliers.begin() + static_cast<std::ptrdiff_t>(slot.offset),
+                                                           suppliers.begin() + static_cast<std::ptrdiff_t>(slot.offset + slot.oldBytes.size())));
+        journalled += slot.oldBytes.size();
+    }
+    EXPECT_GT(journalled, 0u);
     ASSERT_EQ(journal.lengths.size(), 3u);
     EXPECT_EQ(journal.lengths[0].file, 3);
     EXPECT_EQ(journal.lengths[0].oldLength, 2u * 716);

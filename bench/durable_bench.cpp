@@ -1,0 +1,241 @@
+// A durable posting of a 51-line purchase invoice (one unit of work: the
+// folder's lock, the journal synced, the data written and synced, the journal
+// removed), beside the same posting without the journal (the writes straight
+// to the files, nothing synced), and beside SQLite making the same changes:
+// 51 item rows, the party, the accountant and the branch held as blobs of the
+// records' sizes, read and updated, and the invoice inserted, in one
+// transaction with journal_mode=DELETE and synchronous=FULL. The three take
+// turns within one loop, so that each meets the same load of the disk; prints
+// both ratios of the medians.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "invoices/posting.h"
+#include "store/datafiles.h"
+#include "support/tempdir.h"
+
+namespace zandrel {
+namespace {
+
+constexpr int kLines = kInvoiceLines;
+constexpr int kBranch = 2;
+// Each item takes one movement a posting; its list is emptied (untimed)
+// before it is full.
+constexpr int kPostingsBeforeReset = 100;
+
+struct Fixture {
+    Fixture() {
+        if (!RecordStore::open(dir.path(), store).isOk()) std::abort();
+        context = WorkContext{1, kBranch, "1445/03/07    "};
+        for (int i = 0; i < kLines; ++i) {
+            ItemRecord item;
+            item.recordNumber = i + 1;
+            item.itemCode = i + 1;
+            item.names[0].set("صنف");
+            item.figure(kStock, kBranch) = 100;
+            item.figure(kAverageCost, kBranch) = 2;
+            check(store->writeRecord(DataFile::Items, i + 1, item));
+            check(store->writeIndexEntry(i + 1, i + 1));
+            draft.lineItemCode[i] = i + 1;
+            draft.lineItemName[i].set("صنف");
+            draft.lineFigures[i][kLineQuantity] = 2;
+            draft.lineFigures[i][kLinePrice] = 3.5;
+            draft.lineFigures[i][kLineTotal] = 7;
+            lineItemRecord[i] = i + 1;
+        }
+        PartyRecord supplier;
+        supplier.recordNumber = 1;
+        check(store->writeRecord(DataFile::Suppliers, 1, supplier));
+        AccountantRecord accountant;
+        accountant.recordNumber = 1;
+        check(store->writeRecord(DataFile::Accountants, 1, accountant));
+        for (int n = 1; n <= 50; ++n) check(store->writeRecord(DataFile::Branches, n, BranchRecord{}));
+
+        posting.kind = InvoiceKind::Purchase;
+        posting.party = 1;
+        posting.lineCount = kLines;
+        posting.invoiceNumber = 1;
+        posting.gross = posting.net = 7 * kLines;
+        posting.accountantName = "سالم";
+        posting.branchName = "الفرع الثاني";
+        posting.partyName = "مورد";
+    }
+    static void check(const Status& status) {
+        if (!status) std::abort();
+    }
+    // Empties the items' movement lists and the invoice file.
+    void reset() {
+        const int items = ::open((dir.path() / dataFileInfo(DataFile::Items).name).c_str(), O_RDWR);
+        const std::uint8_t zeros[20] = {};
+        for (int i = 0; i < kLines; ++i)
+            if (::pwrite(items, zeros, sizeof zeros, static_cast<off_t>(i) * ItemRecord::kSize + 12024) < 0)
+                std::abort();
+        ::fsync(items);
+        ::close(items);
+        const int invoices =
+            ::open((dir.path() / dataFileInfo(DataFile::PurchaseInvoices).name).c_str(), O_RDWR);
+        if (::ftruncate(invoices, 0) != 0) std::abort();
+        ::fsync(invoices);
+        ::close(invoices);
+    }
+    Status post() {
+        InvoiceRecord invoice = draft;
+        const PostingResult result = postInvoice(*store, context, invoice, lineItemRecord, posting);
+        return result.posted ? Status::ok() : Status::refused(result.message);
+    }
+
+    testing::TempDir dir;
+    std::unique_ptr<RecordStore> store;
+    WorkContext context;
+    InvoiceRecord draft;
+    std::array<std::int32_t, kInvoiceLines> lineItemRecord{};
+    InvoicePosting posting;
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+class Database {
+public:
+    explicit Database(const std::filesystem::path& file) {
+        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) std::abort();
+        exec("PRAGMA journal_mode=DELETE");
+        exec("PRAGMA synchronous=FULL");
+        exec("CREATE TABLE records (id INTEGER PRIMARY KEY, data BLOB NOT NULL)");
+        exec("CREATE TABLE invoices (id INTEGER PRIMARY KEY, data BLOB NOT NULL)");
+        select_ = prepare("SELECT data FROM records WHERE id = ?");
+        update_ = prepare("INSERT OR REPLACE INTO records (id, data) VALUES (?, ?)");
+        insert_ = prepare("INSERT INTO invoices (data) VALUES (?)");
+        exec("BEGIN");
+        // Rows 1 to 51 the items, 101 the party, 102 the accountant, 103 the branch.
+        for (int i = 1; i <= kLines; ++i) put(i, std::vector<std::uint8_t>(ItemRecord::kSize, 1));
+        put(101, std::vector<std::uint8_t>(PartyRecord::kSize, 1));
+        put(102, std::vector<std::uint8_t>(AccountantRecord::kSize, 1));
+        put(103, std::vector<std::uint8_t>(BranchRecord::kSize, 1));
+        exec("COMMIT");
+    }
+    ~Database() {
+        for (sqlite3_stmt* s : {select_, update_, insert_}) sqlite3_finalize(s);
+        sqlite3_close(db_);
+    }
+
+    // Reads each row, changes a few bytes, writes it back; appends the invoice.
+    void post(std::uint8_t mark) {
+        exec("BEGIN IMMEDIATE");
+        for (int i = 1; i <= kLines; ++i) change(i, mark);
+        for (int id : {101, 102, 103}) change(id, mark);
+        std::vector<std::uint8_t> invoice(InvoiceRecord::kSize, mark);
+        sqlite3_bind_blob(insert_, 1, invoice.data(), static_cast<int>(invoice.size()), SQLITE_STATIC);
+        step(insert_);
+        exec("COMMIT");
+    }
+
+private:
+    void exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) std::abort();
+    }
+    sqlite3_stmt* prepare(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) std::abort();
+        return s;
+    }
+    static void step(sqlite3_stmt* s) {
+        if (sqlite3_step(s) != SQLITE_DONE) std::abort();
+        sqlite3_reset(s);
+    }
+    void put(int id, const std::vector<std::uint8_t>& data) {
+        sqlite3_bind_int(update_, 1, id);
+        sqlite3_bind_blob(update_, 2, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+        step(update_);
+    }
+    void change(int id, std::uint8_t mark) {
+        sqlite3_bind_int(select_, 1, id);
+        if (sqlite3_step(select_) != SQLITE_ROW) std::abort();
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(select_, 0));
+        std::vector<std::uint8_t> data(bytes, bytes + sqlite3_column_bytes(select_, 0));
+        sqlite3_reset(select_);
+        for (std::size_t at = 0; at < data.size(); at += 997) data[at] = mark;
+        put(id, data);
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* update_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The three postings take turns, so that each meets the same load of the
+// machine's disk; the medians of their times are compared.
+std::vector<double> durableTimes, unjournalledTimes, sqliteTimes;
+
+void BM_DurableBesideWithoutJournalAndSQLite(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.reset();
+    testing::TempDir dir;
+    Database db(dir.path() / "bench.db");
+    std::uint8_t mark = 0;
+    int sinceReset = 0;
+    const auto timed = [](std::vector<double>& times, const auto& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    };
+    for (auto _ : state) {
+        if (sinceReset + 2 > kPostingsBeforeReset) {
+            f.reset();
+            sinceReset = 0;
+        }
+        Status durable = Status::ok();
+        Status plain = Status::ok();
+        timed(durableTimes, [&] { durable = f.store->runUnit([&] { return f.post(); }); });
+        timed(unjournalledTimes, [&] { plain = f.post(); });
+        timed(sqliteTimes, [&] { db.post(++mark); });
+        sinceReset += 2;
+        if (!durable || !plain) {
+            state.SkipWithError((durable ? plain : durable).message().c_str());
+            return;
+        }
+    }
+    state.counters["durable_ms"] = median(durableTimes) * 1e3;
+    state.counters["without_journal_ms"] = median(unjournalledTimes) * 1e3;
+    state.counters["sqlite_ms"] = median(sqliteTimes) * 1e3;
+}
+BENCHMARK(BM_DurableBesideWithoutJournalAndSQLite)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+}  // namespace
+}  // namespace zandrel
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double durable = zandrel::median(zandrel::durableTimes);
+    const double plain = zandrel::median(zandrel::unjournalledTimes);
+    const double sqlite = zandrel::median(zandrel::sqliteTimes);
+    if (durable > 0 && plain > 0 && sqlite > 0) {
+        std::printf("medians of %zu postings each\n", zandrel::durableTimes.size());
+        std::printf("durable posting / posting without the journal: %.2f (%.2f ms / %.2f ms)\n",
+                    durable / plain, durable * 1e3, plain * 1e3);
+        std::printf("durable posting / SQLite (DELETE journal, synchronous FULL): %.2f (%.2f ms / %.2f ms)\n",
+                    durable / sqlite, durable * 1e3, sqlite * 1e3);
+    }
+    return 0;
+}
