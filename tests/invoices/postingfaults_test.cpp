@@ -21,6 +21,7 @@
 #include "invoices/salesinvoice.h"
 #include "store/workcontext.h"
 #include "support/faultfs.h"
+#include "support/presssave.h"
 #include "support/recordinghost.h"
 #include "support/tempdir.h"
 
@@ -100,19 +101,6 @@ struct Typed {
     }
 };
 
-// The screen's "حفظ": ok when it said "تم الحفظ", else its messages.
-template <class Screen>
-std::function<Status()> saveOf(std::shared_ptr<Typed<Screen>> typed) {
-    return [typed]() -> Status {
-        typed->host.forget();
-        typed->screen->save();
-        if (typed->host.messages == std::vector<std::string>{"تم الحفظ"}) return Status::ok();
-        std::string said;
-        for (const auto& m : typed->host.messages) said += m + "\n";
-        return Status::refused(said);
-    };
-}
-
 std::function<Status()> typedPurchase(RecordStore& store) {
     auto typed = std::make_shared<Typed<PurchaseInvoiceScreen>>(store);
     typed->screen->header.mr = "2";
@@ -121,7 +109,7 @@ std::function<Status()> typedPurchase(RecordStore& store) {
     typed->line("101", "5", "7");
     typed->line("102", "1", "2");
     typed->line("103", "2", "4");
-    return saveOf(typed);
+    return testing::pressSave(typed, {"تم الحفظ"});
 }
 
 std::function<Status()> typedSale(RecordStore& store) {
@@ -131,7 +119,7 @@ std::function<Status()> typedSale(RecordStore& store) {
     typed->screen->header.lookUpParty();
     typed->line("103", "4", "9");
     typed->line("102", "1", "5");
-    return saveOf(typed);
+    return testing::pressSave(typed, {"تم الحفظ"});
 }
 
 TEST(PostingFaults, APurchaseOfThreeLinesIsPostedWholeOrNotAtAll) {

@@ -14,6 +14,7 @@
 #include "masterdata/suppliers.h"
 #include "store/workcontext.h"
 #include "support/faultfs.h"
+#include "support/presssave.h"
 #include "support/recordinghost.h"
 
 namespace zandrel {
@@ -72,16 +73,6 @@ struct Held {
     }
 };
 
-template <class Screen>
-std::function<Status()> saveOf(std::shared_ptr<Held<Screen>> held) {
-    return [held]() -> Status {
-        held->host.forget();
-        held->screen->save();
-        if (held->host.messages.empty()) return Status::ok();
-        return Status::refused(held->host.messages.front());
-    };
-}
-
 std::function<Status()> newItem(RecordStore& store) {
     auto held = std::make_shared<Held<ItemCardScreen>>(store);
     ItemCardScreen& card = *held->screen;
@@ -90,7 +81,7 @@ std::function<Status()> newItem(RecordStore& store) {
     card.coIndex = 2;
     card.gn[kStock] = "12";
     card.ms1[0] = "2";
-    return saveOf(held);
+    return testing::pressSave(held, {});
 }
 
 std::function<Status()> changedItem(RecordStore& store) {
@@ -100,7 +91,7 @@ std::function<Status()> changedItem(RecordStore& store) {
     card.enterNo();
     card.nx[0] = "أرز بسمتي";
     card.gn[kSalePrice] = "9.5";
-    return saveOf(held);
+    return testing::pressSave(held, {});
 }
 
 std::function<Status()> changedSupplier(RecordStore& store) {
@@ -110,21 +101,21 @@ std::function<Status()> changedSupplier(RecordStore& store) {
     screen.rg = "12";
     screen.nx = "مورد ثان";
     screen.rm = "50";
-    return saveOf(held);
+    return testing::pressSave(held, {});
 }
 
 std::function<Status()> newCustomer(RecordStore& store) {
     auto held = std::make_shared<Held<CustomersScreen>>(store);
     held->screen->nx = "سالم";
     held->screen->rx = "جدة";
-    return saveOf(held);
+    return testing::pressSave(held, {});
 }
 
 std::function<Status()> newCategory(RecordStore& store) {
     auto held = std::make_shared<Held<CategoriesScreen>>(store);
     held->screen->fa = "45";
     held->screen->nx = "خضار";
-    return saveOf(held);
+    return testing::pressSave(held, {});
 }
 
 struct Case {

@@ -12,6 +12,7 @@
 #include "store/hijri.h"
 #include "store/workcontext.h"
 #include "support/faultfs.h"
+#include "support/presssave.h"
 #include "support/recordinghost.h"
 
 namespace zandrel {
@@ -52,12 +53,7 @@ std::function<Status()> accountantsSave(RecordStore& store, bool changeSecond) {
     screen.nx = "أحمد";
     screen.pas = "سر";
     screen.setPermission(3, true);
-    return [held]() -> Status {
-        held->host.forget();
-        held->screen->save();
-        if (held->host.messages.empty()) return Status::ok();
-        return Status::refused(held->host.messages.front());
-    };
+    return testing::pressSave(held, {});
 }
 
 TEST(ShellSaveFaults, AnAccountantIsWrittenWholeOrNotAtAll) {
