@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
@@ -68,6 +70,20 @@ QRect textArea(const QWidget* widget, const QWidget* window) {
         if (!combo->currentText().isEmpty()) area = combo->rect().adjusted(4, 4, -24, -4);
     } else if (auto* button = qobject_cast<const QPushButton*>(widget)) {
         if (!button->text().isEmpty()) area = button->rect().adjusted(5, 5, -5, -5);
+    } else if (qobject_cast<const QRadioButton*>(widget) || qobject_cast<const QCheckBox*>(widget)) {
+        // The caption beside the indicator, which stands on the leading side.
+        auto* option = static_cast<const QAbstractButton*>(widget);
+        const bool radio = qobject_cast<const QRadioButton*>(widget);
+        const int indicator =
+            widget->style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
+                                         nullptr, widget) +
+            widget->style()->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
+                                         nullptr, widget);
+        if (!option->text().isEmpty()) {
+            area = widget->rect().adjusted(1, 1, -1, -1);
+            if (widget->isRightToLeft()) area.setRight(area.right() - indicator);
+            else area.setLeft(area.left() + indicator);
+        }
     }
     if (area.isEmpty()) return {};
     return area.translated(widget->mapTo(window, QPoint(0, 0)));
