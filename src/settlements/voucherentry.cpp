@@ -47,8 +47,8 @@ bool VoucherEntryScreen::takeBoxes(double& amount, VoucherRecord& voucher) {
         if (*control != '\0') host_.moveFocus(control);
         return false;
     };
-    // An amount whose rounding fits the 32-bit field is finite, and so is
-    // every balance it moves.
+    // An amount whose rounding fits the 32-bit field is finite, and
+    // keeps every finite balance it moves finite.
     amount = boxValue(ge[0]);
     const std::optional<std::int32_t> stored = toInt32(amount);
     if (!stored) return refuse(kBadValueMessage, "ge(0)");

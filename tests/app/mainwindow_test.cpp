@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, EachButtonOpensItsScreenWithTheNamesWhereItCopiesThem) {
         {"Command7", "Form12", true},  {"Command3", "Form8", true},   {"Command10", "Form24", false},
         {"Command1", "Form6", false},  {"Command8", "Form19", true},  {"Command2", "Form7", true},
         {"Command5", "Form10", false}, {"Command12", "Form16", false}, {"Command4", "Form9", false},
-        {"Command6", "Form14", false},
+        {"Command6", "Form14", false}, {"Command15", "Form22", true}, {"Command14", "Form23", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);

@@ -166,5 +166,28 @@ TEST_F(WindowsTest, ASettlementFromTheSupplierListThenAReceiptAndAPayment) {
     EXPECT_EQ(closer.texts, (std::vector<std::string>{"تم الحفظ", "تم الحفظ", "تم الحفظ"}));
 }
 
+TEST_F(WindowsTest, ACustomerRowNumberOpensTheCustomerSettlement) {
+    addParty(DataFile::Customers, "عميل نقدي", {10, 20, 0});
+    addParty(DataFile::Customers, "مؤسسة الامل", {0, 125.5, 0});
+    bool shown = false;
+    whenShown("Form19", [&](QWidget* customers) {
+        whenShown("Form20", [&](QWidget* settlement) {
+            EXPECT_EQ(settlement->windowTitle().toStdString(), "تسديد اجل العملاء");
+            EXPECT_EQ(labelText(settlement, "no"), "2");
+            EXPECT_EQ(labelText(settlement, "nx"), "مؤسسة الامل");
+            EXPECT_EQ(labelText(settlement, "gl"), "125.5");
+            EXPECT_EQ(labelText(settlement, "mh"), "سالم");
+            shown = true;
+            settlement->findChild<QPushButton*>("Command1")->click();
+        });
+        QTest::mouseClick(customers->findChild<QLabel*>("l_1"), Qt::LeftButton);
+        customers->findChild<QPushButton*>("Command1")->click();
+    });
+    const auto before = allFiles();
+    window->button("Command8")->click();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(allFiles(), before);
+}
+
 }  // namespace
 }  // namespace zandrel::testing
