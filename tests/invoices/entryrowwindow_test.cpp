@@ -16,11 +16,13 @@
 #include "invoices/windows/salesinvoicewindow.h"
 #include "store/number.h"
 #include "support/guiapp.h"
+#include "support/guikeys.h"
 
 namespace zandrel {
 namespace {
 
 using testing::InvoiceFiles;
+using testing::focused;
 using testing::MessageBoxCloser;
 
 class EntryRowWindowTest : public ::testing::Test {
@@ -45,10 +47,6 @@ protected:
     static void typeAndEnter(QWidget& window, const char* text) {
         for (const char* c = text; *c; ++c) QTest::keyClick(window.windowHandle(), *c);
         QTest::keyClick(window.windowHandle(), Qt::Key_Return);
-    }
-    static std::string focused() {
-        QWidget* w = QApplication::focusWidget();
-        return w ? fromQt(w->accessibleDescription()) : std::string();
     }
     void waitForMessages(std::size_t count) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return closer.texts.size() >= count; }, 2000));

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "support/guiapp.h"
+#include "support/guikeys.h"
 #include "invoicefixture_support.h"
 #include "invoices/windows/itempickerwindow.h"
 #include "invoices/windows/purchaseinvoicewindow.h"
@@ -29,7 +30,13 @@
 namespace zandrel {
 namespace {
 
+using testing::activate;
+using testing::enter;
+using testing::findControl;
+using testing::focused;
 using testing::InvoiceFiles;
+using testing::type;
+using testing::typeAndEnter;
 using testing::put16;
 using testing::put32;
 using testing::putF64;
@@ -79,15 +86,6 @@ protected:
         BranchRecord branch;
         branch.lastPurchaseInvoiceNumber = 57;
         files.write(DataFile::Branches, kB, branch);
-
-        closer.setInterval(10);
-        QObject::connect(&closer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                messages.push_back(fromQt(box->text()));
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        closer.start();
     }
 
     void addItem(std::int32_t code, const std::string& name, std::int32_t category,
@@ -122,35 +120,13 @@ protected:
         };
     }
 
-    template <class W>
-    W* find(QWidget& window, const char* objectName) {
-        W* widget = window.findChild<W*>(QString::fromLatin1(objectName));
-        EXPECT_NE(widget, nullptr) << objectName;
-        return widget;
-    }
-    static void activate(QWidget& window) {
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-    static void type(QWidget& window, const QString& text) {
-        for (QChar c : text) QTest::keyClick(window.windowHandle(), c.toLatin1());
-    }
-    static void enter(QWidget& window) { QTest::keyClick(window.windowHandle(), Qt::Key_Return); }
-    static void typeAndEnter(QWidget& window, const QString& text) {
-        type(window, text);
-        enter(window);
-    }
-    static std::string focused() {
-        QWidget* w = QApplication::focusWidget();
-        return w ? fromQt(w->accessibleDescription()) : std::string();
-    }
     void waitForMessages(std::size_t count) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() >= count; }, 2000));
     }
 
     InvoiceFiles files;
-    QTimer closer;
-    std::vector<std::string> messages;
+    testing::MessageBoxCloser closer;
+    std::vector<std::string>& messages = closer.texts;
     std::vector<ScreenRequest> requests;
     std::string pickedCode;
     QString pickerCategoryShown;
@@ -172,37 +148,37 @@ TEST_F(InvoiceWindowsTest, PurchaseAndSaleTypedThroughTheWidgets) {
     EXPECT_EQ(purchase.layoutDirection(), Qt::RightToLeft);
     purchase.show();
     activate(purchase);
-    EXPECT_EQ(find<QLabel>(purchase, "fra")->text(), "الفرع الثاني");
-    EXPECT_EQ(find<QLineEdit>(purchase, "rf")->text(), "58");
-    EXPECT_EQ(find<QLabel>(purchase, "o2_0")->text(), "1000");
-    EXPECT_FALSE(find<QRadioButton>(purchase, "o1_2")->isVisible());
-    EXPECT_FALSE(find<QLineEdit>(purchase, "km_19")->isEnabled());
+    EXPECT_EQ(findControl<QLabel>(purchase, "fra")->text(), "الفرع الثاني");
+    EXPECT_EQ(findControl<QLineEdit>(purchase, "rf")->text(), "58");
+    EXPECT_EQ(findControl<QLabel>(purchase, "o2_0")->text(), "1000");
+    EXPECT_FALSE(findControl<QRadioButton>(purchase, "o1_2")->isVisible());
+    EXPECT_FALSE(findControl<QLineEdit>(purchase, "km_19")->isEnabled());
     EXPECT_EQ(focused(), "mr");
 
     typeAndEnter(purchase, "2");
-    EXPECT_EQ(find<QLabel>(purchase, "mr1")->text(), "مورد 2");
+    EXPECT_EQ(findControl<QLabel>(purchase, "mr1")->text(), "مورد 2");
     EXPECT_EQ(focused(), "rf");
     QTest::keyClick(purchase.windowHandle(), Qt::Key_A, Qt::ControlModifier);
     typeAndEnter(purchase, "120");
     EXPECT_EQ(focused(), "td(0)");
-    EXPECT_EQ(find<QLineEdit>(purchase, "td_0")->text(), "7");
+    EXPECT_EQ(findControl<QLineEdit>(purchase, "td_0")->text(), "7");
     enter(purchase);
     enter(purchase);
     EXPECT_EQ(focused(), "ty(0)");
     enter(purchase);
     EXPECT_EQ(focused(), "fa(19)");
     typeAndEnter(purchase, "4");
-    EXPECT_EQ(find<QLabel>(purchase, "fa1_19")->text(), "البان");
+    EXPECT_EQ(findControl<QLabel>(purchase, "fa1_19")->text(), "البان");
     EXPECT_EQ(focused(), "no(19)");
 
     typeAndEnter(purchase, "101");
     EXPECT_EQ(focused(), "km(19)");
-    EXPECT_EQ(find<QLabel>(purchase, "nx2_19")->text(), "3.00");
+    EXPECT_EQ(findControl<QLabel>(purchase, "nx2_19")->text(), "3.00");
     typeAndEnter(purchase, "5");
     EXPECT_EQ(focused(), "sr(19)");
     typeAndEnter(purchase, "7");
     EXPECT_EQ(focused(), "no(19)");
-    EXPECT_EQ(find<QLabel>(purchase, "nx4_0")->text(), "35");
+    EXPECT_EQ(findControl<QLabel>(purchase, "nx4_0")->text(), "35");
 
     // Line 2 through the picker, which opens on category 4 of fa(19).
     pickedCode = "102";
@@ -211,7 +187,7 @@ TEST_F(InvoiceWindowsTest, PurchaseAndSaleTypedThroughTheWidgets) {
     EXPECT_EQ(requests.back().screen, ScreenId::ItemPicker);
     EXPECT_EQ(pickerCategoryShown, "حليب");
     activate(purchase);
-    EXPECT_EQ(find<QLineEdit>(purchase, "no_19")->text(), "102");
+    EXPECT_EQ(findControl<QLineEdit>(purchase, "no_19")->text(), "102");
     EXPECT_EQ(focused(), "no(19)");
     enter(purchase);
     typeAndEnter(purchase, "2");
@@ -225,27 +201,27 @@ TEST_F(InvoiceWindowsTest, PurchaseAndSaleTypedThroughTheWidgets) {
     EXPECT_EQ(focused(), "km(19)");
     typeAndEnter(purchase, "1");
     typeAndEnter(purchase, "3");
-    EXPECT_EQ(find<QLabel>(purchase, "asn")->text(), "3");
-    EXPECT_EQ(find<QLabel>(purchase, "nl_19")->text(), "4");
-    EXPECT_EQ(find<QLabel>(purchase, "gm")->text(), "41");
+    EXPECT_EQ(findControl<QLabel>(purchase, "asn")->text(), "3");
+    EXPECT_EQ(findControl<QLabel>(purchase, "nl_19")->text(), "4");
+    EXPECT_EQ(findControl<QLabel>(purchase, "gm")->text(), "41");
 
-    QTest::mouseClick(find<QLineEdit>(purchase, "ksm"), Qt::LeftButton);
+    QTest::mouseClick(findControl<QLineEdit>(purchase, "ksm"), Qt::LeftButton);
     type(purchase, "2");
-    EXPECT_EQ(find<QLineEdit>(purchase, "gf")->text(), "39");
+    EXPECT_EQ(findControl<QLineEdit>(purchase, "gf")->text(), "39");
     // Enter in a box never presses "حفظ".
     enter(purchase);
     QTest::qWait(50);
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_TRUE(files.fileBytes(DataFile::PurchaseInvoices).empty());
 
-    find<QPushButton>(purchase, "Command1")->click();
+    findControl<QPushButton>(purchase, "Command1")->click();
     waitForMessages(2);
     EXPECT_EQ(messages.back(), "تم الحفظ");
     EXPECT_TRUE(purchase.isVisible());
-    EXPECT_EQ(find<QLineEdit>(purchase, "rf")->text(), "121");
-    EXPECT_EQ(find<QLabel>(purchase, "o2_0")->text(), "961");
-    EXPECT_EQ(find<QLabel>(purchase, "asn")->text(), "0");
-    EXPECT_EQ(find<QLineEdit>(purchase, "no_0")->text(), "");
+    EXPECT_EQ(findControl<QLineEdit>(purchase, "rf")->text(), "121");
+    EXPECT_EQ(findControl<QLabel>(purchase, "o2_0")->text(), "961");
+    EXPECT_EQ(findControl<QLabel>(purchase, "asn")->text(), "0");
+    EXPECT_EQ(findControl<QLineEdit>(purchase, "no_0")->text(), "");
 
     // Supplier 2: cash + 39 and the last invoice's facts.
     putF64(suppliers.bytes(), suppliers.at(2, 650), 49);
@@ -334,14 +310,14 @@ TEST_F(InvoiceWindowsTest, PurchaseAndSaleTypedThroughTheWidgets) {
     EXPECT_EQ(sales.windowTitle(), "المبيعات");
     sales.show();
     activate(sales);
-    EXPECT_EQ(find<QLineEdit>(sales, "rf")->text(), "1");
-    EXPECT_TRUE(find<QLineEdit>(sales, "rf")->isReadOnly());
+    EXPECT_EQ(findControl<QLineEdit>(sales, "rf")->text(), "1");
+    EXPECT_TRUE(findControl<QLineEdit>(sales, "rf")->isReadOnly());
     EXPECT_EQ(focused(), "mr");
     typeAndEnter(sales, "1");
-    EXPECT_EQ(find<QLabel>(sales, "mr1")->text(), "عميل 1");
+    EXPECT_EQ(findControl<QLabel>(sales, "mr1")->text(), "عميل 1");
     EXPECT_EQ(focused(), "td(0)");
     // The locked invoice number still passes Enter on, to the net value.
-    QTest::mouseClick(find<QLineEdit>(sales, "rf"), Qt::LeftButton);
+    QTest::mouseClick(findControl<QLineEdit>(sales, "rf"), Qt::LeftButton);
     enter(sales);
     EXPECT_EQ(focused(), "gf");
     enter(sales);
@@ -352,7 +328,7 @@ TEST_F(InvoiceWindowsTest, PurchaseAndSaleTypedThroughTheWidgets) {
     EXPECT_EQ(focused(), "fa(19)");
     typeAndEnter(sales, "4");
     typeAndEnter(sales, "101");
-    EXPECT_EQ(find<QLabel>(sales, "nx1_19")->text(), "15");
+    EXPECT_EQ(findControl<QLabel>(sales, "nx1_19")->text(), "15");
     // More than the stock shown is refused; the box keeps the focus.
     typeAndEnter(sales, "16");
     waitForMessages(1);
@@ -368,20 +344,20 @@ TEST_F(InvoiceWindowsTest, PurchaseAndSaleTypedThroughTheWidgets) {
     EXPECT_EQ(messages.back(), "الصنف موجود بفئه اخرى");
     typeAndEnter(sales, "1");
     typeAndEnter(sales, "20");
-    EXPECT_EQ(find<QLabel>(sales, "gm")->text(), "47");
-    EXPECT_EQ(find<QLabel>(sales, "mkm")->text(), "47");
+    EXPECT_EQ(findControl<QLabel>(sales, "gm")->text(), "47");
+    EXPECT_EQ(findControl<QLabel>(sales, "mkm")->text(), "47");
 
-    QTest::mouseClick(find<QRadioButton>(sales, "o1_1"), Qt::LeftButton);
-    QTest::mouseClick(find<QLineEdit>(sales, "gf"), Qt::LeftButton);
+    QTest::mouseClick(findControl<QRadioButton>(sales, "o1_1"), Qt::LeftButton);
+    QTest::mouseClick(findControl<QLineEdit>(sales, "gf"), Qt::LeftButton);
     type(sales, "40");
     EXPECT_EQ(focused(), "gf");
-    EXPECT_EQ(find<QLabel>(sales, "mkm")->text(), "7");
+    EXPECT_EQ(findControl<QLabel>(sales, "mkm")->text(), "7");
     enter(sales);
     EXPECT_EQ(focused(), "td(0)");
     QTest::qWait(50);
     EXPECT_EQ(messages.size(), 2u);
 
-    find<QPushButton>(sales, "Command1")->click();
+    findControl<QPushButton>(sales, "Command1")->click();
     waitForMessages(3);
     EXPECT_EQ(messages.back(), "تم الحفظ");
     EXPECT_FALSE(sales.isVisible());
@@ -459,8 +435,8 @@ TEST_F(InvoiceWindowsTest, PartyButtonsOpenThePartyScreensWithTheLabels) {
     const ScreenRequest request = screenRequest(ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم");
     PurchaseInvoiceWindow purchase(*files.store, files.context, request, opener(), nullptr);
     SalesInvoiceWindow sales(*files.store, files.context, request, opener(), nullptr);
-    find<QPushButton>(purchase, "Command2")->click();
-    find<QPushButton>(sales, "Command8")->click();
+    findControl<QPushButton>(purchase, "Command2")->click();
+    findControl<QPushButton>(sales, "Command8")->click();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].screen, ScreenId::Suppliers);
     EXPECT_EQ(requests[1].screen, ScreenId::Customers);
@@ -485,7 +461,7 @@ TEST_F(InvoiceWindowsTest, EveryBoxAndButtonHasItsControlNameAndASpokenName) {
             EXPECT_FALSE(spoken->text(QAccessible::Name).trimmed().isEmpty())
                 << fromQt(control->accessibleDescription());
         }
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(find<QLineEdit>(*window, "km_3"))->text(QAccessible::Name),
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(findControl<QLineEdit>(*window, "km_3"))->text(QAccessible::Name),
                   "الكميه 4");
         window->close();
     }

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "support/guiapp.h"
+#include "support/guikeys.h"
 #include "host_support.h"
 #include "masterdata/windows/categorieswindow.h"
 #include "masterdata/windows/customerswindow.h"
@@ -26,21 +27,6 @@ protected:
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-    static std::string focused() {
-        QWidget* widget = QApplication::focusWidget();
-        return widget ? fromQt(widget->accessibleDescription()) : std::string();
-    }
-    // One key a character, Arabic included, to the window's focus.
-    static void type(ScreenWindow& window, const char* text) {
-        for (const QChar c : QString::fromUtf8(text))
-            QTest::sendKeyEvent(QTest::Click, window.windowHandle(), Qt::Key_unknown, QString(c),
-                                Qt::NoModifier);
-    }
-    static void enter(ScreenWindow& window) { QTest::keyClick(window.windowHandle(), Qt::Key_Return); }
-    static void typeAndEnter(ScreenWindow& window, const char* text) {
-        type(window, text);
-        enter(window);
     }
 };
 

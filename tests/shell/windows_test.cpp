@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/guiapp.h"
+#include "support/guikeys.h"
 #include "shell/windows/accountantswindow.h"
 #include "shell/windows/branchselectionwindow.h"
 #include "shell/windows/loginwindow.h"
@@ -17,8 +18,11 @@ namespace zandrel {
 namespace {
 
 using testing::AccountantFields;
+using testing::findControl;
+using testing::focused;
 using testing::MessageBoxCloser;
 using testing::StoreFixture;
+using testing::type;
 
 class WindowsTest : public ::testing::Test {
 protected:
@@ -33,26 +37,6 @@ protected:
     void press(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(window.windowHandle(), key, modifiers);
     }
-    // Arabic letters have no key code of their own: each goes as the text of
-    // a key event to the focused widget.
-    void type(const QString& text) {
-        for (const QChar ch : text) {
-            QWidget* target = QApplication::focusWidget();
-            ASSERT_NE(target, nullptr);
-            QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        }
-    }
-    std::string focused() const {
-        QWidget* widget = QApplication::focusWidget();
-        return widget ? widget->accessibleDescription().toStdString() : std::string();
-    }
-    template <class W>
-    W* child(QWidget& window, const char* objectName) {
-        W* widget = window.findChild<W*>(QString::fromUtf8(objectName));
-        EXPECT_NE(widget, nullptr) << objectName;
-        return widget;
-    }
 
     StoreFixture files;
     WorkContext context;
@@ -66,11 +50,11 @@ TEST_F(WindowsTest, LoginByTypingThePasswordAndEnter) {
     EXPECT_EQ(window.objectName(), "Form11");
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
     showAndActivate(window);
-    EXPECT_EQ(child<QLineEdit>(window, "td")->text(), "5");
-    EXPECT_EQ(child<QLineEdit>(window, "tm")->text(), "3");
-    EXPECT_EQ(child<QLineEdit>(window, "ty")->text(), "1426");
-    EXPECT_EQ(child<QComboBox>(window, "co")->currentIndex(), -1);
-    EXPECT_FALSE(child<QComboBox>(window, "co1")->isVisible());
+    EXPECT_EQ(findControl<QLineEdit>(window, "td")->text(), "5");
+    EXPECT_EQ(findControl<QLineEdit>(window, "tm")->text(), "3");
+    EXPECT_EQ(findControl<QLineEdit>(window, "ty")->text(), "1426");
+    EXPECT_EQ(findControl<QComboBox>(window, "co")->currentIndex(), -1);
+    EXPECT_FALSE(findControl<QComboBox>(window, "co1")->isVisible());
 
     // Choosing a name moves to the password; back to the list for the second.
     EXPECT_EQ(focused(), "co");
@@ -78,13 +62,13 @@ TEST_F(WindowsTest, LoginByTypingThePasswordAndEnter) {
     EXPECT_EQ(focused(), "te");
     press(window, Qt::Key_Tab, Qt::ShiftModifier);
     press(window, Qt::Key_Down);
-    EXPECT_EQ(child<QComboBox>(window, "co")->currentText(), "سالم");
+    EXPECT_EQ(findControl<QComboBox>(window, "co")->currentText(), "سالم");
     EXPECT_EQ(focused(), "te");
 
     {
         MessageBoxCloser boxes;
-        type(QStringLiteral("أول"));
-        EXPECT_EQ(child<QLineEdit>(window, "te")->displayText(), "***");
+        type(window, QStringLiteral("أول"));
+        EXPECT_EQ(findControl<QLineEdit>(window, "te")->displayText(), "***");
         press(window, Qt::Key_Return);
         EXPECT_EQ(boxes.texts, std::vector<std::string>{"الرقم السري غير صحيح"});
     }
@@ -93,8 +77,8 @@ TEST_F(WindowsTest, LoginByTypingThePasswordAndEnter) {
     showAndActivate(window);
     EXPECT_EQ(focused(), "te");
 
-    child<QLineEdit>(window, "te")->clear();
-    type(QStringLiteral(" ثاني "));
+    findControl<QLineEdit>(window, "te")->clear();
+    type(window, QStringLiteral(" ثاني "));
     press(window, Qt::Key_Return);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Accepted);
@@ -114,7 +98,7 @@ TEST_F(WindowsTest, LoginEnterInTheDateBoxesOnlyMovesOnAndExitEndsWithoutALogin)
     LoginWindow window(*files.store, context, mainScreen, nullptr);
     showAndActivate(window);
     press(window, Qt::Key_Down);
-    child<QLineEdit>(window, "td")->setFocus();
+    findControl<QLineEdit>(window, "td")->setFocus();
     press(window, Qt::Key_Return);
     EXPECT_EQ(focused(), "tm");
     press(window, Qt::Key_Return);
@@ -123,7 +107,7 @@ TEST_F(WindowsTest, LoginEnterInTheDateBoxesOnlyMovesOnAndExitEndsWithoutALogin)
     EXPECT_EQ(focused(), "te");
     EXPECT_TRUE(window.isVisible());
 
-    QTest::mouseClick(child<QPushButton>(window, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(findControl<QPushButton>(window, "Command1"), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.exitChosen());
     EXPECT_EQ(context.accountantNumber, 0);
@@ -146,7 +130,7 @@ TEST_F(WindowsTest, BranchSelectionConfirmedFromTheKeyboard) {
                                  ScreenRequest{ScreenId::BranchSelection, {}, {}, 0, {}}, {}, nullptr);
     EXPECT_EQ(window.objectName(), "Form16");
     showAndActivate(window);
-    EXPECT_EQ(child<QComboBox>(window, "co1")->currentText(), "الفرع الرئيسي");
+    EXPECT_EQ(findControl<QComboBox>(window, "co1")->currentText(), "الفرع الرئيسي");
     EXPECT_EQ(focused(), "co1");
     press(window, Qt::Key_Down);
     press(window, Qt::Key_Down);
@@ -167,18 +151,18 @@ TEST_F(WindowsTest, AccountantsEnterPathSavesOnlyFromTheButton) {
     EXPECT_EQ(window.objectName(), "Form10");
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
     showAndActivate(window);
-    EXPECT_EQ(child<QLabel>(window, "mg")->text(), "3");
-    EXPECT_EQ(child<QLabel>(window, "l_0")->text(), "");
+    EXPECT_EQ(findControl<QLabel>(window, "mg")->text(), "3");
+    EXPECT_EQ(findControl<QLabel>(window, "l_0")->text(), "");
 
     EXPECT_EQ(focused(), "nx");
-    type(QStringLiteral("منى"));
+    type(window, QStringLiteral("منى"));
     press(window, Qt::Key_Return);
     EXPECT_EQ(focused(), "rx");
-    type(QStringLiteral("جديدة"));
+    type(window, QStringLiteral("جديدة"));
     press(window, Qt::Key_Return);
     EXPECT_EQ(focused(), "pas");
-    type(QStringLiteral("سر"));
-    EXPECT_EQ(child<QLineEdit>(window, "pas")->displayText(), "**");
+    type(window, QStringLiteral("سر"));
+    EXPECT_EQ(findControl<QLineEdit>(window, "pas")->displayText(), "**");
     press(window, Qt::Key_Return);
     EXPECT_EQ(focused(), "Command4");
     EXPECT_EQ(files.store->recordCount(DataFile::Accountants), 3);
@@ -188,10 +172,10 @@ TEST_F(WindowsTest, AccountantsEnterPathSavesOnlyFromTheButton) {
     EXPECT_EQ(files.accountant(4).name.shown(), "منى");
     EXPECT_EQ(files.accountant(4).password.shown(), "سر");
     EXPECT_EQ(focused(), "nx");
-    EXPECT_EQ(child<QLineEdit>(window, "nx")->text(), "");
-    EXPECT_EQ(child<QLabel>(window, "mg")->text(), "4");
-    EXPECT_EQ(child<QLabel>(window, "l_0")->text(), "4");
-    EXPECT_EQ(child<QLabel>(window, "l1_0")->text(), "منى");
+    EXPECT_EQ(findControl<QLineEdit>(window, "nx")->text(), "");
+    EXPECT_EQ(findControl<QLabel>(window, "mg")->text(), "4");
+    EXPECT_EQ(findControl<QLabel>(window, "l_0")->text(), "4");
+    EXPECT_EQ(findControl<QLabel>(window, "l1_0")->text(), "منى");
 }
 
 TEST_F(WindowsTest, AccountantsRowClickToggleAndSave) {
@@ -200,32 +184,32 @@ TEST_F(WindowsTest, AccountantsRowClickToggleAndSave) {
     AccountantsWindow window(*files.store, context,
                              ScreenRequest{ScreenId::Accountants, {}, {}, 0, {}}, {}, nullptr);
     showAndActivate(window);
-    auto* bar = child<QScrollBar>(window, "v");
+    auto* bar = findControl<QScrollBar>(window, "v");
     EXPECT_EQ(bar->maximum(), 2);
     bar->setValue(2);
-    EXPECT_EQ(child<QLabel>(window, "l_0")->text(), "2");
+    EXPECT_EQ(findControl<QLabel>(window, "l_0")->text(), "2");
     bar->setValue(1);
-    EXPECT_EQ(child<QLabel>(window, "l_1")->text(), "2");
-    EXPECT_EQ(child<QLabel>(window, "l3_1")->text(), "5");
-    EXPECT_FALSE(child<QLabel>(window, "pp_1")->pixmap().isNull());
-    EXPECT_TRUE(child<QLabel>(window, "pp_2")->pixmap().isNull());
+    EXPECT_EQ(findControl<QLabel>(window, "l_1")->text(), "2");
+    EXPECT_EQ(findControl<QLabel>(window, "l3_1")->text(), "5");
+    EXPECT_FALSE(findControl<QLabel>(window, "pp_1")->pixmap().isNull());
+    EXPECT_TRUE(findControl<QLabel>(window, "pp_2")->pixmap().isNull());
 
-    QTest::mouseClick(child<QLabel>(window, "l_1"), Qt::LeftButton);
-    EXPECT_EQ(child<QLineEdit>(window, "nx")->text(), "سالم");
-    EXPECT_TRUE(child<QPushButton>(window, "o_0")->isChecked());
-    EXPECT_FALSE(child<QPushButton>(window, "o_7")->isChecked());
+    QTest::mouseClick(findControl<QLabel>(window, "l_1"), Qt::LeftButton);
+    EXPECT_EQ(findControl<QLineEdit>(window, "nx")->text(), "سالم");
+    EXPECT_TRUE(findControl<QPushButton>(window, "o_0")->isChecked());
+    EXPECT_FALSE(findControl<QPushButton>(window, "o_7")->isChecked());
     EXPECT_EQ(focused(), "nx");
 
-    QTest::mouseClick(child<QPushButton>(window, "o_7"), Qt::LeftButton);
-    QTest::mouseClick(child<QPushButton>(window, "Command4"), Qt::LeftButton);
+    QTest::mouseClick(findControl<QPushButton>(window, "o_7"), Qt::LeftButton);
+    QTest::mouseClick(findControl<QPushButton>(window, "Command4"), Qt::LeftButton);
     const AccountantRecord saved = files.accountant(2);
     EXPECT_EQ(saved.permissions[0], 1);
     EXPECT_EQ(saved.permissions[7], 1);
     EXPECT_EQ(saved.balances[0], 5);
     EXPECT_EQ(files.store->recordCount(DataFile::Accountants), 2);
-    EXPECT_FALSE(child<QPushButton>(window, "o_7")->isChecked());
+    EXPECT_FALSE(findControl<QPushButton>(window, "o_7")->isChecked());
 
-    QTest::mouseClick(child<QPushButton>(window, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(findControl<QPushButton>(window, "Command1"), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
 }
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace zandrel::testing {
@@ -20,13 +21,26 @@ inline void activate(QWidget& window) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 }
+// One key a character. Arabic letters have no key code of their own: each
+// goes as the text of a key event.
 inline void type(QWidget& window, const QString& text) {
-    for (QChar c : text) QTest::keyClick(window.windowHandle(), c.toLatin1());
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(window.windowHandle(), c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, window.windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
 inline void enter(QWidget& window) { QTest::keyClick(window.windowHandle(), Qt::Key_Return); }
 inline void typeAndEnter(QWidget& window, const QString& text) {
     type(window, text);
     enter(window);
+}
+
+// The control name of the widget that has the focus, empty when none has.
+inline std::string focused() {
+    QWidget* widget = QApplication::focusWidget();
+    return widget ? widget->accessibleDescription().toStdString() : std::string();
 }
 
 // The child of `window` with the objectName `name` ("no_19"); a test failure
