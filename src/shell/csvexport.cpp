@@ -416,8 +416,10 @@ std::string csvTextCell(const std::string& text) {
     return quoted;
 }
 
-ExportResult exportCsv(RecordStore& store, const std::filesystem::path& folder,
-                       const ExportProgress& progress) {
+namespace {
+
+ExportResult exportFiles(RecordStore& store, const std::filesystem::path& folder,
+                         const ExportProgress& progress) {
     std::int64_t total = 0;
     for (DataFile file : kAllFiles)
         total += static_cast<std::int64_t>(store.recordCount(file)) *
@@ -475,6 +477,22 @@ ExportResult exportCsv(RecordStore& store, const std::filesystem::path& folder,
         if (!csv->putInPlace()) return fail(csv->failure("تعذر حفظ"));
     progress(total, total);
     return {};
+}
+
+}  // namespace
+
+// The export reads inside a unit of work: it holds the folder's lock, so no
+// other copy of the program saves halfway through the files it reads, and a
+// save left half done by a copy that died is rolled back before it reads.
+ExportResult exportCsv(RecordStore& store, const std::filesystem::path& folder,
+                       const ExportProgress& progress) {
+    ExportResult result;
+    const Status unit = store.runUnit([&] {
+        result = exportFiles(store, folder, progress);
+        return Status::ok();
+    });
+    if (!unit) return {ExportOutcome::Failed, unit.message()};
+    return result;
 }
 
 }  // namespace zandrel

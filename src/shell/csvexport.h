@@ -49,7 +49,8 @@ struct ExportResult {
 // Writes the fourteen CSV files into `folder`. Each is written beside its
 // final name first and all are put in place only once every one is complete,
 // so a cancelled or failed export leaves the folder as it was. Files of the
-// same names are replaced.
+// same names are replaced. The data files are read under the folder's lock,
+// as a save holds it, so the files read belong together.
 ExportResult exportCsv(RecordStore& store, const std::filesystem::path& folder,
                        const ExportProgress& progress);
 

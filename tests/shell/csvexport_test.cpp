@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -391,6 +397,38 @@ TEST_F(CsvExportTest, AFolderThatCannotBeWrittenFailsNamingTheFile) {
     EXPECT_EQ(blocked.outcome, ExportOutcome::Failed);
     EXPECT_NE(blocked.message.find(csvFileName(DataFile::Categories)), std::string::npos) << blocked.message;
     EXPECT_EQ(folderEntries(), std::vector<std::string>{csvFileName(DataFile::Categories)});
+    expectDataFilesUnchanged();
+}
+
+TEST_F(CsvExportTest, WhileAnotherCopySavesTheExportWaitsAndThenGivesUp) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    // Another copy of the program holds the folder's lock for 600 ms.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ready[0]);
+        const int fd = ::open((files.dir.path() / kLockFileName).c_str(), O_RDWR | O_CREAT, 0660);
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        if (::fcntl(fd, F_SETLK, &range) != 0) std::_Exit(1);
+        char one = 1;
+        (void)::write(ready[1], &one, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        std::_Exit(0);
+    }
+    ::close(ready[1]);
+    char one = 0;
+    ASSERT_EQ(::read(ready[0], &one, 1), 1);
+    ::close(ready[0]);
+    files.store->setLockWaitLimit(std::chrono::milliseconds(100));
+    const ExportResult result =
+        exportCsv(*files.store, out.path(), [](std::int64_t, std::int64_t) { return true; });
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_EQ(result.outcome, ExportOutcome::Failed);
+    EXPECT_FALSE(result.message.empty());
+    EXPECT_TRUE(folderEntries().empty());
     expectDataFilesUnchanged();
 }
 
