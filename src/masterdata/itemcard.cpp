@@ -102,93 +102,105 @@ void ItemCardScreen::fillFrom(const ItemRecord& record) {
 }
 
 void ItemCardScreen::save() {
+    const std::optional<CardValues> values = takeCardValues();
+    if (!values) return;
+    std::int32_t n = 0;
+    if (host_.reportFailure(writeCard(*values, n))) return;
+    clearCard();
+    lf = digits(n);
+    host_.moveFocus("no");
+}
+
+std::optional<ItemCardScreen::CardValues> ItemCardScreen::takeCardValues() const {
+    CardValues values;
     const std::optional<std::int32_t> code = typedItemCode(no);
     if (!code) {
         host_.showMessage(kBadItemCode);
-        return;
+        return std::nullopt;
     }
-    if (coIndex < 1) {
-        host_.showMessage(kChooseCategory);
-        return;
-    }
-    const std::optional<std::int16_t> categoryRecord = toInt16(coIndex);
+    values.code = *code;
+    const std::optional<std::int16_t> categoryRecord = coIndex < 1 ? std::nullopt : toInt16(coIndex);
     if (!categoryRecord) {
         host_.showMessage(kChooseCategory);
-        return;
+        return std::nullopt;
     }
+    values.categoryRecord = *categoryRecord;
     // Every number the record takes is checked before the first write, so a
     // refused save writes nothing: whole numbers must fit their fields, and
     // figures must be finite.
-    std::array<std::int32_t, 4> supplierNumbers{};
     for (int i = 0; i < 4; ++i) {
         const std::optional<std::int32_t> number = toInt32(boxValue(ms1[i]));
         if (!number) {
             host_.showMessage(kBadSupplierNumberMessage);
-            return;
+            return std::nullopt;
         }
-        supplierNumbers[i] = *number;
+        values.supplierNumbers[i] = *number;
     }
     const std::optional<std::int16_t> day = toInt16(boxValue(td));
     const std::optional<std::int16_t> month = toInt16(boxValue(tm));
     const std::optional<std::int16_t> year = toInt16(boxValue(ty));
     if (!day || !month || !year) {
         host_.showMessage(kBadDateMessage);
-        return;
+        return std::nullopt;
     }
-    std::array<double, kFigureRows> figures{};
+    values.day = *day;
+    values.month = *month;
+    values.year = *year;
     for (int row = 0; row < kFigureRows; ++row) {
-        figures[row] = boxValue(gn[row]);
-        if (!std::isfinite(figures[row])) {
+        values.figures[row] = boxValue(gn[row]);
+        if (!std::isfinite(values.figures[row])) {
             host_.showMessage(kBadValueMessage);
-            return;
+            return std::nullopt;
         }
     }
+    return values;
+}
 
+Status ItemCardScreen::writeCard(const CardValues& values, std::int32_t& n) {
     // The item's record, the index and the count it appends at are read
     // inside the unit, so that two copies saving at once both land. The
     // record is written before the index; a unit reaches the files whole or
     // not at all, so the index never names a record that was not written.
-    std::int32_t n = 0;
-    const Status status = store_.runUnit([&]() -> Status {
+    return store_.runUnit([&]() -> Status {
         const std::int32_t count = store_.recordCount(DataFile::Items);
         std::int32_t r = 0;
-        if (Status s = store_.readIndexEntry(*code, r); !s) return s;
+        if (Status s = store_.readIndexEntry(values.code, r); !s) return s;
         ItemRecord working;
         if (r > 0) {
             if (Status s = store_.readRecord(DataFile::Items, r, working); !s) return s;
-            if (working.itemCode != *code || r > count)
+            if (working.itemCode != values.code || r > count)
                 return Status::refused(itemFoundMessage(working.names[0].shown(), true));
         }
         CategoryRecord category;
         if (Status s = store_.readRecord(DataFile::Categories, coIndex, category); !s) return s;
 
         n = count + 1;
+        fillRecord(working, values, category);
         working.recordNumber = n;
-        working.itemCode = *code;
-        working.notes.set(trimBlanks(dem));
-        for (int row = 0; row < kFigureRows; ++row) working.figure(row, branch()) = figures[row];
-        for (int i = 0; i < 4; ++i) {
-            working.supplierNames[i].set(trimBlanks(ms[i]));
-            working.supplierNumbers[i] = supplierNumbers[i];
-        }
-        for (int i = 0; i < 3; ++i) working.names[i].set(trimBlanks(nx[i]));
-        working.expiryDay[0] = *day;
-        working.expiryMonth[0] = *month;
-        working.expiryYear[0] = *year;
-        working.savedBy = context_.accountantNumber;
-        working.savedInBranch = context_.branchNumber;
-        working.categoryCode = category.categoryCode;
-        working.categoryRecord = *categoryRecord;
-        working.categoryName.set(trimBlanks(co[static_cast<std::size_t>(coIndex)]));
-        working.savedOn = workingDayCount(context_);
-
         if (Status s = store_.writeRecord(DataFile::Items, n, working); !s) return s;
-        return store_.writeIndexEntry(*code, n);
+        return store_.writeIndexEntry(values.code, n);
     });
-    if (host_.reportFailure(status)) return;
-    clearCard();
-    lf = digits(n);
-    host_.moveFocus("no");
+}
+
+void ItemCardScreen::fillRecord(ItemRecord& working, const CardValues& values,
+                                const CategoryRecord& category) const {
+    working.itemCode = values.code;
+    working.notes.set(trimBlanks(dem));
+    for (int row = 0; row < kFigureRows; ++row) working.figure(row, branch()) = values.figures[row];
+    for (int i = 0; i < 4; ++i) {
+        working.supplierNames[i].set(trimBlanks(ms[i]));
+        working.supplierNumbers[i] = values.supplierNumbers[i];
+    }
+    for (int i = 0; i < 3; ++i) working.names[i].set(trimBlanks(nx[i]));
+    working.expiryDay[0] = values.day;
+    working.expiryMonth[0] = values.month;
+    working.expiryYear[0] = values.year;
+    working.savedBy = context_.accountantNumber;
+    working.savedInBranch = context_.branchNumber;
+    working.categoryCode = category.categoryCode;
+    working.categoryRecord = values.categoryRecord;
+    working.categoryName.set(trimBlanks(co[static_cast<std::size_t>(coIndex)]));
+    working.savedOn = workingDayCount(context_);
 }
 
 void ItemCardScreen::clearCard() {

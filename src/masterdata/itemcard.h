@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,22 @@ public:
     std::string sn;
 
 private:
+    // What a save takes from the card, converted to the fields it fills.
+    struct CardValues {
+        std::int32_t code = 0;
+        std::int16_t categoryRecord = 0;
+        std::array<std::int32_t, 4> supplierNumbers{};
+        std::int16_t day = 0, month = 0, year = 0;
+        std::array<double, kFigureRows> figures{};
+    };
+    // The check step of a save: the card's texts converted, each refusal with
+    // its message; empty after a message, and nothing is read or written.
+    std::optional<CardValues> takeCardValues() const;
+    // The write step: inside one unit, the item looked up by its code, then
+    // its record appended at the fresh count (`n`) and the index pointed at it.
+    Status writeCard(const CardValues& values, std::int32_t& n);
+    // The working record's fields from the card, over what it carries over.
+    void fillRecord(ItemRecord& working, const CardValues& values, const CategoryRecord& category) const;
     int branch() const;
     void fillFrom(const ItemRecord& record);
     void clearCard();
