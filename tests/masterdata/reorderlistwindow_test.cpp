@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+#include <filesystem>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -65,6 +69,20 @@ TEST(ReorderListWindow, ShowsTheItemsToReorderWithTheirCountAndPrintButtons) {
     EXPECT_EQ(print->text(), QStringLiteral("طباعة"));
     EXPECT_EQ(pdf->text(), QStringLiteral("PDF"));
     EXPECT_FALSE(print->autoDefault());
+
+    // "PDF" asks for a file name and writes the list there, ".pdf" added.
+    testing::TempDir out;
+    const QString chosen = QString::fromStdString((out.path() / "حد الطلب").string());
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(chosen);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    pdf->click();
+    const auto written = out.path() / "حد الطلب.pdf";
+    ASSERT_TRUE(std::filesystem::exists(written));
+    EXPECT_GT(std::filesystem::file_size(written), 1000u);
 }
 
 }  // namespace
