@@ -19,6 +19,7 @@
 #include "shell/windows/branchselectionwindow.h"
 #include "shell/windows/exportwindow.h"
 #include "shell/windows/messagebox.h"
+#include "transfers/windows/transferwindow.h"
 
 namespace zandrel {
 namespace {
@@ -77,6 +78,7 @@ std::unique_ptr<ScreenWindow> AppScreens::create(const ScreenRequest& request, Q
             VoucherKind kind = request.screen == ScreenId::ReceiptVoucher ? VoucherKind::Receipt : VoucherKind::Payment;
             return go(std::type_identity<VoucherWindow>{}, kind);
         }
+        case ScreenId::Transfer: return go(std::type_identity<TransferWindow>{});
         // Screens of later versions open nothing yet.
         default: return nullptr;
     }

@@ -58,6 +58,12 @@ public:
     // The item record each stored line moved its quantity in.
     std::array<std::int32_t, kInvoiceLines> lineItemRecord{};
 
+    // Only the entry row's boxes are typed into; the display rows show the
+    // stored lines.
+    static bool isTypedRow(int row) { return row == kEntryRow; }
+    // The date boxes show the working date; none of them is typed into.
+    static constexpr bool kTypedDates = false;
+
     // The slot shown in the entry row: `nl(19)` minus 1.
     int currentLine() const;
 

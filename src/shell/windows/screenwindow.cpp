@@ -31,10 +31,8 @@ bool ScreenWindow::askYesNo(const std::string& text, const std::string& title) {
 }
 
 ScreenHost::Answer ScreenWindow::askYesNoCancel(const std::string& text) {
-    QMessageBox box(QMessageBox::Question, toQt(kApplicationTitle), toQt(text),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    box.setLayoutDirection(Qt::RightToLeft);
-    switch (box.exec()) {
+    switch (showMessageBox(this, QMessageBox::Question, toQt(kApplicationTitle), toQt(text),
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
         case QMessageBox::Yes: return Answer::Yes;
         case QMessageBox::No: return Answer::No;
         default: return Answer::Cancel;

@@ -1,0 +1,249 @@
+#include "transfers/windows/transferwindow.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "shell/windows/twips.h"
+
+namespace zandrel {
+namespace {
+
+// The client area and its bands, in twips. Grid rows: the captions at 1425,
+// the entry row at 1800, display row r at 2280 + 360 r; the header band above
+// them, the footer band below.
+constexpr int kWidth = 9900;
+constexpr int kHeight = 9840;
+constexpr int kMargin = 120;
+constexpr int kGap = 60;
+constexpr int kRowHeight = 375;
+constexpr int kHeaderTops[3] = {120, 540, 960};
+constexpr int kCaptionTop = 1425;
+constexpr int kEntryTop = 1800;
+constexpr int kDisplayTop = 2280;
+constexpr int kDisplayStep = 360;
+constexpr int kFooterTop = 9300;
+constexpr int kBarWidth = 255;
+// The frame around the entry row reaches this far past its cells.
+constexpr int kFrameMargin = 60;
+
+// The grid's columns from right to left, with their widths in twips.
+constexpr int kNl = 495, kNo = 1335, kNx = 2535, kFigure = 975, kKm = 855;
+
+constexpr TwipsArea kArea{kWidth, kRowHeight};
+
+// A band of the screen, from the right margin leftwards.
+TwipsBand band(int top) { return TwipsBand(kArea, top, kMargin, kGap); }
+
+QLabel* caption(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// A box whose text keeps to the right edge whatever the text's direction.
+QLineEdit* box(QWidget* parent, const QString& accessibleName = {}, int maxLength = 0) {
+    return makeBox(accessibleName, parent, maxLength, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+}
+
+}  // namespace
+
+TransferWindow::TransferWindow(RecordStore& store, WorkContext& context, const ScreenRequest&,
+                               ScreenOpener opener, QWidget* parent)
+    : LogicWindow(QStringLiteral("Form15"), QStringLiteral("التحويل"), std::move(opener), parent),
+      screen_(store, context, *this) {
+    setFixedSize(twips(kWidth), twips(kHeight));
+    buildHeader();
+    buildGrid();
+    buildFooter();
+    run([this] { opened_ = screen_.open(); });
+}
+
+int TransferWindow::exec() {
+    if (!opened_) return QDialog::Rejected;
+    return ScreenWindow::exec();
+}
+
+void TransferWindow::reject() {
+    if (!opened_) {
+        ScreenWindow::reject();
+        return;
+    }
+    run([this] { screen_.closeWindow(); });
+}
+
+void TransferWindow::showMessage(const std::string& text) {
+    refresh();
+    ScreenWindow::showMessage(text);
+}
+
+void TransferWindow::buildHeader() {
+    TwipsBand who = band(kHeaderTops[0]);
+    who.put(caption(this, QStringLiteral("المحاسب")), 900);
+    QLabel* mh = who.put(makeGreyLabel(this), 2300);
+    who.skip(300);
+    std::array<QLineEdit*, 2> tf{};
+    const QString branchCaptions[2] = {QStringLiteral("من فرع"), QStringLiteral("الى فرع")};
+    for (int i = 0; i < 2; ++i) {
+        QLabel* label = who.put(caption(this, branchCaptions[i]), 900);
+        tf[i] = who.put(box(this, branchCaptions[i], 8), 900);
+        label->setBuddy(tf[i]);
+    }
+
+    TwipsBand dates = band(kHeaderTops[1]);
+    std::array<QLineEdit*, 2> td{}, tm{}, ty{};
+    const QString dateCaptions[2] = {QStringLiteral("التاريخ"), QStringLiteral("تاريخ التحويل")};
+    for (int i = 0; i < 2; ++i) {
+        QLabel* label = dates.put(caption(this, dateCaptions[i]), i == 0 ? 900 : 1400);
+        const QString spoken = dateCaptions[i] + QStringLiteral(" - ");
+        td[i] = dates.put(box(this, spoken + QStringLiteral("اليوم")), 500);
+        tm[i] = dates.put(box(this, spoken + QStringLiteral("الشهر")), 500);
+        ty[i] = dates.put(box(this, spoken + QStringLiteral("السنه")), 800);
+        label->setBuddy(td[i]);
+        for (QLineEdit* date : {td[i], tm[i], ty[i]}) date->setReadOnly(!TransferScreen::kTypedDates);
+        if (i == 0) dates.skip(300);
+    }
+
+    TwipsBand permit = band(kHeaderTops[2]);
+    QLabel* rfCaption = permit.put(caption(this, QStringLiteral("رقم الاذن")), 1100);
+    QLineEdit* rf = permit.put(box(this, QString(), 8), 1200);
+    rfCaption->setBuddy(rf);
+    permit.skip(300);
+    QLabel* gfCaption = permit.put(caption(this, QStringLiteral("ملاحظات")), 900);
+    QLineEdit* gf = permit.put(box(this, QString(), 8), 2400);
+    gfCaption->setBuddy(gf);
+
+    bind({{mh, screen_.mh, "mh"}, {rf, screen_.rf, "rf"}, {gf, screen_.gf, "gf"}});
+    for (int i = 0; i < 2; ++i) {
+        bind({
+            Binding(tf[i], screen_.tf[i], indexed("tf", i)).enabledWhile(screen_.tfEnabled[i]),
+            {td[i], screen_.td[i], indexed("td", i)},
+            {tm[i], screen_.tm[i], indexed("tm", i)},
+            {ty[i], screen_.ty[i], indexed("ty", i)},
+        });
+        onEnter(tf[i], &TransferScreen::confirmBranch, i);
+    }
+    for (auto [edit, name] : {std::pair{td[1], "td(1)"}, std::pair{tm[1], "tm(1)"},
+                              std::pair{ty[1], "ty(1)"}, std::pair{rf, "rf"}, std::pair{gf, "gf"}}) {
+        onEnter(edit, &TransferScreen::enterIn, std::string(name));
+    }
+}
+
+void TransferWindow::buildGrid() {
+    const int nlRight = kMargin + kBarWidth;
+    const int noRight = nlRight + kNl;
+    const int nxRight = noRight + kNo;
+    const int nx1Right = nxRight + kNx;
+    const int nx2Right = nx1Right + kFigure;
+    const int kmRight = nx2Right + kFigure;
+    const int nx3Right = kmRight + kKm;
+    const int nx4Right = nx3Right + kFigure;
+    const int gridLeft = nx4Right + kFigure;
+
+    // The entry row sits in a frame of the highlight colour, drawn below its
+    // cells.
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("entryFrame"));
+    frame->setStyleSheet(QStringLiteral(
+        "QFrame#entryFrame { border: 2px solid palette(highlight); border-radius: 3px; }"));
+    kArea.place(frame, nlRight - kFrameMargin, kEntryTop - kFrameMargin, gridLeft - nlRight + 2 * kFrameMargin,
+                kRowHeight + 2 * kFrameMargin);
+
+    const auto captionAt = [this](const QString& text, int right, int width) {
+        kArea.place(caption(this, text), right, kCaptionTop, width);
+    };
+    captionAt(QStringLiteral("رقم  الصنف   "), noRight, kNo);
+    captionAt(QStringLiteral("اسم"), nxRight, kNx);
+    captionAt(QStringLiteral("موجود  من"), nx1Right, kFigure);
+    captionAt(QStringLiteral("موجود الى"), nx2Right, kFigure);
+    captionAt(QStringLiteral("الكميه"), kmRight, kKm);
+    captionAt(QStringLiteral("باقي من"), nx3Right, kFigure);
+    captionAt(QStringLiteral("باقي الى"), nx4Right, kFigure);
+
+    for (int r = 0; r < kGridRows; ++r) {
+        const bool entry = r == kEntryRow;
+        const int top = entry ? kEntryTop : kDisplayTop + kDisplayStep * r;
+        const int maxLength = entry ? 8 : 0;
+        GridRow& row = rows_[r];
+        row.nl = makeGreyLabel(this);
+        row.nl->setCursor(Qt::PointingHandCursor);
+        row.nl->installEventFilter(this);
+        row.no = box(this, {}, maxLength);
+        row.nx = makeGreyLabel(this);
+        row.nx1 = makeGreyLabel(this);
+        row.nx2 = makeGreyLabel(this);
+        row.km = box(this, {}, maxLength);
+        row.nx3 = makeGreyLabel(this);
+        row.nx4 = makeGreyLabel(this);
+        kArea.place(row.nl, nlRight, top, kNl);
+        kArea.place(row.no, noRight, top, kNo);
+        kArea.place(row.nx, nxRight, top, kNx);
+        kArea.place(row.nx1, nx1Right, top, kFigure);
+        kArea.place(row.nx2, nx2Right, top, kFigure);
+        kArea.place(row.km, kmRight, top, kKm);
+        kArea.place(row.nx3, nx3Right, top, kFigure);
+        kArea.place(row.nx4, nx4Right, top, kFigure);
+        for (QLineEdit* typed : {row.no, row.km}) typed->setReadOnly(!TransferScreen::isTypedRow(r));
+        Binding km(row.km, screen_.km[r], indexed("km", r));
+        if (entry) km.enabledWhile(screen_.km19Enabled);
+        bind({
+            {row.nl, screen_.nl[r], indexed("nl", r)},
+            {row.no, screen_.no[r], indexed("no", r)},
+            {row.nx, screen_.nx[r], indexed("nx", r)},
+            {row.nx1, screen_.nx1[r], indexed("nx1", r)},
+            {row.nx2, screen_.nx2[r], indexed("nx2", r)},
+            km,
+            {row.nx3, screen_.nx3[r], indexed("nx3", r)},
+            {row.nx4, screen_.nx4[r], indexed("nx4", r)},
+        });
+    }
+    onEnter(rows_[kEntryRow].no, &TransferScreen::lookUpItem);
+    onEnter(rows_[kEntryRow].km, &TransferScreen::commitLine);
+
+    auto* v = new QScrollBar(Qt::Vertical, this);
+    v->setRange(0, kScrollMaximum);
+    v->setPageStep(1);
+    v->setAccessibleName(QStringLiteral("الاسطر"));
+    kArea.place(v, kMargin, kDisplayTop, kBarWidth, kDisplayStep * (kDisplayRows - 1) + kRowHeight);
+    bind({{v, screen_.scrollPosition, "V"}});
+    on(v, &QScrollBar::valueChanged, &TransferScreen::scrollTo);
+}
+
+void TransferWindow::buildFooter() {
+    TwipsBand footer = band(kFooterTop);
+    footer.put(caption(this, QStringLiteral("عدد الاصناف")), 1300);
+    QLabel* asn = footer.put(makeGreyLabel(this), 900);
+    bind({{asn, screen_.asn, "asn"}});
+    footer.skip(3000);
+    auto* save = footer.put(makeButton(QStringLiteral("حفظ"), "Command1", this), 1300);
+    auto* cancel = footer.put(makeButton(QStringLiteral("الغاء"), "Command2", this), 1300);
+    onClick(save, &TransferScreen::saveTransfer);
+    onClick(cancel, &TransferScreen::cancelTransfer);
+}
+
+bool TransferWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (int r = 0; r < kGridRows; ++r) {
+            if (watched != rows_[r].nl) continue;
+            if (r == kEntryRow)
+                run([this] { screen_.deleteLine(); });
+            else
+                run([this, r] { screen_.loadLine(r); });
+            return true;
+        }
+    }
+    return ScreenWindow::eventFilter(watched, event);
+}
+
+void TransferWindow::showUnbound() {
+    for (int r = 0; r < kGridRows; ++r) {
+        const QString line = QStringLiteral(" ") + toQt(screen_.nl[r]);
+        rows_[r].no->setAccessibleName(QStringLiteral("رقم الصنف") + line);
+        rows_[r].km->setAccessibleName(QStringLiteral("الكميه") + line);
+    }
+}
+
+}  // namespace zandrel
