@@ -17,6 +17,7 @@
 namespace zandrel {
 namespace {
 
+using testing::allZero;
 using testing::f64At;
 using testing::figureOffset;
 using testing::i16At;
@@ -25,12 +26,6 @@ using testing::InvoiceFiles;
 using testing::RecordingHost;
 using testing::textAt;
 using Answer = ScreenHost::Answer;
-
-bool zeroBytes(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t size) {
-    for (std::size_t i = at; i < at + size; ++i)
-        if (b.at(i) != 0) return false;
-    return true;
-}
 
 // Offsets of a transfer record's line fields.
 std::size_t lineCodeOffset(int line) { return 2344 + 4 * line; }
@@ -469,11 +464,11 @@ TEST_F(TransferTest, SaveAppendsOneRecordAndEmptiesTheScreen) {
 
     ASSERT_EQ(files.fileBytes(DataFile::Transfers).size(), 3u * 7070);
     const auto t = files.recordBytes(DataFile::Transfers, 3, InvoiceRecord::kSize);
-    EXPECT_TRUE(zeroBytes(t, 0, 2188));  // party, payment type, line categories
-    EXPECT_TRUE(zeroBytes(t, 2188, 24));  // accountant balances
+    EXPECT_TRUE(allZero(t, 0, 2188));  // party, payment type, line categories
+    EXPECT_TRUE(allZero(t, 2188, 24));  // accountant balances
     EXPECT_EQ(f64At(t, 2212), 1);
     EXPECT_EQ(f64At(t, 2220), 2);
-    EXPECT_TRUE(zeroBytes(t, 2228, 8));
+    EXPECT_TRUE(allZero(t, 2228, 8));
     EXPECT_EQ(i32At(t, 2236), 77);
     EXPECT_EQ(f64At(t, 2240), 12.5);
     for (std::size_t k = 0; k < 2; ++k) {
@@ -482,7 +477,7 @@ TEST_F(TransferTest, SaveAppendsOneRecordAndEmptiesTheScreen) {
         EXPECT_EQ(i16At(t, 2256 + 2 * k), 1445);
     }
     EXPECT_EQ(textAt(t, 2260, 40), "\xD3\xC7\xE1\xE3" + std::string(36, ' '));  // "سالم"
-    EXPECT_TRUE(zeroBytes(t, 2300, 40));  // branch name
+    EXPECT_TRUE(allZero(t, 2300, 40));  // branch name
     EXPECT_EQ(i32At(t, 2340), 3);
     EXPECT_EQ(i32At(t, lineCodeOffset(0)), 101);
     EXPECT_EQ(i32At(t, lineCodeOffset(1)), 102);
@@ -493,11 +488,11 @@ TEST_F(TransferTest, SaveAppendsOneRecordAndEmptiesTheScreen) {
         EXPECT_EQ(f64At(t, lineFigureOffset(0, j)), line0[j]) << j;
         EXPECT_EQ(f64At(t, lineFigureOffset(1, j)), line1[j]) << j;
     }
-    EXPECT_TRUE(zeroBytes(t, lineCodeOffset(2), 4 * 49));
-    EXPECT_TRUE(zeroBytes(t, lineNameOffset(2), 40 * 49));
-    EXPECT_TRUE(zeroBytes(t, lineFigureOffset(2, 0), 48 * 49));
+    EXPECT_TRUE(allZero(t, lineCodeOffset(2), 4 * 49));
+    EXPECT_TRUE(allZero(t, lineNameOffset(2), 40 * 49));
+    EXPECT_TRUE(allZero(t, lineFigureOffset(2, 0), 48 * 49));
     EXPECT_EQ(i16At(t, 7036), 2);
-    EXPECT_TRUE(zeroBytes(t, 7038, 16));  // total and discount
+    EXPECT_TRUE(allZero(t, 7038, 16));  // total and discount
     EXPECT_EQ(i32At(t, 7054), 1);
     EXPECT_EQ(i32At(t, 7058), 1);
     EXPECT_EQ(f64At(t, 7062), workingDayCount(files.context));

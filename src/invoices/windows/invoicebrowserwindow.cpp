@@ -6,23 +6,19 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include "shell/windows/gridscreen.h"
 #include "shell/windows/twips.h"
 
 namespace zandrel {
 namespace {
 
-// The client area and its bands, in twips: the header band, the column
-// captions at 1425, line row r at 1800 + 360 r, the footer band below.
+using namespace gridscreen;
+
+// Line row r at 1800 + 360 r: the browser's lines start where the entry row
+// stands on the entry screens.
 constexpr int kWidth = 12300;
-constexpr int kHeight = 9840;
-constexpr int kMargin = 120;
-constexpr int kGap = 60;
-constexpr int kRowHeight = 375;
-constexpr int kHeaderTops[3] = {120, 540, 960};
-constexpr int kCaptionTop = 1425;
-constexpr int kFirstRowTop = 1800;
-constexpr int kRowStep = 360;
-constexpr int kFooterTop = 9300;
+constexpr int kFirstRowTop = kEntryTop;
+constexpr int kRowStep = kDisplayStep;
 
 // The line columns from right to left, with their widths in twips.
 constexpr int kNs1 = 495, kNo = 1335, kNx = 2535, kFigure = 975, kBox = 855, kNx4 = 975;
@@ -30,12 +26,6 @@ constexpr int kNs1 = 495, kNo = 1335, kNx = 2535, kFigure = 975, kBox = 855, kNx
 constexpr TwipsArea kArea{kWidth, kRowHeight};
 
 TwipsBand band(int top) { return TwipsBand(kArea, top, kMargin, kGap); }
-
-QLabel* caption(QWidget* parent, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
 
 // A disabled box: it shows a stored figure and takes neither typing nor
 // focus, and its text stays as readable as a typed one.

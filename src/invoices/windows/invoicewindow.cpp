@@ -9,27 +9,16 @@
 
 #include "invoices/purchaseinvoice.h"
 #include "invoices/salesinvoice.h"
+#include "shell/windows/gridscreen.h"
 #include "shell/windows/look.h"
 #include "shell/windows/twips.h"
 
 namespace zandrel {
 namespace {
 
-// The client area and its bands, in twips. Grid rows: the captions at 1425,
-// the entry row at 1800, display row r at 2280 + 360 r; the header band above
-// them, the footer band below.
+using namespace gridscreen;
+
 constexpr int kWidth = 12300;
-constexpr int kHeight = 9840;
-constexpr int kMargin = 120;
-constexpr int kGap = 60;
-constexpr int kRowHeight = 375;
-constexpr int kHeaderTops[3] = {120, 540, 960};
-constexpr int kCaptionTop = 1425;
-constexpr int kEntryTop = 1800;
-constexpr int kDisplayTop = 2280;
-constexpr int kDisplayStep = 360;
-constexpr int kFooterTop = 9300;
-constexpr int kBarWidth = 255;
 
 // The grid's columns from right to left, with their widths in twips.
 constexpr int kNl = 495, kFa = 495, kFa1 = 1335, kNo = 1335, kNx = 2535, kFigure = 975,
@@ -39,17 +28,6 @@ constexpr TwipsArea kArea{kWidth, kRowHeight};
 
 // A band of the screen, from the right margin leftwards.
 TwipsBand band(int top) { return TwipsBand(kArea, top, kMargin, kGap); }
-
-QLabel* caption(QWidget* parent, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-// A box whose text keeps to the right edge whatever the text's direction.
-QLineEdit* box(QWidget* parent, const QString& accessibleName = {}, int maxLength = 0) {
-    return makeBox(accessibleName, parent, maxLength, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-}
 
 std::unique_ptr<InvoiceScreen> makeScreen(InvoiceKind kind, RecordStore& store, WorkContext& context,
                                           ScreenHost& host) {
