@@ -60,10 +60,7 @@ std::optional<PrintedDocument> printedInvoice(RecordStore& store, InvoiceKind ki
         return std::nullopt;
     }
     InvoiceRecord invoice;
-    if (const Status status = store.readRecord(file, recordNumber, invoice); !status) {
-        host.showMessage(status.message());
-        return std::nullopt;
-    }
+    if (host.reportFailure(store.readRecord(file, recordNumber, invoice))) return std::nullopt;
     return invoiceDocument(kind, invoice);
 }
 

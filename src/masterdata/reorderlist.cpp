@@ -65,8 +65,7 @@ ReorderListScreen::ReorderListScreen(RecordStore& store, const WorkContext& cont
     : store_(store), context_(context), host_(host) {}
 
 void ReorderListScreen::load() {
-    if (const Status status = fillReorderList(store_, context_.branchNumber, items_); !status)
-        host_.showMessage(status.message());
+    host_.reportFailure(fillReorderList(store_, context_.branchNumber, items_));
 }
 
 std::vector<std::string> ReorderListScreen::cells(std::size_t row) const {

@@ -30,8 +30,7 @@ bool VoucherEntryScreen::mayOpen() {
 }
 
 bool VoucherEntryScreen::opens(const Status& status) {
-    if (status) return true;
-    host_.showMessage(status.message());
+    if (!host_.reportFailure(status)) return true;
     host_.closeScreen();
     return false;
 }

@@ -23,8 +23,7 @@ TransferScreen::TransferScreen(RecordStore& store, const WorkContext& context, S
 int TransferScreen::currentLine() const { return entryLineSlot(nl[kEntryRow]); }
 
 bool TransferScreen::readStatus(const Status& status) {
-    if (!status) host_.showMessage(status.message());
-    return status.isOk();
+    return !host_.reportFailure(status);
 }
 
 bool TransferScreen::open() {
