@@ -1,5 +1,7 @@
 #include "settlements/settlement.h"
 
+#include <cmath>
+
 #include "store/number.h"
 
 namespace zandrel {
@@ -38,15 +40,21 @@ Status SettlementScreen::moveBalances(double amount, VoucherRecord& voucher) {
     if (Status read = store_.readRecord(partyFile(), party_, party); !read) return read;
     party.balances[0] += amount;
     party.balances[1] -= amount;
+    // A damaged file may hold a total that is not finite; the sum could not
+    // be stored, so the save is refused and the unit writes nothing.
+    if (!std::isfinite(party.balances[0]) || !std::isfinite(party.balances[1]))
+        return Status::refused(kBadValueMessage);
     if (Status written = store_.writeRecord(partyFile(), party_, party); !written) return written;
 
     AccountantRecord accountant;
     if (Status read = store_.readRecord(DataFile::Accountants, context_.accountantNumber, accountant);
         !read)
         return read;
+    double& credit = accountant.balances[kind_ == SettlementKind::Supplier ? 1 : 2];
     accountant.balances[0] += kind_ == SettlementKind::Supplier ? -amount : amount;
-    if (kind_ == SettlementKind::Supplier) accountant.balances[1] += amount;
-    else accountant.balances[2] -= amount;
+    credit += kind_ == SettlementKind::Supplier ? amount : -amount;
+    if (!std::isfinite(accountant.balances[0]) || !std::isfinite(credit))
+        return Status::refused(kBadValueMessage);
     if (Status written = store_.writeRecord(DataFile::Accountants, context_.accountantNumber, accountant);
         !written)
         return written;

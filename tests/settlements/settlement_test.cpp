@@ -1,5 +1,8 @@
 #include "settlements/settlement.h"
 
+#include <cmath>
+#include <limits>
+
 #include "files_support.h"
 #include "shell/mainscreen.h"
 
@@ -227,6 +230,32 @@ TEST_F(SettlementTest, ACreditBeyondTheBalanceFieldIsRefused) {
         const auto before = files.allFiles();
         screen.save();
         EXPECT_EQ(files.host.messages, (std::vector<std::string>{"الاجل غير صحيح"}));
+        EXPECT_EQ(files.allFiles(), before);
+    }
+}
+
+// A damaged file may hold a balance that is not finite; a save never adds to
+// it, since the sum could not be stored.
+TEST_F(SettlementTest, ABalanceStoredNotFiniteIsRefusedWithNothingWritten) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        std::array<double, 3> party;
+        std::array<double, 3> accountant;
+    } cases[] = {
+        {{inf, 500, 0}, {0, 0, 0}},
+        {{0, 500, 0}, {0, -inf, 0}},
+        {{0, 500, 0}, {std::nan(""), 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SettlementDir files;
+        files.addParty(DataFile::Suppliers, "مورد", c.party);
+        files.addAccountant("سالم", c.accountant);
+        SettlementScreen screen(SettlementKind::Supplier, *files.store, files.context, files.host);
+        ASSERT_TRUE(screen.open(ScreenRequest{ScreenId::SupplierSettlement, "", "", 1, "مورد"}));
+        type(screen, "10");
+        const auto before = files.allFiles();
+        screen.save();
+        EXPECT_EQ(files.host.messages, (std::vector<std::string>{"القيمه غير صحيحه"}));
         EXPECT_EQ(files.allFiles(), before);
     }
 }
