@@ -126,15 +126,21 @@ TEST(TwoCopies, BothCopiesPostAllTheirInvoicesAndEveryTotalIsExact) {
             }
         }
     }
-    // Every invoice is one of the two copies', each exactly once.
+    // Every invoice is one of the two copies', each exactly once; the copies
+    // took turns, so their invoices lie mixed in the file.
     std::map<std::int32_t, int> numbers;
-    for (std::int32_t n = 1; n <= 2 * kInvoicesEach; ++n) {
+    int runs = 0;
+    for (std::int32_t n = 1, previous = -1; n <= 2 * kInvoicesEach; ++n) {
         InvoiceRecord invoice;
         ASSERT_TRUE(store->readRecord(DataFile::PurchaseInvoices, n, invoice).isOk());
         EXPECT_EQ(invoice.recordNumber, n);
         ++numbers[invoice.invoiceNumber];
+        const int copy = invoice.invoiceNumber / 10000;
+        if (copy != previous) ++runs;
+        previous = copy;
     }
     EXPECT_EQ(numbers.size(), static_cast<std::size_t>(2 * kInvoicesEach));
+    EXPECT_GT(runs, 2);
 
     int movements = 0;
     for (std::int32_t code = 1; code <= kItems; ++code) {
