@@ -21,6 +21,17 @@ void showFailure(const QString& text) {
 
 }  // namespace
 
+// The wait blocks this thread, so the busy pointer is pushed out at once,
+// without handling the user's input meanwhile.
+void showLockWait(bool waiting) {
+    if (waiting) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
 int runProgram(const std::filesystem::path& dataDirectory) {
     std::unique_ptr<RecordStore> store;
     const Status opened = RecordStore::open(dataDirectory, store);
@@ -28,17 +39,7 @@ int runProgram(const std::filesystem::path& dataDirectory) {
         showFailure(toQt(opened.message()));
         return 1;
     }
-    // While a save waits for another copy's lock the pointer is busy. The
-    // wait blocks this thread, so the change is pushed out at once, without
-    // handling the user's input meanwhile.
-    store->setLockWaitObserver([](bool waiting) {
-        if (waiting) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        } else {
-            QApplication::restoreOverrideCursor();
-        }
-    });
+    store->setLockWaitObserver(showLockWait);
 
     WorkContext context;
     MainScreen mainScreen;

@@ -9,4 +9,8 @@ namespace zandrel {
 
 int runProgram(const std::filesystem::path& dataDirectory);
 
+// The store's lock-wait observer: the pointer is busy while a save waits for
+// another copy's lock, and shows as before once the wait ends.
+void showLockWait(bool waiting);
+
 }  // namespace zandrel
