@@ -7,18 +7,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "store/datafiles.h"
 
 #include "app/program.h"
+#include "support/faultfs.h"
 #include "support/guiapp.h"
 #include "support/tempdir.h"
 
@@ -134,30 +130,12 @@ TEST(LockWait, ThePointerIsBusyWhileASaveWaitsForAnotherCopyAndAsBeforeAfterward
         const QCursor* cursor = QApplication::overrideCursor();
         busy.push_back(cursor && cursor->shape() == Qt::WaitCursor);
     });
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t other = ::fork();
-    if (other == 0) {
-        // Another copy holds the folder's lock for a moment.
-        const int fd = ::open((dir.path() / kLockFileName).c_str(), O_RDWR);
-        struct flock range {};
-        range.l_type = F_WRLCK;
-        range.l_whence = SEEK_SET;
-        if (::fcntl(fd, F_SETLK, &range) != 0) std::_Exit(1);
-        const char one = 1;
-        (void)!::write(ready[1], &one, 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        std::_Exit(0);
-    }
-    char one = 0;
-    ASSERT_EQ(::read(ready[0], &one, 1), 1);
+    // Another copy holds the folder's lock for a moment.
+    const testing::LockHolder other(dir.path(), std::chrono::milliseconds(300));
+    ASSERT_TRUE(other.holding());
     EXPECT_TRUE(store->runUnit([] { return Status::ok(); }).isOk());
     EXPECT_EQ(busy, (std::vector<bool>{true, false}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    int status = 0;
-    ::waitpid(other, &status, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
 }
 
 }  // namespace

@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "store/datafiles.h"
@@ -303,26 +301,9 @@ TEST_F(UnitTest, AUnitWaitsForAnotherCopysLockAndGivesUpAfterTheLimitWritingNoth
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limitMs);
         seen.clear();
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
         // Another copy holds the folder's lock for 600 ms.
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(ready[0]);
-            const int fd = ::open((dir.path() / kLockFileName).c_str(), O_RDWR);
-            struct flock range {};
-            range.l_type = F_WRLCK;
-            range.l_whence = SEEK_SET;
-            if (::fcntl(fd, F_SETLK, &range) != 0) std::_Exit(1);
-            char one = 1;
-            (void)::write(ready[1], &one, 1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(600));
-            std::_Exit(0);
-        }
-        ::close(ready[1]);
-        char one = 0;
-        ASSERT_EQ(::read(ready[0], &one, 1), 1);
-        ::close(ready[0]);
+        const testing::LockHolder other(dir.path(), std::chrono::milliseconds(600));
+        ASSERT_TRUE(other.holding());
         store->setLockWaitLimit(std::chrono::milliseconds(c.limitMs));
         const Status s = store->runUnit([&] { return store->writeRecord(DataFile::Suppliers, 1, party(1, 1)); });
         EXPECT_EQ(s.code(), c.code) << s.message();
@@ -331,9 +312,6 @@ TEST_F(UnitTest, AUnitWaitsForAnotherCopysLockAndGivesUpAfterTheLimitWritingNoth
             EXPECT_NE(s.message().find("نسخة أخرى من البرنامج"), std::string::npos);
             EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
         }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_EQ(WEXITSTATUS(status), 0);
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <thread>
 
 #include <cstdlib>
 
@@ -104,6 +107,32 @@ int runInChild(const std::function<void()>& body) {
     if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return 128 + WTERMSIG(status);
+}
+
+LockHolder::LockHolder(const fs::path& folder, std::chrono::milliseconds hold) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        const int fd = ::open((folder / kLockFileName).c_str(), O_RDWR);
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        if (fd < 0 || ::fcntl(fd, F_SETLK, &range) != 0) std::_Exit(1);
+        const char one = 1;
+        if (::write(ready[1], &one, 1) != 1) std::_Exit(1);
+        std::this_thread::sleep_for(hold);
+        std::_Exit(0);
+    }
+    ::close(ready[1]);
+    char one = 0;
+    holding_ = pid_ > 0 && ::read(ready[0], &one, 1) == 1;
+    ::close(ready[0]);
+}
+
+LockHolder::~LockHolder() {
+    int status = 0;
+    if (pid_ > 0) ::waitpid(pid_, &status, 0);
 }
 
 FolderBytes folderBytes(const fs::path& folder) {

@@ -5,6 +5,7 @@
 // a disk or a killed process can cause.
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -73,6 +74,23 @@ private:
 // Runs `body` in a child process and returns its exit code (128 + the signal
 // when a signal ended it). The child ends with 0 when `body` returns.
 int runInChild(const std::function<void()>& body);
+
+// Another copy of the program holding the folder's lock: a child process takes
+// it, keeps it for `hold` and ends. The constructor returns once the lock is
+// taken; the destructor waits for the child.
+class LockHolder {
+public:
+    LockHolder(const std::filesystem::path& folder, std::chrono::milliseconds hold);
+    ~LockHolder();
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    // Whether the child took the lock.
+    bool holding() const { return holding_; }
+
+private:
+    int pid_ = -1;
+    bool holding_ = false;
+};
 
 // Every file of a folder by name, with its bytes.
 using FolderBytes = std::map<std::string, std::vector<std::uint8_t>>;
