@@ -27,9 +27,9 @@ PrintedDocument invoiceDocument(InvoiceKind kind, const InvoiceRecord& invoice) 
         {"الفرع", invoice.branchName.shown()},
         {"رقم الفاتوره", std::to_string(invoice.invoiceNumber)},
         {"تاريخ الفاتوره", invoiceDate(invoice)},
-        {purchase ? "المورد" : "العميل",
-         std::to_string(invoice.partyNumber) + " - " + invoice.partyName.shown()},
+        {purchase ? "المورد" : "العميل", invoice.partyName.shown()},
         {"المحاسب", invoice.accountantName.shown()},
+        {purchase ? "رقم المورد" : "رقم العميل", std::to_string(invoice.partyNumber)},
     };
     document.columns = {
         {"رقم الصنف", 2, true}, {"اسم", 6, false},     {"الكميه", 2, true},

@@ -62,8 +62,9 @@ TEST(InvoiceDocument, TheHeaderTheLinesInMoneyFormAndTheTotals) {
         {"الفرع", "الفرع الرئيسي"},
         {"رقم الفاتوره", "58"},
         {"تاريخ الفاتوره", "1448/07/15 — 2026-12-24"},
-        {"المورد", "3 - مؤسسة النور"},
+        {"المورد", "مؤسسة النور"},
         {"المحاسب", "سالم"},
+        {"رقم المورد", "3"},
     };
     EXPECT_EQ(purchase.header, header);
     ASSERT_EQ(purchase.columns.size(), 5u);
@@ -79,6 +80,7 @@ TEST(InvoiceDocument, TheHeaderTheLinesInMoneyFormAndTheTotals) {
     const PrintedDocument sales = invoiceDocument(InvoiceKind::Sales, invoice);
     EXPECT_EQ(sales.title, "فاتورة بيع");
     EXPECT_EQ(sales.header[3].first, "العميل");
+    EXPECT_EQ(sales.header[5].first, "رقم العميل");
 }
 
 TEST(InvoiceDocument, OnlyTheLinesInUseAndNoMoreThanTheRecordHolds) {
