@@ -141,6 +141,22 @@ TEST_F(MainWindowTest, NoKeyOpensAScreenOverAnOpenScreen) {
     EXPECT_EQ(topAfterKey.toStdString(), "Form24");
 }
 
+TEST_F(MainWindowTest, F7AndTheMenuEntryOpenTheTransferScreenAfterALogin) {
+    EXPECT_EQ(whatOpens([&] { window->menuEntry("f7")->trigger(); }).form.toStdString(),
+              "message:يجب تسجيل دخول محاسب اولا");
+    context.accountantNumber = 1;
+    context.branchNumber = 1;
+    AccountantRecord accountant;
+    accountant.recordNumber = 1;
+    ASSERT_TRUE(store->writeRecord(DataFile::Accountants, 1, accountant).isOk());
+    EXPECT_EQ(window->menuEntry("f7")->text().toStdString(), "تحويل");
+    EXPECT_EQ(whatOpens([&] { window->menuEntry("f7")->trigger(); }).form.toStdString(), "Form15");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(whatOpens([&] { QTest::keyClick(window->windowHandle(), Qt::Key_F7); }).form.toStdString(),
+              "Form15");
+}
+
 TEST_F(MainWindowTest, AnInvoiceBeforeALoginSaysSoAndOpensNothing) {
     const Opened opened = whatOpens([&] { window->button("Command3")->click(); });
     EXPECT_EQ(opened.form.toStdString(), "message:يجب تسجيل دخول محاسب اولا");

@@ -290,8 +290,12 @@ TEST_F(TransferTest, NoLookupBeforeBothBranches) {
 
 TEST_F(TransferTest, LookUpMessages) {
     branches();
-    lookUp("0");
-    EXPECT_EQ(host.messages, std::vector<std::string>{"ادخل رقم صنف صحيح"});
+    for (const char* code : {"0", "", "nan", "-1e999", "0.9"}) {
+        host.forget();
+        lookUp(code);
+        EXPECT_EQ(host.messages, std::vector<std::string>{"ادخل رقم صنف صحيح"}) << code;
+        EXPECT_FALSE(screen->km19Enabled);
+    }
 
     host.forget();
     lookUp("101");
