@@ -124,6 +124,79 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return messages.size() >= count; }, 2000));
     }
 
+    // The purchase screen of branch 2 for "سالم", shown and active.
+    std::unique_ptr<PurchaseInvoiceWindow> openPurchase() {
+        const ScreenRequest request = screenRequest(ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم");
+        auto purchase = std::make_unique<PurchaseInvoiceWindow>(*files.store, files.context, request, opener(), nullptr);
+        purchase->show();
+        activate(*purchase);
+        return purchase;
+    }
+    // Supplier 2, invoice number 120 and the proposed date, then three
+    // lines: 101 typed, 102 through the picker, which opens on category 4 of
+    // fa(19), and 103 of another category, which is only a warning; then the
+    // discount 2.
+    void typeThePurchase(PurchaseInvoiceWindow& purchase) {
+        typeAndEnter(purchase, "2");
+        EXPECT_EQ(findControl<QLabel>(purchase, "mr1")->text(), "مورد 2");
+        EXPECT_EQ(focused(), "rf");
+        QTest::keyClick(purchase.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        typeAndEnter(purchase, "120");
+        EXPECT_EQ(focused(), "td(0)");
+        EXPECT_EQ(findControl<QLineEdit>(purchase, "td_0")->text(), "7");
+        enter(purchase);
+        enter(purchase);
+        EXPECT_EQ(focused(), "ty(0)");
+        enter(purchase);
+        EXPECT_EQ(focused(), "fa(19)");
+        typeAndEnter(purchase, "4");
+        EXPECT_EQ(findControl<QLabel>(purchase, "fa1_19")->text(), "البان");
+        EXPECT_EQ(focused(), "no(19)");
+
+        typeAndEnter(purchase, "101");
+        EXPECT_EQ(focused(), "km(19)");
+        EXPECT_EQ(findControl<QLabel>(purchase, "nx2_19")->text(), "3.00");
+        typeAndEnter(purchase, "5");
+        EXPECT_EQ(focused(), "sr(19)");
+        typeAndEnter(purchase, "7");
+        EXPECT_EQ(focused(), "no(19)");
+        EXPECT_EQ(findControl<QLabel>(purchase, "nx4_0")->text(), "35");
+
+        // Line 2 through the picker, which opens on category 4 of fa(19).
+        pickedCode = "102";
+        enter(purchase);
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().screen, ScreenId::ItemPicker);
+        EXPECT_EQ(pickerCategoryShown, "حليب");
+        activate(purchase);
+        EXPECT_EQ(findControl<QLineEdit>(purchase, "no_19")->text(), "102");
+        EXPECT_EQ(focused(), "no(19)");
+        enter(purchase);
+        typeAndEnter(purchase, "2");
+        typeAndEnter(purchase, "1.5");
+
+        // Line 3, of another category than fa(19) holds: a warning only.
+        typeAndEnter(purchase, "103");
+        waitForMessages(1);
+        activate(purchase);
+        EXPECT_EQ(messages, std::vector<std::string>{"الصنف موجود بفئه اخرى"});
+        EXPECT_EQ(focused(), "km(19)");
+        typeAndEnter(purchase, "1");
+        typeAndEnter(purchase, "3");
+        EXPECT_EQ(findControl<QLabel>(purchase, "asn")->text(), "3");
+        EXPECT_EQ(findControl<QLabel>(purchase, "nl_19")->text(), "4");
+        EXPECT_EQ(findControl<QLabel>(purchase, "gm")->text(), "41");
+
+        QTest::mouseClick(findControl<QLineEdit>(purchase, "ksm"), Qt::LeftButton);
+        type(purchase, "2");
+        EXPECT_EQ(findControl<QLineEdit>(purchase, "gf")->text(), "39");
+    }
+    // "حفظ" on the typed purchase, and its confirmation.
+    void savePurchase(PurchaseInvoiceWindow& purchase) {
+        findControl<QPushButton>(purchase, "Command1")->click();
+        waitForMessages(2);
+    }
+
     InvoiceFiles files;
     testing::MessageBoxCloser closer;
     std::vector<std::string>& messages = closer.texts;
@@ -132,22 +205,12 @@ protected:
     QString pickerCategoryShown;
 };
 
-TEST_F(InvoiceWindowsTest, PurchaseAndSaleTypedThroughTheWidgets) {
-    const double savedOn = workingDayCount(files.context);
-    FileImage items(files.fileBytes(DataFile::Items), 12440);
-    FileImage suppliers(files.fileBytes(DataFile::Suppliers), 716);
-    FileImage customers(files.fileBytes(DataFile::Customers), 12440);
-    FileImage accountants(files.fileBytes(DataFile::Accountants), 286);
-    FileImage branches(files.fileBytes(DataFile::Branches), 88);
-
-    // ---- The purchase invoice ---------------------------------------------
-    const ScreenRequest request = screenRequest(ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم");
-    PurchaseInvoiceWindow purchase(*files.store, files.context, request, opener(), nullptr);
+TEST_F(InvoiceWindowsTest, PurchaseTypedThroughTheWidgets) {
+    const auto window = openPurchase();
+    PurchaseInvoiceWindow& purchase = *window;
     EXPECT_EQ(purchase.objectName(), "Form8");
     EXPECT_EQ(purchase.windowTitle(), "المشتريات");
     EXPECT_EQ(purchase.layoutDirection(), Qt::RightToLeft);
-    purchase.show();
-    activate(purchase);
     EXPECT_EQ(findControl<QLabel>(purchase, "fra")->text(), "الفرع الثاني");
     EXPECT_EQ(findControl<QLineEdit>(purchase, "rf")->text(), "58");
     EXPECT_EQ(findControl<QLabel>(purchase, "o2_0")->text(), "1000");
@@ -155,59 +218,7 @@ TEST_F(InvoiceWindowsTest, PurchaseAndSaleTypedThroughTheWidgets) {
     EXPECT_FALSE(findControl<QLineEdit>(purchase, "km_19")->isEnabled());
     EXPECT_EQ(focused(), "mr");
 
-    typeAndEnter(purchase, "2");
-    EXPECT_EQ(findControl<QLabel>(purchase, "mr1")->text(), "مورد 2");
-    EXPECT_EQ(focused(), "rf");
-    QTest::keyClick(purchase.windowHandle(), Qt::Key_A, Qt::ControlModifier);
-    typeAndEnter(purchase, "120");
-    EXPECT_EQ(focused(), "td(0)");
-    EXPECT_EQ(findControl<QLineEdit>(purchase, "td_0")->text(), "7");
-    enter(purchase);
-    enter(purchase);
-    EXPECT_EQ(focused(), "ty(0)");
-    enter(purchase);
-    EXPECT_EQ(focused(), "fa(19)");
-    typeAndEnter(purchase, "4");
-    EXPECT_EQ(findControl<QLabel>(purchase, "fa1_19")->text(), "البان");
-    EXPECT_EQ(focused(), "no(19)");
-
-    typeAndEnter(purchase, "101");
-    EXPECT_EQ(focused(), "km(19)");
-    EXPECT_EQ(findControl<QLabel>(purchase, "nx2_19")->text(), "3.00");
-    typeAndEnter(purchase, "5");
-    EXPECT_EQ(focused(), "sr(19)");
-    typeAndEnter(purchase, "7");
-    EXPECT_EQ(focused(), "no(19)");
-    EXPECT_EQ(findControl<QLabel>(purchase, "nx4_0")->text(), "35");
-
-    // Line 2 through the picker, which opens on category 4 of fa(19).
-    pickedCode = "102";
-    enter(purchase);
-    ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back().screen, ScreenId::ItemPicker);
-    EXPECT_EQ(pickerCategoryShown, "حليب");
-    activate(purchase);
-    EXPECT_EQ(findControl<QLineEdit>(purchase, "no_19")->text(), "102");
-    EXPECT_EQ(focused(), "no(19)");
-    enter(purchase);
-    typeAndEnter(purchase, "2");
-    typeAndEnter(purchase, "1.5");
-
-    // Line 3, of another category than fa(19) holds: a warning only.
-    typeAndEnter(purchase, "103");
-    waitForMessages(1);
-    activate(purchase);
-    EXPECT_EQ(messages, std::vector<std::string>{"الصنف موجود بفئه اخرى"});
-    EXPECT_EQ(focused(), "km(19)");
-    typeAndEnter(purchase, "1");
-    typeAndEnter(purchase, "3");
-    EXPECT_EQ(findControl<QLabel>(purchase, "asn")->text(), "3");
-    EXPECT_EQ(findControl<QLabel>(purchase, "nl_19")->text(), "4");
-    EXPECT_EQ(findControl<QLabel>(purchase, "gm")->text(), "41");
-
-    QTest::mouseClick(findControl<QLineEdit>(purchase, "ksm"), Qt::LeftButton);
-    type(purchase, "2");
-    EXPECT_EQ(findControl<QLineEdit>(purchase, "gf")->text(), "39");
+    typeThePurchase(purchase);
     // Enter in a box never presses "حفظ".
     enter(purchase);
     QTest::qWait(50);
@@ -222,6 +233,21 @@ TEST_F(InvoiceWindowsTest, PurchaseAndSaleTypedThroughTheWidgets) {
     EXPECT_EQ(findControl<QLabel>(purchase, "o2_0")->text(), "961");
     EXPECT_EQ(findControl<QLabel>(purchase, "asn")->text(), "0");
     EXPECT_EQ(findControl<QLineEdit>(purchase, "no_0")->text(), "");
+}
+
+// The purchase saved through the widgets writes the supplier, the items, the
+// branch, the accountant and the invoice, byte for byte.
+TEST_F(InvoiceWindowsTest, PurchaseSavedThroughTheWidgetsWritesEveryFile) {
+    const double savedOn = workingDayCount(files.context);
+    FileImage items(files.fileBytes(DataFile::Items), 12440);
+    FileImage suppliers(files.fileBytes(DataFile::Suppliers), 716);
+    FileImage accountants(files.fileBytes(DataFile::Accountants), 286);
+    FileImage branches(files.fileBytes(DataFile::Branches), 88);
+
+    const auto window = openPurchase();
+    PurchaseInvoiceWindow& purchase = *window;
+    typeThePurchase(purchase);
+    savePurchase(purchase);
 
     // Supplier 2: cash + 39 and the last invoice's facts.
     putF64(suppliers.bytes(), suppliers.at(2, 650), 49);
@@ -299,9 +325,24 @@ TEST_F(InvoiceWindowsTest, PurchaseAndSaleTypedThroughTheWidgets) {
         putF64(inv, 7062, savedOn);
         EXPECT_EQ(files.fileBytes(DataFile::PurchaseInvoices), inv);
     }
-    purchase.close();
+}
 
-    // ---- The sales invoice ------------------------------------------------
+// A sale after that purchase: the customer, the Enter path past the locked
+// invoice number, the stock check, credit, the net value typed, and the
+// bytes it writes.
+TEST_F(InvoiceWindowsTest, SaleTypedThroughTheWidgetsAfterAPurchase) {
+    {
+        const auto purchase = openPurchase();
+        typeThePurchase(*purchase);
+        savePurchase(*purchase);
+        purchase->close();
+    }
+    const double savedOn = workingDayCount(files.context);
+    FileImage items(files.fileBytes(DataFile::Items), 12440);
+    FileImage customers(files.fileBytes(DataFile::Customers), 12440);
+    FileImage accountants(files.fileBytes(DataFile::Accountants), 286);
+    FileImage branches(files.fileBytes(DataFile::Branches), 88);
+
     messages.clear();
     SalesInvoiceWindow sales(*files.store, files.context,
                              screenRequest(ScreenId::SalesInvoice, "الفرع الثاني", "سالم"), opener(),
