@@ -9,6 +9,7 @@
 #include <thread>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "support/filebytes.h"
 #include "support/tempdir.h"
@@ -237,7 +238,12 @@ void sweepFaults(const UnitKind& kind) {
                     EXPECT_TRUE(files.fired());
                     reported = !first.isOk();
                     if (reported) {
-                        EXPECT_FALSE(first.message().empty());
+                        // The message names the file and the system's reason.
+                        EXPECT_NE(first.message().find(std::strerror(fault.error)), std::string::npos)
+                            << first.message();
+                        EXPECT_TRUE(first.message().find(".mdb") != std::string::npos ||
+                                    first.message().find(kJournalFileName) != std::string::npos)
+                            << first.message();
                         if (!v.sticky) {
                             EXPECT_EQ(differing(before, dataFileBytes(work.path())), "");
                             files.disarm();

@@ -117,8 +117,9 @@ struct UnitKind {
 // a failure (EIO, and ENOSPC for writes), a half write that fails, a dead disk
 // from there on, a stop of the process, and a half write then a stop. After
 // each, the folder reopened holds every data file byte for byte as before the
-// unit or as after it and no journal; a failure the screen reported leaves the
-// files as before, and saving again gives the files as after, once.
+// unit or as after it and no journal; a failure the screen reported names the
+// file and the system's reason and leaves the files as before, and saving
+// again gives the files as after, once.
 void sweepFaults(const UnitKind& kind);
 
 }  // namespace zandrel::testing
