@@ -1,7 +1,7 @@
-// The item card (a new item and a changed one), a supplier, a customer and a
-// category, each saved under every write failure, half write, dead disk and
-// stop of the process: the files are as before the save or as after it, and
-// a second save after a failure writes once.
+// The item card (a new item and a changed one), a supplier (new and changed),
+// a customer and a category, each saved under every write failure, half
+// write, dead disk and stop of the process: the files are as before the save
+// or as after it, and a second save after a failure writes once.
 
 #include <gtest/gtest.h>
 
@@ -104,6 +104,15 @@ std::function<Status()> changedSupplier(RecordStore& store) {
     return testing::pressSave(held, {});
 }
 
+std::function<Status()> newSupplier(RecordStore& store) {
+    auto held = std::make_shared<Held<SuppliersScreen>>(store);
+    SuppliersScreen& screen = *held->screen;
+    screen.rg = "13";
+    screen.nx = "مورد جديد";
+    screen.rx[0] = "شارع";
+    return testing::pressSave(held, {});
+}
+
 std::function<Status()> newCustomer(RecordStore& store) {
     auto held = std::make_shared<Held<CustomersScreen>>(store);
     held->screen->nx = "سالم";
@@ -126,7 +135,8 @@ struct Case {
 TEST(MasterDataSaveFaults, EachSaveIsWrittenWholeOrNotAtAll) {
     const Case cases[] = {
         {"new item", newItem},           {"changed item", changedItem},
-        {"changed supplier", changedSupplier}, {"new customer", newCustomer},
+        {"changed supplier", changedSupplier}, {"new supplier", newSupplier},
+        {"new customer", newCustomer},
         {"new category", newCategory},
     };
     for (const auto& c : cases) {
