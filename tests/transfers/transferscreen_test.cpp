@@ -675,6 +675,22 @@ TEST_F(TransferTest, FiftyOneLinesScrollAndTheFiftySecondIsRefused) {
     EXPECT_EQ(f64At(t, 6988 + 32), 1);
 }
 
+TEST_F(TransferTest, RemovingTheTwentiethLineKeepsItsPlaceInView) {
+    for (int i = 0; i < 21; ++i) addItem(1000 + i, "سطر", {{1, 100}});
+    branches();
+    for (int i = 0; i < 21; ++i) typeLine(std::to_string(1000 + i), "1");
+    EXPECT_EQ(screen->scrollPosition, 3);
+    screen->scrollTo(5);
+    screen->loadLine(14);  // slot 19, line 20
+    EXPECT_EQ(screen->nl[19], "20");
+    screen->deleteLine();
+    EXPECT_EQ(screen->scrollPosition, 2);
+    EXPECT_EQ(screen->nl[0], "3");
+    EXPECT_EQ(screen->no[17], "1020");  // line 21 is line 20 now
+    EXPECT_EQ(screen->asn, "20");
+    EXPECT_EQ(stockOnDisk(23, 1), 100);  // item 1019, record 23, has its stock back
+}
+
 TEST_F(TransferTest, ScrollAndLoadingAnEmptyRow) {
     branches();
     typeLine("101", "3");
