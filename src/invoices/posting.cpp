@@ -212,9 +212,7 @@ void completeInvoice(InvoiceRecord& invoice, const InvoicePosting& posting, cons
     invoice.lineCount = posting.lineCount;
     invoice.total = posting.gross;
     invoice.discount = posting.discount;
-    invoice.savedBy = context.accountantNumber;
-    invoice.savedInBranch = context.branchNumber;
-    invoice.savedOn = workingDayCount(context);
+    stampSave(invoice, context);
 }
 
 // The write step, in order: the party, the items, (purchases) the branch

@@ -109,9 +109,7 @@ void CategoriesScreen::save() {
         record.recordNumber = n;
         record.name.set(trimBlanks(nx));
         record.categoryCode = *storedCode;
-        record.savedBy = context_.accountantNumber;
-        record.savedInBranch = context_.branchNumber;
-        record.savedOn = workingDayCount(context_);
+        stampSave(record, context_);
         return store_.writeRecord(DataFile::Categories, n, record);
     });
     if (host_.reportFailure(status)) {

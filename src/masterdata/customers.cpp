@@ -32,9 +32,7 @@ void CustomersScreen::save() {
         record.name.set(trimBlanks(nx));
         const std::string information = trimBlanks(rx);
         if (!information.empty()) record.details[0].set(information);
-        record.savedBy = context_.accountantNumber;
-        record.savedInBranch = context_.branchNumber;
-        record.savedOn = workingDayCount(context_);
+        stampSave(record, context_);
         return store_.writeRecord(DataFile::Customers, n, record);
     });
     if (host_.reportFailure(status)) return;

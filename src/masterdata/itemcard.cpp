@@ -195,12 +195,10 @@ void ItemCardScreen::fillRecord(ItemRecord& working, const CardValues& values,
     working.expiryDay[0] = values.day;
     working.expiryMonth[0] = values.month;
     working.expiryYear[0] = values.year;
-    working.savedBy = context_.accountantNumber;
-    working.savedInBranch = context_.branchNumber;
     working.categoryCode = category.categoryCode;
     working.categoryRecord = values.categoryRecord;
     working.categoryName.set(trimBlanks(co[static_cast<std::size_t>(coIndex)]));
-    working.savedOn = workingDayCount(context_);
+    stampSave(working, context_);
 }
 
 void ItemCardScreen::clearCard() {

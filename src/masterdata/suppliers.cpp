@@ -137,9 +137,7 @@ void SuppliersScreen::save() {
         for (std::size_t i = 0; i < rx.size(); ++i) record.details[i].set(trimBlanks(rx[i]));
         record.partyCode = *code;
         record.balances[1] = credit;
-        record.savedBy = context_.accountantNumber;
-        record.savedInBranch = context_.branchNumber;
-        record.savedOn = workingDayCount(context_);
+        stampSave(record, context_);
         return store_.writeRecord(DataFile::Suppliers, target, record);
     });
     if (host_.reportFailure(status)) return;

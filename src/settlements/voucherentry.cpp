@@ -71,9 +71,7 @@ bool VoucherEntryScreen::takeBoxes(double& amount, VoucherRecord& voucher) {
     voucher.voucherNumber = *number;
     voucher.balanceShown = *balance;
     voucher.notes.set(trimBlanks(dem));
-    voucher.savedBy = context_.accountantNumber;
-    voucher.savedInBranch = context_.branchNumber;
-    voucher.savedOn = workingDayCount(context_);
+    stampSave(voucher, context_);
     return true;
 }
 

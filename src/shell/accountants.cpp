@@ -83,9 +83,7 @@ void AccountantsScreen::save() {
         record.password.set(trimBlanks(pas));
         for (int i = 0; i < kPermissionBoxes; ++i)
             record.permissions[static_cast<std::size_t>(i)] = o[static_cast<std::size_t>(i)];
-        record.savedBy = context_.accountantNumber;
-        record.savedInBranch = context_.branchNumber;
-        record.savedOn = workingDayCount(context_);
+        stampSave(record, context_);
         return store_.writeRecord(DataFile::Accountants, target, record);
     });
     if (host_.reportFailure(status)) return;

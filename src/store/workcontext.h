@@ -26,4 +26,13 @@ inline double workingDayCount(const WorkContext& context) {
     return dayCountFromText(context.dateText).value_or(0.0);
 }
 
+// The save stamp a saved record carries: who saved it, in which branch, on
+// which working day.
+template <class Record>
+void stampSave(Record& record, const WorkContext& context) {
+    record.savedBy = context.accountantNumber;
+    record.savedInBranch = context.branchNumber;
+    record.savedOn = workingDayCount(context);
+}
+
 }  // namespace zandrel
