@@ -1,6 +1,7 @@
 #include "invoices/invoicebrowser.h"
 
 #include "shell/messages.h"
+#include "invoices/invoiceprint.h"
 #include "store/number.h"
 
 namespace zandrel {
@@ -29,6 +30,7 @@ void InvoiceBrowserScreen::showInvoice(int n) {
     InvoiceRecord invoice;
     if (host_.reportFailure(store_.readRecord(invoiceFile(), n, invoice))) return;
 
+    shown_ = n;
     lf = integer(invoice.recordNumber);
     mh = invoice.accountantName.shown();
     mr = integer(invoice.partyNumber);
@@ -60,6 +62,10 @@ void InvoiceBrowserScreen::showInvoice(int n) {
         sr[r] = plainForm(figures[kLinePrice]);
         nx4[r] = plainForm(figures[kLineTotal]);
     }
+}
+
+std::optional<PrintedDocument> InvoiceBrowserScreen::document() {
+    return printedInvoice(store_, kind_, shown_, host_);
 }
 
 void InvoiceBrowserScreen::choosePayment(int option) {

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "invoices/invoicegrid.h"
+#include "shell/printeddocument.h"
 #include "shell/screenhost.h"
 #include "store/datafiles.h"
 
@@ -38,6 +40,8 @@ public:
     void choosePayment(int option);
     // "حفظ": the checks of a corrected invoice; it never writes.
     void save();
+    // The shown invoice as it prints; empty, after a message, while none is shown.
+    std::optional<PrintedDocument> document();
 
     int vMaximum = 0;
     int vValue = 0;
@@ -64,6 +68,7 @@ private:
     InvoiceKind kind_;
     RecordStore& store_;
     ScreenHost& host_;
+    std::int32_t shown_ = 0;  // the record number of the invoice shown, 0 for none
 };
 
 }  // namespace zandrel

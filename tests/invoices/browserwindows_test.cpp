@@ -9,6 +9,10 @@
 #include <QAbstractSlider>
 #include <QAccessible>
 #include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -17,10 +21,12 @@
 #include <memory>
 
 #include "invoicefixture_support.h"
+#include "invoices/invoiceprint.h"
 #include "invoices/windows/invoicebrowserwindow.h"
 #include "invoices/windows/movementinquirywindow.h"
 #include "support/guiapp.h"
 #include "support/guikeys.h"
+#include "support/tempdir.h"
 
 namespace zandrel {
 namespace {
@@ -156,6 +162,34 @@ TEST_F(BrowserWindowsTest, TheBarStepsThroughTheFileAndShowsTheStoredOption) {
     findControl<QRadioButton>(browser, "o1_1")->toggle();
     EXPECT_EQ(browser.logic().o1, 1);
     EXPECT_FALSE(findControl<QRadioButton>(browser, "o1_2")->isChecked());
+}
+
+TEST_F(BrowserWindowsTest, PdfWritesTheInvoiceShownAndSaysWhenNoneIs) {
+    PurchaseInvoiceBrowserWindow browser(*files.store, files.context, request(ScreenId::PurchaseInvoiceBrowser), {}, nullptr);
+    browser.show();
+    auto* print = findControl<QPushButton>(browser, "print");
+    auto* pdf = findControl<QPushButton>(browser, "pdf");
+    ASSERT_TRUE(print && pdf);
+    EXPECT_EQ(print->text(), QStringLiteral("طباعة"));
+    EXPECT_EQ(pdf->text(), QStringLiteral("PDF"));
+    {
+        testing::MessageBoxCloser closer;
+        pdf->click();
+        EXPECT_EQ(closer.texts, std::vector<std::string>{kNoInvoiceShownMessage});
+    }
+    findControl<QScrollBar>(browser, "v")->setValue(2);
+    testing::TempDir out;
+    const QString chosen = QString::fromStdString((out.path() / "فاتورة 72").string());
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(chosen);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    pdf->click();
+    const auto written = out.path() / "فاتورة 72.pdf";
+    ASSERT_TRUE(std::filesystem::exists(written));
+    EXPECT_GT(std::filesystem::file_size(written), 1000u);
 }
 
 TEST_F(BrowserWindowsTest, TheInquiryPagesWithItsBar) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "invoicefixture_support.h"
+#include "invoices/invoiceprint.h"
 #include "support/recordinghost.h"
 
 namespace zandrel {
@@ -221,6 +222,29 @@ TEST_F(InvoiceBrowserTest, TextsNeverSetShowEmptyAndStoredBlanksAreTrimmed) {
     EXPECT_EQ(row(0), emptyLine());
     s.scrollTo(2);
     EXPECT_EQ(s.mr1, "مورد");
+}
+
+TEST_F(InvoiceBrowserTest, PrintsTheInvoiceShownAndNothingBeforeOne) {
+    add(DataFile::SalesInvoices, invoiceOf(1, 2));
+    add(DataFile::SalesInvoices, invoiceOf(2, 5));
+    InvoiceBrowserScreen& browser = open(InvoiceKind::Sales);
+    EXPECT_FALSE(browser.document().has_value());
+    EXPECT_EQ(host.messages, std::vector<std::string>{kNoInvoiceShownMessage});
+    host.forget();
+
+    browser.scrollTo(2);
+    auto document = browser.document();
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(document->title, "فاتورة بيع");
+    EXPECT_EQ(document->rows.size(), 5u);
+    // Back to 0 the second invoice stays shown, and so it prints.
+    browser.scrollTo(0);
+    document = browser.document();
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(document->rows.size(), 5u);
+    browser.scrollTo(1);
+    EXPECT_EQ(browser.document()->rows.size(), 2u);
+    EXPECT_TRUE(host.messages.empty());
 }
 
 TEST_F(InvoiceBrowserTest, SaveChecksItemsThenLinesThenPartyAndWritesNothing) {

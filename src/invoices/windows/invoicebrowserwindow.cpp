@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include "shell/windows/documentprinter.h"
 #include "shell/windows/gridscreen.h"
 #include "shell/windows/twips.h"
 
@@ -58,7 +59,7 @@ InvoiceBrowserWindow::InvoiceBrowserWindow(InvoiceKind kind, RecordStore& store,
 void InvoiceBrowserWindow::buildHeader() {
     TwipsBand accountant = band(kHeaderTops[0]);
     accountant.put(caption(this, QStringLiteral("المحاسب")), 900);
-    mh_ = accountant.put(makeGreyLabel(this), 2300);
+    mh_ = accountant.put(makeGreyLabel(this), 1800);
     const QString options[3] = {QStringLiteral("نقد"), QStringLiteral("اجل"), QStringLiteral("بنك")};
     for (int k = 0; k < 3; ++k) {
         o1_[k] = accountant.put(new QRadioButton(options[k], this), 800);
@@ -71,6 +72,9 @@ void InvoiceBrowserWindow::buildHeader() {
     accountant.skip(200);
     accountant.put(caption(this, QStringLiteral("الرصيد")), 700);
     for (int k = 0; k < 3; ++k) o2_[k] = accountant.put(makeGreyLabel(this), 1200);
+    const PrintButtons print = makePrintButtons(this, *this, [this] { return screen_.document(); });
+    accountant.put(print.print, 960);
+    accountant.put(print.pdf, 960);
 
     TwipsBand party = band(kHeaderTops[1]);
     const QString partyCaption = QStringLiteral("المورد");
