@@ -9,9 +9,7 @@
 #include <QAbstractSlider>
 #include <QAccessible>
 #include <QApplication>
-#include <QFileDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <filesystem>
 #include <QLabel>
 #include <QLineEdit>
@@ -179,15 +177,7 @@ TEST_F(BrowserWindowsTest, PdfWritesTheInvoiceShownAndSaysWhenNoneIs) {
     }
     findControl<QScrollBar>(browser, "v")->setValue(2);
     testing::TempDir out;
-    const QString chosen = QString::fromStdString((out.path() / "فاتورة 72").string());
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(chosen);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    pdf->click();
-    const auto written = out.path() / "فاتورة 72.pdf";
+    const auto written = testing::savePdfThrough(pdf, out.path() / "فاتورة 72");
     ASSERT_TRUE(std::filesystem::exists(written));
     EXPECT_GT(std::filesystem::file_size(written), 1000u);
 }

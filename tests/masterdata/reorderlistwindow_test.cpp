@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
-#include <QApplication>
-#include <QFileDialog>
-#include <QTimer>
 #include <filesystem>
 #include <QHeaderView>
 #include <QPushButton>
@@ -72,15 +69,7 @@ TEST(ReorderListWindow, ShowsTheItemsToReorderWithTheirCountAndPrintButtons) {
 
     // "PDF" asks for a file name and writes the list there, ".pdf" added.
     testing::TempDir out;
-    const QString chosen = QString::fromStdString((out.path() / "حد الطلب").string());
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(chosen);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    pdf->click();
-    const auto written = out.path() / "حد الطلب.pdf";
+    const auto written = testing::savePdfThrough(pdf, out.path() / "حد الطلب");
     ASSERT_TRUE(std::filesystem::exists(written));
     EXPECT_GT(std::filesystem::file_size(written), 1000u);
 }

@@ -2,11 +2,14 @@
 // The one QApplication of a GUI test program, and a way to answer the
 // message boxes a window shows while a test drives it.
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,5 +57,19 @@ public:
 private:
     QTimer timer_;
 };
+
+// Clicks `button`, which asks for a file name in a file dialog, answers the
+// dialog with `path`, and returns the path of the PDF it should have written
+// (`path` with ".pdf"), once the click has run.
+inline std::filesystem::path savePdfThrough(QAbstractButton* button, const std::filesystem::path& path) {
+    QTimer::singleShot(0, [path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no file dialog asked for the name";
+        dialog->selectFile(QString::fromStdString(path.string()));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    button->click();
+    return path.string() + ".pdf";
+}
 
 }  // namespace zandrel::testing
