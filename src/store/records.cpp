@@ -8,9 +8,8 @@
 namespace zandrel {
 namespace {
 
-// Each record type lists its fields once, at the offsets of its layout, in
-// layout(); the Writer and the Reader walk that one list to encode and to
-// decode.
+// The Writer and the Reader walk a record's one layout to encode and to
+// decode it.
 class Writer {
 public:
     explicit Writer(std::uint8_t* out) : out_(out) {}
@@ -71,133 +70,12 @@ void field(IO& io, std::size_t at, V& v) {
     }
 }
 
+// Every field of the record's layout, each right after the one before it.
 template <class IO, class R>
-void layout(IO& io, R& r) requires std::is_same_v<std::remove_const_t<R>, ItemRecord> {
-    using namespace itemLayout;
-    field(io, kRecordNumber, r.recordNumber);
-    field(io, kItemCode, r.itemCode);
-    field(io, kCategoryCode, r.categoryCode);
-    field(io, kCategoryRecord, r.categoryRecord);
-    field(io, kCategoryName, r.categoryName);
-    field(io, kExpiryDay, r.expiryDay);
-    field(io, kExpiryMonth, r.expiryMonth);
-    field(io, kExpiryYear, r.expiryYear);
-    field(io, kNames, r.names);
-    field(io, kBranchFigures, r.branchFigures);
-    field(io, kMovements, r.movements);
-    field(io, kMovementCount, r.movementCount);
-    field(io, kSupplierNames, r.supplierNames);
-    field(io, kSupplierNumbers, r.supplierNumbers);
-    field(io, kNotes, r.notes);
-    field(io, kSavedBy, r.savedBy);
-    field(io, kSavedInBranch, r.savedInBranch);
-    field(io, kSavedOn, r.savedOn);
-}
-
-template <class IO, class R>
-void layout(IO& io, R& r) requires std::is_same_v<std::remove_const_t<R>, InvoiceRecord> {
-    using namespace invoiceLayout;
-    field(io, kPartyNumber, r.partyNumber);
-    field(io, kPartyName, r.partyName);
-    field(io, kPaymentType, r.paymentType);
-    field(io, kLineCategoryCode, r.lineCategoryCode);
-    field(io, kLineCategoryName, r.lineCategoryName);
-    field(io, kAccountantBalances, r.accountantBalances);
-    field(io, kPartyBalances, r.partyBalances);
-    field(io, kInvoiceNumber, r.invoiceNumber);
-    field(io, kInvoiceValue, r.invoiceValue);
-    field(io, kDay, r.day);
-    field(io, kMonth, r.month);
-    field(io, kYear, r.year);
-    field(io, kAccountantName, r.accountantName);
-    field(io, kBranchName, r.branchName);
-    field(io, kRecordNumber, r.recordNumber);
-    field(io, kLineItemCode, r.lineItemCode);
-    field(io, kLineItemName, r.lineItemName);
-    field(io, kLineFigures, r.lineFigures);
-    field(io, kLineCount, r.lineCount);
-    field(io, invoiceLayout::kTotal, r.total);
-    field(io, kDiscount, r.discount);
-    field(io, kSavedBy, r.savedBy);
-    field(io, kSavedInBranch, r.savedInBranch);
-    field(io, kSavedOn, r.savedOn);
-}
-
-template <class IO, class R>
-void layout(IO& io, R& r) requires std::is_same_v<std::remove_const_t<R>, PartyRecord> {
-    using namespace partyLayout;
-    field(io, kRecordNumber, r.recordNumber);
-    field(io, kName, r.name);
-    field(io, kPartyCode, r.partyCode);
-    field(io, kDetails, r.details);
-    field(io, kLastPaymentType, r.lastPaymentType);
-    field(io, kBalances, r.balances);
-    field(io, kLastDiscount, r.lastDiscount);
-    field(io, kLastInvoiceNumber, r.lastInvoiceNumber);
-    field(io, kLastInvoiceValue, r.lastInvoiceValue);
-    field(io, kLastDay, r.lastDay);
-    field(io, kLastMonth, r.lastMonth);
-    field(io, kLastYear, r.lastYear);
-    field(io, kSavedBy, r.savedBy);
-    field(io, kSavedInBranch, r.savedInBranch);
-    field(io, kSavedOn, r.savedOn);
-}
-
-template <class IO, class R>
-void layout(IO& io, R& r) requires std::is_same_v<std::remove_const_t<R>, AccountantRecord> {
-    using namespace accountantLayout;
-    field(io, kRecordNumber, r.recordNumber);
-    field(io, kName, r.name);
-    field(io, kPassword, r.password);
-    field(io, kInfo, r.info);
-    field(io, kUnused84, r.unused84);
-    field(io, kUnused104, r.unused104);
-    field(io, kPermissions, r.permissions);
-    field(io, kBalances, r.balances);
-    field(io, kUnused240, r.unused240);
-    field(io, kUnused244, r.unused244);
-    field(io, kUnused264, r.unused264);
-    field(io, kSavedBy, r.savedBy);
-    field(io, kSavedInBranch, r.savedInBranch);
-    field(io, kSavedOn, r.savedOn);
-}
-
-template <class IO, class R>
-void layout(IO& io, R& r) requires std::is_same_v<std::remove_const_t<R>, BranchRecord> {
-    using namespace branchLayout;
-    field(io, kUnused0, r.unused0);
-    field(io, kLastPurchaseInvoiceNumber, r.lastPurchaseInvoiceNumber);
-    field(io, kUnused68, r.unused68);
-}
-
-template <class IO, class R>
-void layout(IO& io, R& r) requires std::is_same_v<std::remove_const_t<R>, CategoryRecord> {
-    using namespace categoryLayout;
-    field(io, kRecordNumber, r.recordNumber);
-    field(io, kCategoryCode, r.categoryCode);
-    field(io, kName, r.name);
-    field(io, kSavedBy, r.savedBy);
-    field(io, kSavedInBranch, r.savedInBranch);
-    field(io, kSavedOn, r.savedOn);
-}
-
-template <class IO, class R>
-void layout(IO& io, R& r) requires std::is_same_v<std::remove_const_t<R>, VoucherRecord> {
-    using namespace voucherLayout;
-    field(io, kRecordNumber, r.recordNumber);
-    field(io, kPartyNumber, r.partyNumber);
-    field(io, kDay, r.day);
-    field(io, kMonth, r.month);
-    field(io, kYear, r.year);
-    field(io, kName, r.name);
-    field(io, kAmount, r.amount);
-    field(io, kVoucherNumber, r.voucherNumber);
-    field(io, kBalanceShown, r.balanceShown);
-    field(io, kUnused66, r.unused66);
-    field(io, kNotes, r.notes);
-    field(io, kSavedBy, r.savedBy);
-    field(io, kSavedInBranch, r.savedInBranch);
-    field(io, kSavedOn, r.savedOn);
+void layout(IO& io, R& record) {
+    std::size_t at = 0;
+    std::apply([&](auto... fields) { ((field(io, at, record.*fields), at += widthOf(fields)), ...); },
+               kLayout<std::remove_const_t<R>>);
 }
 
 template <class R>
