@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPageLayout>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QString>
 #include <cstdio>
@@ -191,6 +193,23 @@ TEST(InvoicePdf, FiftyOneLinesRunOverTwoPagesWithEveryCodeAndTotal) {
     }
     // The totals close the last page only.
     EXPECT_EQ(pages[0].find(moneyForm(invoice.invoiceValue)), std::string::npos);
+}
+
+TEST(InvoicePdf, ThePrinterLaysTheSamePages) {
+    if (!havePoppler()) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    TempDir dir;
+    const std::string path = (dir.path() / "printed.pdf").string();
+    // A printer at its own resolution, printing to a file as a print dialog's
+    // "print to file" does.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFileName(QString::fromStdString(path));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                      QPageLayout::Millimeter));
+    ASSERT_TRUE(paintDocument(printer, invoiceDocument(InvoiceKind::Sales, invoiceOf(51))));
+    EXPECT_EQ(pageCount(run("pdfinfo '" + path + "'")), 2);
+    const std::string text = plainText(run("pdftotext -layout '" + path + "' -"));
+    EXPECT_NE(text.find("1051"), std::string::npos);
+    EXPECT_NE(text.find("فاتورة بيع"), std::string::npos);
 }
 
 }  // namespace
