@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,6 +152,37 @@ TEST_F(EntryRowWindowTest, FiguresLongerThanTheBoxesAreShownWholeAndReadBackWhol
     EXPECT_EQ(closer.texts, std::vector<std::string>{"تم الحفظ"});
     EXPECT_EQ(files.read<PartyRecord>(DataFile::Suppliers, 1).balances[0], gross);
     EXPECT_EQ(stockOf(b), 1 + 1e8);
+}
+
+// A screen reader presses a line number as a mouse clicks it: the line loads
+// into the entry row, and the entry row's own number deletes it.
+TEST_F(EntryRowWindowTest, AnAssistiveToolPressesTheLineNumbersAsAClickDoes) {
+    PurchaseInvoiceWindow window(*files.store, files.context,
+                                 ScreenRequest{ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم", 0, {}},
+                                 {}, nullptr);
+    window.show();
+    activate(window);
+    typeAndEnter(window, "1");
+    QTest::mouseClick(box(window, "no_19"), Qt::LeftButton);
+    for (const char* line : {"101", "2", "3", "102", "4", "5"}) typeAndEnter(window, line);
+    ASSERT_EQ(window.findChild<QLabel*>(QStringLiteral("asn"))->text(), "2");
+
+    const auto press = [&](const char* name, const QString& action) {
+        QAccessibleInterface* label =
+            QAccessible::queryAccessibleInterface(window.findChild<QLabel*>(QString::fromLatin1(name)));
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(label->actionInterface(), nullptr) << name;
+        EXPECT_TRUE(label->actionInterface()->actionNames().contains(action)) << name;
+        label->actionInterface()->doAction(action);
+    };
+    press("nl_0", QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(box(window, "no_19")->text(), "101");
+    EXPECT_EQ(box(window, "km_19")->text(), "2");
+    press("nl_19", QAccessibleActionInterface::pressAction());
+    waitForMessages(1);
+    EXPECT_EQ(closer.texts, std::vector<std::string>{"تم الحذف "});
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("asn"))->text(), "1");
+    EXPECT_EQ(box(window, "no_0")->text(), "102");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "shell/windows/gridscreen.h"
 #include "shell/windows/look.h"
 #include "shell/windows/twips.h"
+#include "shell/windows/pressable.h"
 
 namespace zandrel {
 namespace {
@@ -184,6 +185,7 @@ void InvoiceWindow::buildGrid() {
         row.nl = makeGreyLabel(this);
         row.nl->setCursor(Qt::PointingHandCursor);
         row.nl->installEventFilter(this);
+        makePressable(row.nl);
         row.fa = box(this, {}, maxLength);
         row.fa1 = makeGreyLabel(this);
         row.no = box(this, {}, maxLength);

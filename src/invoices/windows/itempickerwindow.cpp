@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include "shell/windows/twips.h"
+#include "shell/windows/pressable.h"
 
 namespace zandrel {
 namespace {
@@ -87,6 +88,7 @@ ItemPickerWindow::ItemPickerWindow(RecordStore& store, WorkContext& context,
         nx2_[r] = gridLabel(this, stockRight, top, kStockWidth);
         nx3_[r] = gridLabel(this, priceRight, top, kPriceWidth);
         nx_[r]->installEventFilter(this);
+        makePressable(nx_[r], true);
         bind({
             {nx_[r], screen_.nx[r], indexed("nx", r)},
             {nx1_[r], screen_.nx1[r], indexed("nx1", r)},

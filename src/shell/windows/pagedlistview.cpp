@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "shell/windows/screenwindow.h"
+#include "shell/windows/pressable.h"
 
 namespace zandrel {
 namespace {
@@ -83,6 +84,7 @@ PagedListView::PagedListView(std::vector<Column> columns, std::vector<MarkColumn
             label->setBackgroundRole(QPalette::Base);
             label->setAutoFillBackground(true);
             label->installEventFilter(this);
+            makePressable(label, true);
             if (c == 0) label->setCursor(Qt::PointingHandCursor);
             grid->addWidget(label, r + 1, c);
             cells_[r].push_back(label);

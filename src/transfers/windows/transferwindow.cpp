@@ -9,6 +9,7 @@
 
 #include "shell/windows/gridscreen.h"
 #include "shell/windows/twips.h"
+#include "shell/windows/pressable.h"
 
 namespace zandrel {
 namespace {
@@ -149,6 +150,7 @@ void TransferWindow::buildGrid() {
         row.nl = makeGreyLabel(this);
         row.nl->setCursor(Qt::PointingHandCursor);
         row.nl->installEventFilter(this);
+        makePressable(row.nl);
         row.no = box(this, {}, maxLength);
         row.nx = makeGreyLabel(this);
         row.nx1 = makeGreyLabel(this);
