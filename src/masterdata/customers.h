@@ -24,14 +24,14 @@ public:
     void cancel();
     void scrolled(int value);
 
-    std::string nx;
+    std::string nx;   // the new customer's name
     // Free information: stored, trimmed, as the customer's first details line
     // when it holds more than blanks; otherwise details stay zero bytes.
     std::string rx;
-    std::string lf;
-    std::string fra;
-    std::string mh;
-    PagedList list;
+    std::string lf;   // the record the next save appends: count + 1
+    std::string fra;  // the branch, as the opener gave it
+    std::string mh;   // the accountant, as the opener gave it
+    PagedList list;   // columns `l` to `l6`, the scroll bar `v`, `mg`
 
 private:
     RecordStore& store_;

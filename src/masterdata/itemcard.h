@@ -50,22 +50,22 @@ public:
     // Command3: the movement inquiry of the item last brought up.
     void showMovements();
 
-    std::string no;
-    std::array<std::string, 3> nx;
+    std::string no;                // the item code
+    std::array<std::string, 3> nx; // the name, then two other names
     std::vector<std::string> co;  // entry 0 the prompt, entry k category record k
     int coIndex = -1;             // the selected entry; -1 none
-    std::array<std::string, 19> gn;
+    std::array<std::string, 19> gn;  // the figures of the current branch, by FigureRow
     // gn1(10), the eleventh line of the branch table, is only ever cleared.
-    std::array<std::string, 11> gn1;
-    std::array<std::string, 4> ms;
-    std::array<std::string, 4> ms1;
-    std::string td;
-    std::string tm;
-    std::string ty;
-    std::string dem;
-    std::string lf;
-    std::vector<std::int32_t> li;
-    bool liVisible = false;
+    std::array<std::string, 11> gn1;  // the stock of branches 1 to 10
+    std::array<std::string, 4> ms;    // the suppliers' names; ms(3) the stock category
+    std::array<std::string, 4> ms1;   // their numbers; ms1(3) the stock category's number
+    std::string td;   // the expiry date: day,
+    std::string tm;   // month
+    std::string ty;   // and year
+    std::string dem;  // the notes
+    std::string lf;   // the record the last save appended
+    std::vector<std::int32_t> li;  // the codes in use, as the code list shows them
+    bool liVisible = false;        // the code list shows
     // The item number handed to the movement inquiry (its label `sn`).
     std::string sn;
 

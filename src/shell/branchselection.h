@@ -20,8 +20,8 @@ public:
     // `Command1`: the chosen branch becomes current and the main screen's `fr`.
     void confirm();
 
-    std::vector<std::string> co1;
-    int co1Index = -1;
+    std::vector<std::string> co1;  // the branches' names
+    int co1Index = -1;             // the chosen position, -1 for none
 
 private:
     WorkContext& context_;

@@ -47,7 +47,7 @@ public:
     std::string te;               // the typed password
     std::string td, tm, ty;       // day, month, year of the working date
     std::vector<std::string> co1; // the hidden branch list
-    int co1Index = -1;
+    int co1Index = -1;            // its chosen position, -1 for none
 
 private:
     RecordStore& store_;
