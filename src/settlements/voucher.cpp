@@ -1,5 +1,7 @@
 #include "settlements/voucher.h"
 
+#include <cmath>
+
 #include "store/number.h"
 
 namespace zandrel {
@@ -45,6 +47,10 @@ Status VoucherScreen::moveBalances(double amount, VoucherRecord&) {
         !read)
         return read;
     accountant.balances[0] += kind_ == VoucherKind::Receipt ? amount : -amount;
+    // A damaged file may hold a cash total that is not finite, which the
+    // shown `rs` ("inf", "nan") does not betray: the sum could not be stored,
+    // so the save is refused and the unit writes nothing.
+    if (!std::isfinite(accountant.balances[0])) return Status::refused(kBadValueMessage);
     if (Status written = store_.writeRecord(DataFile::Accountants, context_.accountantNumber, accountant);
         !written)
         return written;

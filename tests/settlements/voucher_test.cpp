@@ -1,5 +1,8 @@
 #include "settlements/voucher.h"
 
+#include <cmath>
+#include <limits>
+
 #include "files_support.h"
 #include "shell/mainscreen.h"
 
@@ -163,6 +166,28 @@ TEST_F(VoucherTest, ACashTotalBeyondTheBalanceFieldIsRefused) {
     screen.save();
     EXPECT_EQ(host.messages, (std::vector<std::string>{"الرصيد غير صحيح"}));
     EXPECT_EQ(allFiles(), before);
+}
+
+// A damaged file may hold a cash total that is not finite. Its shown text
+// ("inf", "nan") reads as 0 and so fits the balance field; the save must
+// still refuse to add to the total, since the sum could not be stored.
+TEST_F(VoucherTest, ACashTotalStoredNotFiniteIsRefusedWithNothingWritten) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const VoucherKind kind : {VoucherKind::Receipt, VoucherKind::Payment}) {
+        for (const double cash : {inf, -inf, std::nan("")}) {
+            SCOPED_TRACE(cash);
+            SettlementDir files;
+            files.addAccountant("سالم", {cash, 0, 0});
+            VoucherScreen screen(kind, *files.store, files.context, files.host);
+            ASSERT_TRUE(openVoucher(screen));
+            screen.nx = "سبب";
+            type(screen, "10");
+            const auto before = files.allFiles();
+            screen.save();
+            EXPECT_EQ(files.host.messages, (std::vector<std::string>{"القيمه غير صحيحه"}));
+            EXPECT_EQ(files.allFiles(), before);
+        }
+    }
 }
 
 TEST_F(VoucherTest, BeforeAnyLoginTheScreenDoesNotOpen) {
