@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QPageLayout>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -154,7 +156,13 @@ TEST(InvoicePdf, FiftyOneLinesRunOverTwoPagesWithEveryCodeAndTotal) {
     TempDir dir;
     const std::string path = (dir.path() / "فاتورة.pdf").string();
     const InvoiceRecord invoice = invoiceOf(51);
-    ASSERT_TRUE(writePdf(invoiceDocument(InvoiceKind::Purchase, invoice), QString::fromStdString(path)));
+    const mode_t umask = ::umask(0);
+    const bool written = writePdf(invoiceDocument(InvoiceKind::Purchase, invoice), QString::fromStdString(path));
+    ::umask(umask);
+    ASSERT_TRUE(written);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u) << "other users of the machine cannot read it";
 
     const std::string quoted = "'" + path + "'";
     const std::string info = run("pdfinfo " + quoted);

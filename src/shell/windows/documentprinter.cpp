@@ -1,6 +1,7 @@
 #include "shell/windows/documentprinter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
@@ -167,15 +168,23 @@ bool paintDocument(QPagedPaintDevice& device, const PrintedDocument& document) {
 }
 
 bool writePdf(const PrintedDocument& document, const QString& path) {
+    // A new file is its owner's and group's alone from its creation, as the
+    // data files are: it holds the shop's figures.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                       QFileDevice::WriteGroup))
+        return false;
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&file);
         writer.setResolution(300);
         writer.setTitle(toQt(document.title));
         writer.setCreator(toQt(kApplicationTitle));
         setUpPage(writer);
         if (!paintDocument(writer, document)) return false;
     }
-    return QFileInfo(path).size() > 0;
+    file.close();
+    return file.error() == QFileDevice::NoError && QFileInfo(path).size() > 0;
 }
 
 PrintButtons makePrintButtons(QWidget* parent, ScreenHost& host, DocumentSource source) {
