@@ -164,6 +164,9 @@ double InvoiceGrid::grossWith(int line, double total) const {
 }
 
 void InvoiceGrid::quantityStep(int row) {
+    // The entry row's quantity box is open only for an item found for the
+    // current line; closed, its Enter does nothing.
+    if (row == kEntryRow && !km19Enabled) return;
     const double quantity = boxValue(km[row]);
     // A quantity that is not finite is refused as any other refused quantity.
     if (kind_ == InvoiceKind::Purchase) {

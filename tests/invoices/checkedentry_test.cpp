@@ -174,6 +174,33 @@ TEST_F(CheckedEntryTest, AnAbandonedNewLineLeavesNoTrace) {
     }
 }
 
+// While the quantity box is closed (after a commit, a code found twice or a
+// code not found) its Enter steps nothing, so no line can be committed
+// without an item found for it.
+TEST_F(CheckedEntryTest, AClosedQuantityBoxStepsNothing) {
+    struct Case {
+        const char* code;
+        const char* message;
+    };
+    for (const InvoiceKind kind : kBothKinds) {
+        for (const Case& c : {Case{"101", "رقم الصنف مدخل"}, Case{"999", " رقم الصنف  غير موجود"}}) {
+            SCOPED_TRACE(c.code);
+            open(kind);
+            party();
+            line("101", "1", "2");
+            host.forget();
+            lookUp(c.code);
+            EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
+            ASSERT_FALSE(grid().km19Enabled);
+            quantity("5");
+            price("6");
+            EXPECT_FALSE(grid().sr19Enabled);
+            EXPECT_EQ(grid().asn, "1");
+            EXPECT_EQ(grid().draftInvoice.lineFigures[1][kLineQuantity], 0);
+        }
+    }
+}
+
 // ---- Values that are not finite, and sums that overflow --------------------
 
 TEST_F(CheckedEntryTest, QuantitiesThatAreNotFiniteAreRefusedAsTheStepRefusesAny) {
