@@ -11,7 +11,10 @@
 
 #include "app/mainwindow.h"
 #include "files_support.h"
+#include "settlements/windows/settlementwindow.h"
+#include "settlements/windows/voucherwindow.h"
 #include "support/guiapp.h"
+#include "support/guikeys.h"
 
 namespace zandrel::testing {
 namespace {
@@ -187,6 +190,27 @@ TEST_F(WindowsTest, ACustomerRowNumberOpensTheCustomerSettlement) {
     window->button("Command8")->click();
     EXPECT_TRUE(shown);
     EXPECT_EQ(allFiles(), before);
+}
+
+// Each of the four windows: every box, button and bar carries its control
+// name and a spoken name, and the list's number header is `tare1(15)`.
+TEST_F(WindowsTest, EveryControlOfTheFourWindowsIsNamed) {
+    const ScreenRequest party{ScreenId::SupplierSettlement, "الفرع الثاني", "سالم", 2, "مؤسسة النور"};
+    const ScreenRequest names{ScreenId::ReceiptVoucher, "الفرع الثاني", "سالم", 0, {}};
+    addParty(DataFile::Customers, "عميل نقدي", {0, 0, 0});
+    addParty(DataFile::Customers, "مؤسسة الامل", {0, 0, 0});
+    SettlementWindow suppliers(*store, context, SettlementKind::Supplier, party, {}, nullptr);
+    SettlementWindow customers(*store, context, SettlementKind::Customer, party, {}, nullptr);
+    VoucherWindow receipts(*store, context, VoucherKind::Receipt, names, {}, nullptr);
+    VoucherWindow payments(*store, context, VoucherKind::Payment, names, {}, nullptr);
+    for (QWidget* w : std::initializer_list<QWidget*>{&suppliers, &customers, &receipts, &payments}) {
+        SCOPED_TRACE(fromQt(w->objectName()));
+        expectEveryControlNamed(*w);
+        auto* header = w->findChild<QLabel*>("tare1_15");
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->accessibleDescription(), "tare1(15)");
+        EXPECT_EQ(header->text(), "الرقم");
+    }
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ PagedListView::PagedListView(std::vector<Column> columns, std::vector<MarkColumn
     const int columnCount = static_cast<int>(columns_.size());
     for (int c = 0; c < columnCount; ++c) {
         auto* header = new QLabel(columns_[c].caption, this);
+        // The record-number column's header has a control name of its own.
+        if (columns_[c].arrayName == "l") nameControl(header, "tare1(15)");
         header->setAlignment(Qt::AlignCenter);
         header->setFrameShape(QFrame::Panel);
         header->setFrameShadow(QFrame::Raised);
