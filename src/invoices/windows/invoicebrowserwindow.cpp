@@ -15,18 +15,13 @@ namespace {
 
 using namespace gridscreen;
 
+constexpr int kWidth = 12300;
 // Line row r at 1800 + 360 r: the browser's lines start where the entry row
 // stands on the entry screens.
-constexpr int kWidth = 12300;
 constexpr int kFirstRowTop = kEntryTop;
 constexpr int kRowStep = kDisplayStep;
 
-// The line columns from right to left, with their widths in twips.
-constexpr int kNs1 = 495, kNo = 1335, kNx = 2535, kFigure = 975, kBox = 855, kNx4 = 975;
-
 constexpr TwipsArea kArea{kWidth, kRowHeight};
-
-TwipsBand band(int top) { return TwipsBand(kArea, top, kMargin, kGap); }
 
 // A disabled box: it shows a stored figure and takes neither typing nor
 // focus, and its text stays as readable as a typed one.
@@ -57,7 +52,7 @@ InvoiceBrowserWindow::InvoiceBrowserWindow(InvoiceKind kind, RecordStore& store,
 }
 
 void InvoiceBrowserWindow::buildHeader() {
-    TwipsBand accountant = band(kHeaderTops[0]);
+    TwipsBand accountant = band(kArea, kHeaderTops[0]);
     accountant.put(caption(this, QStringLiteral("المحاسب")), 900);
     mh_ = accountant.put(makeGreyLabel(this), 1800);
     const QString options[3] = {QStringLiteral("نقد"), QStringLiteral("اجل"), QStringLiteral("بنك")};
@@ -76,7 +71,7 @@ void InvoiceBrowserWindow::buildHeader() {
     accountant.put(print.print, 960);
     accountant.put(print.pdf, 960);
 
-    TwipsBand party = band(kHeaderTops[1]);
+    TwipsBand party = band(kArea, kHeaderTops[1]);
     const QString partyCaption = QStringLiteral("المورد");
     party.put(caption(this, partyCaption), 900);
     mr_ = party.put(lockedBox(this, partyCaption), 1000);
@@ -88,7 +83,7 @@ void InvoiceBrowserWindow::buildHeader() {
     tm_[1] = party.put(lockedBox(this, last + QStringLiteral("الشهر")), 500);
     ty_[1] = party.put(lockedBox(this, last + QStringLiteral("السنه")), 800);
 
-    TwipsBand invoice = band(kHeaderTops[2]);
+    TwipsBand invoice = band(kArea, kHeaderTops[2]);
     const QString number = QStringLiteral("رقم الفاتوره");
     invoice.put(caption(this, number), 1300);
     rf_ = invoice.put(lockedBox(this, number), 1200);
@@ -126,57 +121,37 @@ void InvoiceBrowserWindow::buildHeader() {
 }
 
 void InvoiceBrowserWindow::buildRows() {
-    const int ns1Right = kMargin;
-    const int noRight = ns1Right + kNs1;
-    const int nxRight = noRight + kNo;
-    const int nx1Right = nxRight + kNx;
-    const int nx2Right = nx1Right + kFigure;
-    const int nx3Right = nx2Right + kFigure;
-    const int kmRight = nx3Right + kFigure;
-    const int srRight = kmRight + kBox;
-    const int nx4Right = srRight + kBox;
-
-    const auto captionAt = [this](const QString& text, int right, int width) {
-        kArea.place(caption(this, text), right, kCaptionTop, width);
-    };
     const QString noCaption = QStringLiteral("رقم  الصنف   ");
     const QString kmCaption = QStringLiteral("الكميه");
     const QString srCaption = QStringLiteral("السعر");
-    captionAt(noCaption, noRight, kNo);
-    captionAt(QStringLiteral("اسم"), nxRight, kNx);
-    captionAt(QStringLiteral("موجود"), nx1Right, kFigure);
-    captionAt(QStringLiteral("اخر تكلفه"), nx2Right, kFigure);
-    captionAt(QStringLiteral("متوسط"), nx3Right, kFigure);
-    captionAt(kmCaption, kmRight, kBox);
-    captionAt(srCaption, srRight, kBox);
-    captionAt(QStringLiteral("الاجمالي"), nx4Right, kNx4);
+    TwipsBand captions = gridLine(kArea, kCaptionTop, kMargin);
+    captions.skip(kLineNumberWidth);
+    captions.put(caption(this, noCaption), kItemNumberWidth);
+    captions.put(caption(this, QStringLiteral("اسم")), kItemNameWidth);
+    captions.put(caption(this, QStringLiteral("موجود")), kFigureWidth);
+    captions.put(caption(this, QStringLiteral("اخر تكلفه")), kFigureWidth);
+    captions.put(caption(this, QStringLiteral("متوسط")), kFigureWidth);
+    captions.put(caption(this, kmCaption), kFigureBoxWidth);
+    captions.put(caption(this, srCaption), kFigureBoxWidth);
+    captions.put(caption(this, QStringLiteral("الاجمالي")), kFigureWidth);
 
     for (int r = 0; r < kBrowserRows; ++r) {
-        const int top = kFirstRowTop + kRowStep * r;
         // A cell's spoken name is its column and its line, fixed since the
         // rows never scroll.
         const QString line = QStringLiteral(" ") + QString::number(r + 1);
         LineRow& row = rows_[r];
-        row.ns1 = makeGreyLabel(this);
+        TwipsBand cells = gridLine(kArea, kFirstRowTop + kRowStep * r, kMargin);
+        row.ns1 = cells.put(makeGreyLabel(this), kLineNumberWidth);
         nameControl(row.ns1, indexed("ns1", r + 5));
         row.ns1->setText(QString::number(r + 1));
-        row.no = lockedBox(this, noCaption.simplified() + line);
-        row.nx = makeGreyLabel(this);
-        row.nx1 = makeGreyLabel(this);
-        row.nx2 = makeGreyLabel(this);
-        row.nx3 = makeGreyLabel(this);
-        row.km = lockedBox(this, kmCaption + line);
-        row.sr = lockedBox(this, srCaption + line);
-        row.nx4 = makeGreyLabel(this);
-        kArea.place(row.ns1, ns1Right, top, kNs1);
-        kArea.place(row.no, noRight, top, kNo);
-        kArea.place(row.nx, nxRight, top, kNx);
-        kArea.place(row.nx1, nx1Right, top, kFigure);
-        kArea.place(row.nx2, nx2Right, top, kFigure);
-        kArea.place(row.nx3, nx3Right, top, kFigure);
-        kArea.place(row.km, kmRight, top, kBox);
-        kArea.place(row.sr, srRight, top, kBox);
-        kArea.place(row.nx4, nx4Right, top, kNx4);
+        row.no = cells.put(lockedBox(this, noCaption.simplified() + line), kItemNumberWidth);
+        row.nx = cells.put(makeGreyLabel(this), kItemNameWidth);
+        row.nx1 = cells.put(makeGreyLabel(this), kFigureWidth);
+        row.nx2 = cells.put(makeGreyLabel(this), kFigureWidth);
+        row.nx3 = cells.put(makeGreyLabel(this), kFigureWidth);
+        row.km = cells.put(lockedBox(this, kmCaption + line), kFigureBoxWidth);
+        row.sr = cells.put(lockedBox(this, srCaption + line), kFigureBoxWidth);
+        row.nx4 = cells.put(makeGreyLabel(this), kFigureWidth);
         bind({
             {row.no, screen_.no[r], indexed("no", r)},
             {row.nx, screen_.nx[r], indexed("nx", r)},
@@ -191,7 +166,7 @@ void InvoiceBrowserWindow::buildRows() {
 }
 
 void InvoiceBrowserWindow::buildFooter() {
-    TwipsBand footer = band(kFooterTop);
+    TwipsBand footer = band(kArea, kFooterTop);
     footer.put(caption(this, QStringLiteral("عدد الاصناف")), 1300);
     asn_ = footer.put(makeGreyLabel(this), 900);
     footer.put(caption(this, QStringLiteral("الاجمالي")), 1000);

@@ -1,6 +1,5 @@
 #include "invoices/windows/invoicewindow.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,7 +11,6 @@
 #include "shell/windows/gridscreen.h"
 #include "shell/windows/look.h"
 #include "shell/windows/twips.h"
-#include "shell/windows/pressable.h"
 
 namespace zandrel {
 namespace {
@@ -21,14 +19,10 @@ using namespace gridscreen;
 
 constexpr int kWidth = 12300;
 
-// The grid's columns from right to left, with their widths in twips.
-constexpr int kNl = 495, kFa = 495, kFa1 = 1335, kNo = 1335, kNx = 2535, kFigure = 975,
-              kBox = 855, kNx4 = 975;
+// The category's columns, right of the item's.
+constexpr int kFa = kLineNumberWidth, kFa1 = kItemNumberWidth;
 
 constexpr TwipsArea kArea{kWidth, kRowHeight};
-
-// A band of the screen, from the right margin leftwards.
-TwipsBand band(int top) { return TwipsBand(kArea, top, kMargin, kGap); }
 
 std::unique_ptr<InvoiceScreen> makeScreen(InvoiceKind kind, RecordStore& store, WorkContext& context,
                                           ScreenHost& host) {
@@ -69,7 +63,7 @@ void InvoiceWindow::buildHeader() {
     const bool purchase = kind_ == InvoiceKind::Purchase;
     InvoiceHeader& header = screen_->header;
 
-    TwipsBand accountant = band(kHeaderTops[0]);
+    TwipsBand accountant = band(kArea, kHeaderTops[0]);
     accountant.put(caption(this, QStringLiteral("المحاسب")), 900);
     mh_ = accountant.put(makeGreyLabel(this), 2300);
     accountant.put(caption(this, QStringLiteral("الفرع")), 700);
@@ -90,7 +84,7 @@ void InvoiceWindow::buildHeader() {
     }
     o2_[2]->hide();
 
-    TwipsBand party = band(kHeaderTops[1]);
+    TwipsBand party = band(kArea, kHeaderTops[1]);
     auto* partyCaption = party.put(caption(this, purchase ? QStringLiteral("المورد") : QStringLiteral("العميل")), 900);
     mr_ = party.put(box(this, QString(), 8), 1000);
     partyCaption->setBuddy(mr_);
@@ -103,7 +97,7 @@ void InvoiceWindow::buildHeader() {
     ty_[1] = party.put(box(this, last + QStringLiteral("السنه")), 800);
     for (QLineEdit* last : {td_[1], tm_[1], ty_[1]}) last->setReadOnly(!InvoiceHeader::kTypedLastInvoiceDate);
 
-    TwipsBand invoice = band(kHeaderTops[2]);
+    TwipsBand invoice = band(kArea, kHeaderTops[2]);
     auto* rfCaption = invoice.put(caption(this, QStringLiteral("رقم الفاتوره")), 1300);
     rf_ = invoice.put(box(this, QString(), 8), 1200);
     rfCaption->setBuddy(rf_);
@@ -153,60 +147,38 @@ void InvoiceWindow::buildGrid() {
     const bool purchase = kind_ == InvoiceKind::Purchase;
     InvoiceGrid& grid = screen_->grid;
     const int nlRight = kMargin + kBarWidth;
-    const int faRight = nlRight + kNl;
-    const int fa1Right = faRight + kFa;
-    const int noRight = fa1Right + kFa1;
-    const int nxRight = noRight + kNo;
-    const int nx1Right = nxRight + kNx;
-    const int nx2Right = nx1Right + kFigure;
-    const int nx3Right = nx2Right + kFigure;
-    const int kmRight = nx3Right + kFigure;
-    const int srRight = kmRight + kBox;
-    const int nx4Right = srRight + kBox;
 
-    const auto captionAt = [this](const QString& text, int right, int width) {
-        kArea.place(caption(this, text), right, kCaptionTop, width);
-    };
-    if (!purchase) captionAt(QStringLiteral("رقم               الفئه   "), faRight, kFa + kFa1);
-    captionAt(QStringLiteral("رقم  الصنف   "), noRight, kNo);
-    captionAt(QStringLiteral("اسم"), nxRight, kNx);
-    captionAt(QStringLiteral("موجود"), nx1Right, kFigure);
-    captionAt(purchase ? QStringLiteral("اخر تكلفه") : QStringLiteral("اخر بيع"), nx2Right, kFigure);
-    captionAt(QStringLiteral("متوسط"), nx3Right, kFigure);
-    captionAt(QStringLiteral("الكميه"), kmRight, kBox);
-    captionAt(QStringLiteral("السعر"), srRight, kBox);
-    captionAt(QStringLiteral("الاجمالي"), nx4Right, kNx4);
+    TwipsBand captions = gridLine(kArea, kCaptionTop, nlRight);
+    captions.skip(kLineNumberWidth);
+    if (purchase)
+        captions.skip(kFa + kFa1);
+    else
+        captions.put(caption(this, QStringLiteral("رقم               الفئه   ")), kFa + kFa1);
+    captions.put(caption(this, QStringLiteral("رقم  الصنف   ")), kItemNumberWidth);
+    captions.put(caption(this, QStringLiteral("اسم")), kItemNameWidth);
+    captions.put(caption(this, QStringLiteral("موجود")), kFigureWidth);
+    captions.put(caption(this, purchase ? QStringLiteral("اخر تكلفه") : QStringLiteral("اخر بيع")), kFigureWidth);
+    captions.put(caption(this, QStringLiteral("متوسط")), kFigureWidth);
+    captions.put(caption(this, QStringLiteral("الكميه")), kFigureBoxWidth);
+    captions.put(caption(this, QStringLiteral("السعر")), kFigureBoxWidth);
+    captions.put(caption(this, QStringLiteral("الاجمالي")), kFigureWidth);
 
     for (int r = 0; r < kGridRows; ++r) {
         const bool entry = r == kEntryRow;
-        const int top = entry ? kEntryTop : kDisplayTop + kDisplayStep * r;
         const int maxLength = entry ? 8 : 0;
         GridRow& row = rows_[r];
-        row.nl = makeGreyLabel(this);
-        row.nl->setCursor(Qt::PointingHandCursor);
-        row.nl->installEventFilter(this);
-        makePressable(row.nl);
-        row.fa = box(this, {}, maxLength);
-        row.fa1 = makeGreyLabel(this);
-        row.no = box(this, {}, maxLength);
-        row.nx = makeGreyLabel(this);
-        row.nx1 = makeGreyLabel(this);
-        row.nx2 = makeGreyLabel(this);
-        row.nx3 = makeGreyLabel(this);
-        row.km = box(this, {}, maxLength);
-        row.sr = box(this, {}, maxLength);
-        row.nx4 = makeGreyLabel(this);
-        kArea.place(row.nl, nlRight, top, kNl);
-        kArea.place(row.fa, faRight, top, kFa);
-        kArea.place(row.fa1, fa1Right, top, kFa1);
-        kArea.place(row.no, noRight, top, kNo);
-        kArea.place(row.nx, nxRight, top, kNx);
-        kArea.place(row.nx1, nx1Right, top, kFigure);
-        kArea.place(row.nx2, nx2Right, top, kFigure);
-        kArea.place(row.nx3, nx3Right, top, kFigure);
-        kArea.place(row.km, kmRight, top, kBox);
-        kArea.place(row.sr, srRight, top, kBox);
-        kArea.place(row.nx4, nx4Right, top, kNx4);
+        TwipsBand cells = gridLine(kArea, rowTop(r), nlRight);
+        row.nl = cells.put(lineNumberCell(this), kLineNumberWidth);
+        row.fa = cells.put(box(this, {}, maxLength), kFa);
+        row.fa1 = cells.put(makeGreyLabel(this), kFa1);
+        row.no = cells.put(box(this, {}, maxLength), kItemNumberWidth);
+        row.nx = cells.put(makeGreyLabel(this), kItemNameWidth);
+        row.nx1 = cells.put(makeGreyLabel(this), kFigureWidth);
+        row.nx2 = cells.put(makeGreyLabel(this), kFigureWidth);
+        row.nx3 = cells.put(makeGreyLabel(this), kFigureWidth);
+        row.km = cells.put(box(this, {}, maxLength), kFigureBoxWidth);
+        row.sr = cells.put(box(this, {}, maxLength), kFigureBoxWidth);
+        row.nx4 = cells.put(makeGreyLabel(this), kFigureWidth);
         for (QLineEdit* typed : {row.fa, row.no, row.km, row.sr}) typed->setReadOnly(!InvoiceGrid::isTypedRow(r));
         Binding km(row.km, grid.km[r], indexed("km", r));
         Binding sr(row.sr, grid.sr[r], indexed("sr", r));
@@ -234,10 +206,7 @@ void InvoiceWindow::buildGrid() {
     onEnter(entry.no, grid, &InvoiceGrid::lookUpItem);
     onEnter(entry.sr, grid, &InvoiceGrid::commitLine);
 
-    v_ = new QScrollBar(Qt::Vertical, this);
-    v_->setRange(0, kScrollMaximum);
-    v_->setPageStep(1);
-    kArea.place(v_, kMargin, kDisplayTop, kBarWidth, kDisplayStep * (kDisplayRows - 1) + kRowHeight);
+    v_ = linesBar(this, kArea);
     bind({{v_, grid.scrollPosition, "V"}});
     on(v_, &QScrollBar::valueChanged, grid, &InvoiceGrid::scrollTo);
 }
@@ -245,7 +214,7 @@ void InvoiceWindow::buildGrid() {
 void InvoiceWindow::buildFooter() {
     const bool purchase = kind_ == InvoiceKind::Purchase;
     InvoiceHeader& header = screen_->header;
-    TwipsBand footer = band(kFooterTop);
+    TwipsBand footer = band(kArea, kFooterTop);
     footer.put(caption(this, QStringLiteral("عدد الاصناف")), 1300);
     asn_ = footer.put(makeGreyLabel(this), 900);
     footer.put(caption(this, QStringLiteral("الاجمالي")), 1000);
@@ -277,17 +246,13 @@ void InvoiceWindow::buildFooter() {
 }
 
 bool InvoiceWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        for (int r = 0; r < kGridRows; ++r) {
-            if (watched != rows_[r].nl) continue;
-            if (r == kEntryRow)
-                run([this] { screen_->grid.deleteLine(); });
-            else
-                run([this, r] { screen_->grid.loadLine(r); });
-            return true;
-        }
-    }
-    return ScreenWindow::eventFilter(watched, event);
+    const int r = pressedRow(watched, event, rows_);
+    if (r < 0) return ScreenWindow::eventFilter(watched, event);
+    if (r == kEntryRow)
+        run([this] { screen_->grid.deleteLine(); });
+    else
+        run([this, r] { screen_->grid.loadLine(r); });
+    return true;
 }
 
 void InvoiceWindow::showUnbound() {

@@ -1,8 +1,11 @@
 #include "shell/windows/gridscreen.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 
+#include "shell/windows/pressable.h"
 #include "shell/windows/widgets.h"
 
 namespace zandrel::gridscreen {
@@ -16,5 +19,23 @@ QLabel* caption(QWidget* parent, const QString& text) {
 QLineEdit* box(QWidget* parent, const QString& accessibleName, int maxLength) {
     return makeBox(accessibleName, parent, maxLength, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
 }
+
+QLabel* lineNumberCell(QWidget* window) {
+    QLabel* label = makeGreyLabel(window);
+    label->setCursor(Qt::PointingHandCursor);
+    label->installEventFilter(window);
+    makePressable(label);
+    return label;
+}
+
+QScrollBar* linesBar(QWidget* parent, const TwipsArea& area) {
+    auto* bar = new QScrollBar(Qt::Vertical, parent);
+    bar->setRange(0, kScrollMaximum);
+    bar->setPageStep(1);
+    area.place(bar, kMargin, kDisplayTop, kBarWidth, kDisplayStep * (kDisplayRows - 1) + kRowHeight);
+    return bar;
+}
+
+bool isMousePress(const QEvent* event) { return event->type() == QEvent::MouseButtonPress; }
 
 }  // namespace zandrel::gridscreen

@@ -1,6 +1,5 @@
 #include "transfers/windows/transferwindow.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +8,6 @@
 
 #include "shell/windows/gridscreen.h"
 #include "shell/windows/twips.h"
-#include "shell/windows/pressable.h"
 
 namespace zandrel {
 namespace {
@@ -20,13 +18,7 @@ constexpr int kWidth = 9900;
 // The frame around the entry row reaches this far past its cells.
 constexpr int kFrameMargin = 60;
 
-// The grid's columns from right to left, with their widths in twips.
-constexpr int kNl = 495, kNo = 1335, kNx = 2535, kFigure = 975, kKm = 855;
-
 constexpr TwipsArea kArea{kWidth, kRowHeight};
-
-// A band of the screen, from the right margin leftwards.
-TwipsBand band(int top) { return TwipsBand(kArea, top, kMargin, kGap); }
 
 }  // namespace
 
@@ -60,7 +52,7 @@ void TransferWindow::showMessage(const std::string& text) {
 }
 
 void TransferWindow::buildHeader() {
-    TwipsBand who = band(kHeaderTops[0]);
+    TwipsBand who = band(kArea, kHeaderTops[0]);
     who.put(caption(this, QStringLiteral("المحاسب")), 900);
     QLabel* mh = who.put(makeGreyLabel(this), 2300);
     who.skip(300);
@@ -72,7 +64,7 @@ void TransferWindow::buildHeader() {
         label->setBuddy(tf[i]);
     }
 
-    TwipsBand dates = band(kHeaderTops[1]);
+    TwipsBand dates = band(kArea, kHeaderTops[1]);
     std::array<QLineEdit*, 2> td{}, tm{}, ty{};
     const QString dateCaptions[2] = {QStringLiteral("التاريخ"), QStringLiteral("تاريخ التحويل")};
     for (int i = 0; i < 2; ++i) {
@@ -86,7 +78,7 @@ void TransferWindow::buildHeader() {
         if (i == 0) dates.skip(300);
     }
 
-    TwipsBand permit = band(kHeaderTops[2]);
+    TwipsBand permit = band(kArea, kHeaderTops[2]);
     QLabel* rfCaption = permit.put(caption(this, QStringLiteral("رقم الاذن")), 1100);
     QLineEdit* rf = permit.put(box(this, QString(), 8), 1200);
     rfCaption->setBuddy(rf);
@@ -113,14 +105,7 @@ void TransferWindow::buildHeader() {
 
 void TransferWindow::buildGrid() {
     const int nlRight = kMargin + kBarWidth;
-    const int noRight = nlRight + kNl;
-    const int nxRight = noRight + kNo;
-    const int nx1Right = nxRight + kNx;
-    const int nx2Right = nx1Right + kFigure;
-    const int kmRight = nx2Right + kFigure;
-    const int nx3Right = kmRight + kKm;
-    const int nx4Right = nx3Right + kFigure;
-    const int gridLeft = nx4Right + kFigure;
+    const int gridWidth = kLineNumberWidth + kItemNumberWidth + kItemNameWidth + 4 * kFigureWidth + kFigureBoxWidth;
 
     // The entry row sits in a frame of the highlight colour, drawn below its
     // cells.
@@ -128,44 +113,32 @@ void TransferWindow::buildGrid() {
     frame->setObjectName(QStringLiteral("entryFrame"));
     frame->setStyleSheet(QStringLiteral(
         "QFrame#entryFrame { border: 2px solid palette(highlight); border-radius: 3px; }"));
-    kArea.place(frame, nlRight - kFrameMargin, kEntryTop - kFrameMargin, gridLeft - nlRight + 2 * kFrameMargin,
+    kArea.place(frame, nlRight - kFrameMargin, kEntryTop - kFrameMargin, gridWidth + 2 * kFrameMargin,
                 kRowHeight + 2 * kFrameMargin);
 
-    const auto captionAt = [this](const QString& text, int right, int width) {
-        kArea.place(caption(this, text), right, kCaptionTop, width);
-    };
-    captionAt(QStringLiteral("رقم  الصنف   "), noRight, kNo);
-    captionAt(QStringLiteral("اسم"), nxRight, kNx);
-    captionAt(QStringLiteral("موجود  من"), nx1Right, kFigure);
-    captionAt(QStringLiteral("موجود الى"), nx2Right, kFigure);
-    captionAt(QStringLiteral("الكميه"), kmRight, kKm);
-    captionAt(QStringLiteral("باقي من"), nx3Right, kFigure);
-    captionAt(QStringLiteral("باقي الى"), nx4Right, kFigure);
+    TwipsBand captions = gridLine(kArea, kCaptionTop, nlRight);
+    captions.skip(kLineNumberWidth);
+    captions.put(caption(this, QStringLiteral("رقم  الصنف   ")), kItemNumberWidth);
+    captions.put(caption(this, QStringLiteral("اسم")), kItemNameWidth);
+    captions.put(caption(this, QStringLiteral("موجود  من")), kFigureWidth);
+    captions.put(caption(this, QStringLiteral("موجود الى")), kFigureWidth);
+    captions.put(caption(this, QStringLiteral("الكميه")), kFigureBoxWidth);
+    captions.put(caption(this, QStringLiteral("باقي من")), kFigureWidth);
+    captions.put(caption(this, QStringLiteral("باقي الى")), kFigureWidth);
 
     for (int r = 0; r < kGridRows; ++r) {
         const bool entry = r == kEntryRow;
-        const int top = entry ? kEntryTop : kDisplayTop + kDisplayStep * r;
         const int maxLength = entry ? 8 : 0;
         GridRow& row = rows_[r];
-        row.nl = makeGreyLabel(this);
-        row.nl->setCursor(Qt::PointingHandCursor);
-        row.nl->installEventFilter(this);
-        makePressable(row.nl);
-        row.no = box(this, {}, maxLength);
-        row.nx = makeGreyLabel(this);
-        row.nx1 = makeGreyLabel(this);
-        row.nx2 = makeGreyLabel(this);
-        row.km = box(this, {}, maxLength);
-        row.nx3 = makeGreyLabel(this);
-        row.nx4 = makeGreyLabel(this);
-        kArea.place(row.nl, nlRight, top, kNl);
-        kArea.place(row.no, noRight, top, kNo);
-        kArea.place(row.nx, nxRight, top, kNx);
-        kArea.place(row.nx1, nx1Right, top, kFigure);
-        kArea.place(row.nx2, nx2Right, top, kFigure);
-        kArea.place(row.km, kmRight, top, kKm);
-        kArea.place(row.nx3, nx3Right, top, kFigure);
-        kArea.place(row.nx4, nx4Right, top, kFigure);
+        TwipsBand cells = gridLine(kArea, rowTop(r), nlRight);
+        row.nl = cells.put(lineNumberCell(this), kLineNumberWidth);
+        row.no = cells.put(box(this, {}, maxLength), kItemNumberWidth);
+        row.nx = cells.put(makeGreyLabel(this), kItemNameWidth);
+        row.nx1 = cells.put(makeGreyLabel(this), kFigureWidth);
+        row.nx2 = cells.put(makeGreyLabel(this), kFigureWidth);
+        row.km = cells.put(box(this, {}, maxLength), kFigureBoxWidth);
+        row.nx3 = cells.put(makeGreyLabel(this), kFigureWidth);
+        row.nx4 = cells.put(makeGreyLabel(this), kFigureWidth);
         for (QLineEdit* typed : {row.no, row.km}) typed->setReadOnly(!TransferScreen::isTypedRow(r));
         Binding km(row.km, screen_.km[r], indexed("km", r));
         if (entry) km.enabledWhile(screen_.km19Enabled);
@@ -183,17 +156,14 @@ void TransferWindow::buildGrid() {
     onEnter(rows_[kEntryRow].no, &TransferScreen::lookUpItem);
     onEnter(rows_[kEntryRow].km, &TransferScreen::commitLine);
 
-    auto* v = new QScrollBar(Qt::Vertical, this);
-    v->setRange(0, kScrollMaximum);
-    v->setPageStep(1);
+    QScrollBar* v = linesBar(this, kArea);
     v->setAccessibleName(QStringLiteral("الاسطر"));
-    kArea.place(v, kMargin, kDisplayTop, kBarWidth, kDisplayStep * (kDisplayRows - 1) + kRowHeight);
     bind({{v, screen_.scrollPosition, "V"}});
     on(v, &QScrollBar::valueChanged, &TransferScreen::scrollTo);
 }
 
 void TransferWindow::buildFooter() {
-    TwipsBand footer = band(kFooterTop);
+    TwipsBand footer = band(kArea, kFooterTop);
     footer.put(caption(this, QStringLiteral("عدد الاصناف")), 1300);
     QLabel* asn = footer.put(makeGreyLabel(this), 900);
     bind({{asn, screen_.asn, "asn"}});
@@ -205,17 +175,13 @@ void TransferWindow::buildFooter() {
 }
 
 bool TransferWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
-        for (int r = 0; r < kGridRows; ++r) {
-            if (watched != rows_[r].nl) continue;
-            if (r == kEntryRow)
-                run([this] { screen_.deleteLine(); });
-            else
-                run([this, r] { screen_.loadLine(r); });
-            return true;
-        }
-    }
-    return ScreenWindow::eventFilter(watched, event);
+    const int r = pressedRow(watched, event, rows_);
+    if (r < 0) return ScreenWindow::eventFilter(watched, event);
+    if (r == kEntryRow)
+        run([this] { screen_.deleteLine(); });
+    else
+        run([this, r] { screen_.loadLine(r); });
+    return true;
 }
 
 void TransferWindow::showUnbound() {
