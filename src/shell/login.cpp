@@ -65,9 +65,14 @@ void LoginScreen::enterInPassword() {
     // accountants screen's save conversion (the code page, the field's
     // length), so that a password holding characters the code page maps
     // (Arabic-Indic digits, Farsi yeh, presentation forms) can be typed back.
-    decltype(AccountantRecord::password) typed;
-    typed.set(trimBlanks(te));
-    if (typed.shown() != passwords_[static_cast<std::size_t>(coIndex)]) {
+    // A text longer than the field is no stored password: cut to the field,
+    // it would let a stored password with more typed after it in.
+    using Password = decltype(AccountantRecord::password);
+    const std::string typedText = trimBlanks(te);
+    Password typed;
+    typed.set(typedText);
+    if (toWindows1256(typedText).size() > sizeof(Password::bytes) ||
+        typed.shown() != passwords_[static_cast<std::size_t>(coIndex)]) {
         host_.showMessage(kWrongPasswordMessage);
         return;
     }

@@ -285,6 +285,8 @@ TEST_F(LoginTest, PasswordsAreComparedInTheirStoredForm) {
         {"Abc١", "abc1", false},       // case still counts
         {"كلمة سر", " كلمة سر ", true},
         {"12345678901234567890", "12345678901234567890", true},
+        {"12345678901234567890", "12345678901234567890X", false},  // longer than the field holds
+        {"١٢٣٤٥٦٧٨٩٠١٢٣٤٥٦٧٨٩٠", "12345678901234567890١", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.saved) + " / " + c.typed);
