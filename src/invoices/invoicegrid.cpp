@@ -67,10 +67,7 @@ void InvoiceGrid::emptyEntryRowAfterCode() {
 
 void InvoiceGrid::lookUpItem() {
     const int line = currentLine();
-    if (line < 0 || line >= kInvoiceLines) {
-        host_.showMessage(kInvoiceFullMessage);
-        return;
-    }
+    if (!roomForLine(line, host_)) return;
     const double typed = boxValue(no[kEntryRow]);
     if (typed < 1) {
         const std::string chosen = host_.openScreen(ScreenRequest{
@@ -89,21 +86,18 @@ void InvoiceGrid::lookUpItem() {
             }
         }
     }
-    const std::int32_t itemCount = store_.recordCount(DataFile::Items);
-    std::int32_t entry = 0;
-    // A code past the index's range names no item.
-    if (code && *code <= kMaxItemCode && host_.reportFailure(store_.readIndexEntry(*code, entry))) return;
+    IndexedItem found;
+    if (host_.reportFailure(findIndexedItem(store_, code, found))) return;
     // A failed lookup leaves the slot as it was: a stored line loaded into the
     // entry row keeps the item record it is posted to.
-    if (entry < 1) {
+    if (found.record < 1) {
         host_.showMessage(kItemMissingMessage);
         emptyEntryRowAfterCode();
         return;
     }
-    ItemRecord item;
-    if (host_.reportFailure(store_.readRecord(DataFile::Items, entry, item))) return;
-    if (*code != item.itemCode || entry > itemCount)
-        host_.showMessage(itemFoundMessage(item.names[0].shown(), true));
+    const std::int32_t entry = found.record;
+    const ItemRecord& item = found.item;
+    if (found.misplaced) host_.showMessage(itemFoundMessage(item.names[0].shown(), true));
     const double typedCategory = boxValue(fa[kEntryRow]);
     if (typedCategory != item.categoryCode && typedCategory != 0)
         host_.showMessage(kOtherCategoryMessage);
@@ -237,7 +231,7 @@ void InvoiceGrid::loadLine(int row) {
     if (slot < 0 || slot >= kInvoiceLines || draftInvoice.lineItemCode[slot] < 1) return;
     emptyAbandonedLine();
     nl[kEntryRow] = nl[row];
-    showStoredLine(kEntryRow, slot);
+    showLine(draftInvoice, slot, kEntryRow, no, nx, figureColumns());
     km19Enabled = true;
     sr19Enabled = true;
 }
@@ -271,30 +265,16 @@ void InvoiceGrid::scrollTo(int value) {
     showLines();
 }
 
-void InvoiceGrid::showLines() {
-    const int s = scrollPosition;
-    for (int r = 0; r < kDisplayRows; ++r) {
-        nl[r] = integerText(s + r + 1);
-        for (auto* column : {&no, &sr, &km, &nx, &nx1, &nx2, &nx3, &nx4}) (*column)[r].clear();
-    }
-    for (int r = 0; r < kDisplayRows; ++r) {
-        const int slot = s + r;
-        if (slot >= kInvoiceLines || draftInvoice.lineItemCode[slot] <= 0) break;
-        showStoredLine(r, slot);
-    }
+std::array<FigureColumn, 6> InvoiceGrid::figureColumns() {
+    return {{{nx1, kLineStock},
+             {nx2, kLineLastPrice},
+             {nx3, kLineAveragePrice},
+             {nx4, kLineTotal},
+             {sr, kLinePrice},
+             {km, kLineQuantity}}};
 }
 
-void InvoiceGrid::showStoredLine(int row, int slot) {
-    const auto& figures = draftInvoice.lineFigures[slot];
-    no[row] = integerText(draftInvoice.lineItemCode[slot]);
-    nx[row] = draftInvoice.lineItemName[slot].shown();
-    nx1[row] = plainForm(figures[kLineStock]);
-    nx2[row] = plainForm(figures[kLineLastPrice]);
-    nx3[row] = plainForm(figures[kLineAveragePrice]);
-    nx4[row] = plainForm(figures[kLineTotal]);
-    sr[row] = plainForm(figures[kLinePrice]);
-    km[row] = plainForm(figures[kLineQuantity]);
-}
+void InvoiceGrid::showLines() { showLineRows(draftInvoice, scrollPosition, nl, no, nx, figureColumns()); }
 
 void InvoiceGrid::recomputeGross() {
     // The stored lines only: the slot of a new line holds what its lookup and

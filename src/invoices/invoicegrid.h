@@ -81,8 +81,8 @@ private:
     // that it neither shows in a display row nor blocks its item's code.
     void emptyAbandonedLine();
     void emptyEntryRowAfterCode();
-    // Row `row` shows the line stored in slot `slot`: code, name, figures.
-    void showStoredLine(int row, int slot);
+    // The line figures each column of the grid shows.
+    std::array<FigureColumn, 6> figureColumns();
 
     InvoiceKind kind_;
     RecordStore& store_;

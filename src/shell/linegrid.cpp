@@ -13,19 +13,46 @@ int scrollToShowLine(int slot, int position) {
     return position;
 }
 
+bool roomForLine(int slot, ScreenHost& host) {
+    if (slot >= 0 && slot < kInvoiceLines) return true;
+    host.showMessage(kInvoiceFullMessage);
+    return false;
+}
+
+Status findIndexedItem(RecordStore& store, std::optional<std::int32_t> code, IndexedItem& found) {
+    found = IndexedItem{};
+    const std::int32_t itemCount = store.recordCount(DataFile::Items);
+    if (code && *code <= kMaxItemCode) {
+        if (Status s = store.readIndexEntry(*code, found.record); !s) return s;
+    }
+    if (found.record < 1) return Status::ok();
+    if (Status s = store.readRecord(DataFile::Items, found.record, found.item); !s) return s;
+    found.misplaced = *code != found.item.itemCode || found.record > itemCount;
+    return Status::ok();
+}
+
+void showLine(const InvoiceRecord& record, int slot, int row, std::array<std::string, kGridRows>& no,
+              std::array<std::string, kGridRows>& nx, std::span<const FigureColumn> figures) {
+    no[row] = std::to_string(record.lineItemCode[slot]);
+    nx[row] = record.lineItemName[slot].shown();
+    for (const FigureColumn& column : figures) column.cells[row] = plainForm(record.lineFigures[slot][column.figure]);
+}
+
 void showLineRows(const InvoiceRecord& record, int position, std::array<std::string, kGridRows>& nl,
                   std::array<std::string, kGridRows>& no, std::array<std::string, kGridRows>& nx,
-                  std::initializer_list<FigureColumn> figures) {
+                  std::span<const FigureColumn> figures) {
     bool ended = false;  // the lines end at the first slot that holds none
     for (int r = 0; r < kDisplayRows; ++r) {
         const int slot = position + r;
         nl[r] = std::to_string(slot + 1);
         ended = ended || slot >= kInvoiceLines || record.lineItemCode[slot] <= 0;
-        const bool line = !ended;
-        no[r] = line ? std::to_string(record.lineItemCode[slot]) : std::string();
-        nx[r] = line ? record.lineItemName[slot].shown() : std::string();
-        for (const FigureColumn& column : figures)
-            column.cells[r] = line ? plainForm(record.lineFigures[slot][column.figure]) : std::string();
+        if (!ended) {
+            showLine(record, slot, r, no, nx, figures);
+            continue;
+        }
+        no[r].clear();
+        nx[r].clear();
+        for (const FigureColumn& column : figures) column.cells[r].clear();
     }
 }
 

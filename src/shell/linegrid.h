@@ -7,9 +7,12 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
+#include <optional>
+#include <span>
 #include <string>
 
+#include "shell/screenhost.h"
+#include "store/datafiles.h"
 #include "store/records.h"
 
 namespace zandrel {
@@ -25,6 +28,24 @@ inline constexpr const char* kInvoiceFullMessage = "الفاتوره ممتلئ�
 // The slot of the line shown in the entry row: the number in `nl(19)` minus 1.
 int entryLineSlot(const std::string& nl19);
 
+// Whether `slot` is one of a record's line slots. When it is not, every slot
+// holds a line already: says so through `host`.
+bool roomForLine(int slot, ScreenHost& host);
+
+// An item looked up through the items' index by the code typed in the entry
+// row.
+struct IndexedItem {
+    std::int32_t record = 0;  // 0: the index names no item for the code
+    ItemRecord item;
+    // The record holds another code, or lies past the items file's records:
+    // the index is out of step with the file.
+    bool misplaced = false;
+};
+
+// Reads the index entry of `code` and the item record it names into `found`.
+// No code, or one past the index's range, names no item.
+[[nodiscard]] Status findIndexedItem(RecordStore& store, std::optional<std::int32_t> code, IndexedItem& found);
+
 // The scroll position after a line in `slot` was committed or removed: slots
 // 19 to 48 put `V` at slot - 17 (at most 30), so the line stays in view with
 // one or two empty rows under it; other slots keep `position`.
@@ -36,6 +57,11 @@ struct FigureColumn {
     int figure;
 };
 
+// Shows stored line `slot` in `row`: its code, name and figures in plain
+// form.
+void showLine(const InvoiceRecord& record, int slot, int row, std::array<std::string, kGridRows>& no,
+              std::array<std::string, kGridRows>& nx, std::span<const FigureColumn> figures);
+
 // Fills display rows 0 to 18 from the slot at scroll position `position`:
 // every row's number into `nl`, then, for each slot that holds a line (an
 // item code above 0), its code, name and figures in plain form; the other
@@ -43,7 +69,7 @@ struct FigureColumn {
 // that holds none. The entry row is not touched.
 void showLineRows(const InvoiceRecord& record, int position, std::array<std::string, kGridRows>& nl,
                   std::array<std::string, kGridRows>& no, std::array<std::string, kGridRows>& nx,
-                  std::initializer_list<FigureColumn> figures);
+                  std::span<const FigureColumn> figures);
 
 // Empties line slot `slot`: code 0, empty texts, zero figures.
 void clearLine(InvoiceRecord& record, int slot);

@@ -100,32 +100,26 @@ void TransferScreen::lookUpItem() {
         return;
     }
     const int line = currentLine();
-    if (line < 0 || line >= kInvoiceLines) {
-        host_.showMessage(kInvoiceFullMessage);
-        return;
-    }
+    if (!roomForLine(line, host_)) return;
     const double typed = boxValue(no[kEntryRow]);
     if (typed < 1) {
         host_.showMessage("ادخل رقم صنف صحيح");
         return;
     }
-    const std::int32_t itemCount = store_.recordCount(DataFile::Items);
     const std::optional<std::int32_t> code = toInt32(typed);
-    std::int32_t entry = 0;
-    // A code past the index's range names no item.
-    if (code && *code <= kMaxItemCode && !readStatus(store_.readIndexEntry(*code, entry))) return;
-    if (entry < 1) {
+    IndexedItem found;
+    if (!readStatus(findIndexedItem(store_, code, found))) return;
+    if (found.record < 1) {
         host_.showMessage(" رقم الصنف  غير موجود");
         const std::string typedCode = no[kEntryRow];
         emptyEntryRow();
         no[kEntryRow] = typedCode;
         return;
     }
-    ItemRecord item;
-    if (!readStatus(store_.readRecord(DataFile::Items, entry, item))) return;
+    const ItemRecord& item = found.item;
+    const std::int32_t entry = found.record;
     const std::string name = item.names[0].shown();
-    if (*code != item.itemCode || entry > itemCount)
-        host_.showMessage(itemFoundMessage(name, true));
+    if (found.misplaced) host_.showMessage(itemFoundMessage(name, true));
     const double fromStock = item.figure(kStock, fromBranch);
     const double toStock = item.figure(kStock, toBranch);
     nx[kEntryRow] = name;
@@ -215,13 +209,7 @@ void TransferScreen::loadLine(int row) {
     const auto& figures = transfer.lineFigures[slot];
     const std::string name = transfer.lineItemName[slot].shown();
     nl[kEntryRow] = nl[row];
-    no[kEntryRow] = integerText(transfer.lineItemCode[slot]);
-    nx[kEntryRow] = name;
-    nx1[kEntryRow] = plainForm(figures[kFromBefore]);
-    nx2[kEntryRow] = plainForm(figures[kToBefore]);
-    nx3[kEntryRow] = plainForm(figures[kFromAfter]);
-    nx4[kEntryRow] = plainForm(figures[kToAfter]);
-    km[kEntryRow] = plainForm(figures[kMoved]);
+    showLine(transfer, slot, kEntryRow, no, nx, figureColumns());
     found_ = FoundItem{lineItemRecord[slot], transfer.lineItemCode[slot], name, figures[kFromBefore],
                        figures[kToBefore]};
     km19Enabled = true;
@@ -250,10 +238,11 @@ void TransferScreen::scrollTo(int value) {
     showLines();
 }
 
-void TransferScreen::showLines() {
-    showLineRows(transfer, scrollPosition, nl, no, nx,
-                 {{nx1, kFromBefore}, {nx2, kToBefore}, {nx3, kFromAfter}, {nx4, kToAfter}, {km, kMoved}});
+std::array<FigureColumn, 5> TransferScreen::figureColumns() {
+    return {{{nx1, kFromBefore}, {nx2, kToBefore}, {nx3, kFromAfter}, {nx4, kToAfter}, {km, kMoved}}};
 }
+
+void TransferScreen::showLines() { showLineRows(transfer, scrollPosition, nl, no, nx, figureColumns()); }
 
 bool TransferScreen::save() {
     if (boxValue(asn) < 1) {

@@ -106,6 +106,8 @@ private:
     Status moveAllBack();
     void clearLines();
     void emptyEntryRow();
+    // The line figures each column of the grid shows.
+    std::array<FigureColumn, 5> figureColumns();
     bool readStatus(const Status& status);
 
     RecordStore& store_;
