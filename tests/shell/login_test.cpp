@@ -220,6 +220,11 @@ TEST_F(LoginTest, BoxesThatAreNotARealDateAreRefused) {
         {"x", "3", "1426"},
         {"5", "3", "0"},
         {"5", "3", "99999"},
+        {"1e999", "3", "1426"},
+        {"5", "-1e999", "1426"},
+        {"5", "3", "1e99"},
+        {"5", "3", "nan"},
+        {"65541", "3", "1426"},  // past the 16-bit field, 5 once cut to it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.day + "/" + c.month + "/" + c.year);
