@@ -121,13 +121,11 @@ void InvoiceBrowserWindow::buildHeader() {
 }
 
 void InvoiceBrowserWindow::buildRows() {
-    const QString noCaption = QStringLiteral("رقم  الصنف   ");
     const QString kmCaption = QStringLiteral("الكميه");
     const QString srCaption = QStringLiteral("السعر");
     TwipsBand captions = gridLine(kArea, kCaptionTop, kMargin);
     captions.skip(kLineNumberWidth);
-    captions.put(caption(this, noCaption), kItemNumberWidth);
-    captions.put(caption(this, QStringLiteral("اسم")), kItemNameWidth);
+    putItemCaptions(captions, this);
     captions.put(caption(this, QStringLiteral("موجود")), kFigureWidth);
     captions.put(caption(this, QStringLiteral("اخر تكلفه")), kFigureWidth);
     captions.put(caption(this, QStringLiteral("متوسط")), kFigureWidth);
@@ -144,19 +142,13 @@ void InvoiceBrowserWindow::buildRows() {
         row.ns1 = cells.put(makeGreyLabel(this), kLineNumberWidth);
         nameControl(row.ns1, indexed("ns1", r + 5));
         row.ns1->setText(QString::number(r + 1));
-        row.no = cells.put(lockedBox(this, noCaption.simplified() + line), kItemNumberWidth);
-        row.nx = cells.put(makeGreyLabel(this), kItemNameWidth);
-        row.nx1 = cells.put(makeGreyLabel(this), kFigureWidth);
-        row.nx2 = cells.put(makeGreyLabel(this), kFigureWidth);
+        putItemCells(cells, this, lockedBox(this, QStringLiteral("رقم الصنف") + line), row);
         row.nx3 = cells.put(makeGreyLabel(this), kFigureWidth);
         row.km = cells.put(lockedBox(this, kmCaption + line), kFigureBoxWidth);
         row.sr = cells.put(lockedBox(this, srCaption + line), kFigureBoxWidth);
         row.nx4 = cells.put(makeGreyLabel(this), kFigureWidth);
+        bind(itemCellBindings(row, screen_, r));
         bind({
-            {row.no, screen_.no[r], indexed("no", r)},
-            {row.nx, screen_.nx[r], indexed("nx", r)},
-            {row.nx1, screen_.nx1[r], indexed("nx1", r)},
-            {row.nx2, screen_.nx2[r], indexed("nx2", r)},
             {row.nx3, screen_.nx3[r], indexed("nx3", r)},
             {row.km, screen_.km[r], indexed("km", r)},
             {row.sr, screen_.sr[r], indexed("sr", r)},

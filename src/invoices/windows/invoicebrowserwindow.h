@@ -8,6 +8,7 @@
 #include <array>
 
 #include "invoices/invoicebrowser.h"
+#include "shell/windows/gridscreen.h"
 #include "shell/windows/screenwindow.h"
 #include "store/workcontext.h"
 
@@ -27,10 +28,9 @@ protected:
     InvoiceBrowserWindow(InvoiceKind kind, RecordStore& store, ScreenOpener opener, QWidget* parent);
 
 private:
-    struct LineRow {
+    struct LineRow : gridscreen::ItemCells {
         QLabel* ns1 = nullptr;
-        QLineEdit* no = nullptr;
-        QLabel *nx = nullptr, *nx1 = nullptr, *nx2 = nullptr, *nx3 = nullptr;
+        QLabel* nx3 = nullptr;
         QLineEdit* km = nullptr;
         QLineEdit* sr = nullptr;
         QLabel* nx4 = nullptr;

@@ -146,16 +146,14 @@ void InvoiceWindow::buildHeader() {
 void InvoiceWindow::buildGrid() {
     const bool purchase = kind_ == InvoiceKind::Purchase;
     InvoiceGrid& grid = screen_->grid;
-    const int nlRight = kMargin + kBarWidth;
 
-    TwipsBand captions = gridLine(kArea, kCaptionTop, nlRight);
+    TwipsBand captions = entryCaptionLine(kArea);
     captions.skip(kLineNumberWidth);
     if (purchase)
         captions.skip(kFa + kFa1);
     else
         captions.put(caption(this, QStringLiteral("رقم               الفئه   ")), kFa + kFa1);
-    captions.put(caption(this, QStringLiteral("رقم  الصنف   ")), kItemNumberWidth);
-    captions.put(caption(this, QStringLiteral("اسم")), kItemNameWidth);
+    putItemCaptions(captions, this);
     captions.put(caption(this, QStringLiteral("موجود")), kFigureWidth);
     captions.put(caption(this, purchase ? QStringLiteral("اخر تكلفه") : QStringLiteral("اخر بيع")), kFigureWidth);
     captions.put(caption(this, QStringLiteral("متوسط")), kFigureWidth);
@@ -165,19 +163,15 @@ void InvoiceWindow::buildGrid() {
 
     for (int r = 0; r < kGridRows; ++r) {
         const bool entry = r == kEntryRow;
-        const int maxLength = entry ? 8 : 0;
         GridRow& row = rows_[r];
-        TwipsBand cells = gridLine(kArea, rowTop(r), nlRight);
+        TwipsBand cells = entryRowLine(kArea, r);
         row.nl = cells.put(lineNumberCell(this), kLineNumberWidth);
-        row.fa = cells.put(box(this, {}, maxLength), kFa);
+        row.fa = cells.put(box(this, {}, boxLength(r)), kFa);
         row.fa1 = cells.put(makeGreyLabel(this), kFa1);
-        row.no = cells.put(box(this, {}, maxLength), kItemNumberWidth);
-        row.nx = cells.put(makeGreyLabel(this), kItemNameWidth);
-        row.nx1 = cells.put(makeGreyLabel(this), kFigureWidth);
-        row.nx2 = cells.put(makeGreyLabel(this), kFigureWidth);
+        putItemCells(cells, this, box(this, {}, boxLength(r)), row);
         row.nx3 = cells.put(makeGreyLabel(this), kFigureWidth);
-        row.km = cells.put(box(this, {}, maxLength), kFigureBoxWidth);
-        row.sr = cells.put(box(this, {}, maxLength), kFigureBoxWidth);
+        row.km = cells.put(box(this, {}, boxLength(r)), kFigureBoxWidth);
+        row.sr = cells.put(box(this, {}, boxLength(r)), kFigureBoxWidth);
         row.nx4 = cells.put(makeGreyLabel(this), kFigureWidth);
         for (QLineEdit* typed : {row.fa, row.no, row.km, row.sr}) typed->setReadOnly(!InvoiceGrid::isTypedRow(r));
         Binding km(row.km, grid.km[r], indexed("km", r));
@@ -186,14 +180,11 @@ void InvoiceWindow::buildGrid() {
             km.enabledWhile(grid.km19Enabled);
             sr.enabledWhile(grid.sr19Enabled);
         }
+        bind(itemCellBindings(row, grid, r));
         bind({
             {row.nl, grid.nl[r], indexed("nl", r)},
             {row.fa, grid.fa[r], indexed("fa", r)},
             {row.fa1, grid.fa1[r], indexed("fa1", r)},
-            {row.no, grid.no[r], indexed("no", r)},
-            {row.nx, grid.nx[r], indexed("nx", r)},
-            {row.nx1, grid.nx1[r], indexed("nx1", r)},
-            {row.nx2, grid.nx2[r], indexed("nx2", r)},
             {row.nx3, grid.nx3[r], indexed("nx3", r)},
             km,
             sr,

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "invoices/invoicescreen.h"
+#include "shell/windows/gridscreen.h"
 #include "shell/windows/screenwindow.h"
 
 class QLabel;
@@ -42,12 +43,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct GridRow {
+    struct GridRow : gridscreen::ItemCells {
         QLabel* nl = nullptr;
         QLineEdit* fa = nullptr;
         QLabel* fa1 = nullptr;
-        QLineEdit* no = nullptr;
-        QLabel *nx = nullptr, *nx1 = nullptr, *nx2 = nullptr, *nx3 = nullptr;
+        QLabel* nx3 = nullptr;
         QLineEdit* km = nullptr;
         QLineEdit* sr = nullptr;
         QLabel* nx4 = nullptr;

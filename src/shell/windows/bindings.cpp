@@ -142,6 +142,10 @@ void BindingTable::add(std::initializer_list<Binding> bindings) {
     bindings_.insert(bindings_.end(), bindings.begin(), bindings.end());
 }
 
+void BindingTable::add(std::span<const Binding> bindings) {
+    bindings_.insert(bindings_.end(), bindings.begin(), bindings.end());
+}
+
 void BindingTable::collect() const {
     for (const Binding& binding : bindings_) binding.collect();
 }

@@ -80,6 +80,7 @@ private:
 class BindingTable {
 public:
     void add(std::initializer_list<Binding> bindings);
+    void add(std::span<const Binding> bindings);
     void collect() const;
     void show() const;
 

@@ -20,6 +20,18 @@ QLineEdit* box(QWidget* parent, const QString& accessibleName, int maxLength) {
     return makeBox(accessibleName, parent, maxLength, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
 }
 
+void putItemCaptions(TwipsBand& captions, QWidget* parent) {
+    captions.put(caption(parent, QStringLiteral("رقم  الصنف   ")), kItemNumberWidth);
+    captions.put(caption(parent, QStringLiteral("اسم")), kItemNameWidth);
+}
+
+void putItemCells(TwipsBand& line, QWidget* parent, QLineEdit* number, ItemCells& cells) {
+    cells.no = line.put(number, kItemNumberWidth);
+    cells.nx = line.put(makeGreyLabel(parent), kItemNameWidth);
+    cells.nx1 = line.put(makeGreyLabel(parent), kFigureWidth);
+    cells.nx2 = line.put(makeGreyLabel(parent), kFigureWidth);
+}
+
 QLabel* lineNumberCell(QWidget* window) {
     QLabel* label = makeGreyLabel(window);
     label->setCursor(Qt::PointingHandCursor);

@@ -10,7 +10,9 @@
 #include <cstddef>
 
 #include "shell/linegrid.h"
+#include "shell/windows/bindings.h"
 #include "shell/windows/twips.h"
+#include "shell/windows/widgets.h"
 
 class QEvent;
 class QLabel;
@@ -49,15 +51,48 @@ inline TwipsBand band(const TwipsArea& area, int top) { return TwipsBand(area, t
 // leftwards, with no gap between them.
 inline TwipsBand gridLine(const TwipsArea& area, int top, int right) { return TwipsBand(area, top, right, 0); }
 
+// An entry screen's grid starts right of the scroll bar `V`.
+inline constexpr int kEntryGridRight = kMargin + kBarWidth;
+
 // The top of row r of an entry screen's grid: the entry row stands alone
 // above the display rows.
 constexpr int rowTop(int row) { return row == kEntryRow ? kEntryTop : kDisplayTop + kDisplayStep * row; }
+
+// The line of row r of an entry screen's grid, and the line of its captions.
+inline TwipsBand entryRowLine(const TwipsArea& area, int row) { return gridLine(area, rowTop(row), kEntryGridRight); }
+inline TwipsBand entryCaptionLine(const TwipsArea& area) { return gridLine(area, kCaptionTop, kEntryGridRight); }
+
+// How many characters a grid box takes: the entry row's up to eight, a
+// display row's what its stored line shows.
+constexpr int boxLength(int row) { return row == kEntryRow ? 8 : 0; }
 
 // A caption centred in its place.
 QLabel* caption(QWidget* parent, const QString& text);
 
 // A box whose text keeps to the right edge whatever the text's direction.
 QLineEdit* box(QWidget* parent, const QString& accessibleName = {}, int maxLength = 0);
+
+// The cells in which every grid screen's line shows its item, right to left:
+// the item's number `no`, its name `nx` and two figures `nx1` and `nx2`.
+struct ItemCells {
+    QLineEdit* no = nullptr;
+    QLabel *nx = nullptr, *nx1 = nullptr, *nx2 = nullptr;
+};
+
+// Puts the captions of the item's number and name on the captions' line.
+void putItemCaptions(TwipsBand& captions, QWidget* parent);
+
+// Puts `number` (a box as the screen makes it) and the name and figure
+// labels on `line`, into `cells`.
+void putItemCells(TwipsBand& line, QWidget* parent, QLineEdit* number, ItemCells& cells);
+
+// The bindings of row r's item cells to the logic's columns of the same
+// names.
+template <class Logic>
+std::array<Binding, 4> itemCellBindings(const ItemCells& cells, Logic& logic, int r) {
+    return {Binding(cells.no, logic.no[r], indexed("no", r)), Binding(cells.nx, logic.nx[r], indexed("nx", r)),
+            Binding(cells.nx1, logic.nx1[r], indexed("nx1", r)), Binding(cells.nx2, logic.nx2[r], indexed("nx2", r))};
+}
 
 // A line number `nl(r)`: a grey label that the user clicks (or an assistive
 // tool presses) to act on its line; `window` filters its events.

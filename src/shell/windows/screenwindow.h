@@ -48,6 +48,7 @@ public:
 protected:
     // Adds rows to the window's binding table; each names its widget.
     void bind(std::initializer_list<Binding> bindings) { bindings_.add(bindings); }
+    void bind(std::span<const Binding> bindings) { bindings_.add(bindings); }
 
     // Copies what the user typed or chose into the logic.
     void collect() { bindings_.collect(); }

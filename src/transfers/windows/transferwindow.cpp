@@ -104,7 +104,6 @@ void TransferWindow::buildHeader() {
 }
 
 void TransferWindow::buildGrid() {
-    const int nlRight = kMargin + kBarWidth;
     const int gridWidth = kLineNumberWidth + kItemNumberWidth + kItemNameWidth + 4 * kFigureWidth + kFigureBoxWidth;
 
     // The entry row sits in a frame of the highlight colour, drawn below its
@@ -113,13 +112,12 @@ void TransferWindow::buildGrid() {
     frame->setObjectName(QStringLiteral("entryFrame"));
     frame->setStyleSheet(QStringLiteral(
         "QFrame#entryFrame { border: 2px solid palette(highlight); border-radius: 3px; }"));
-    kArea.place(frame, nlRight - kFrameMargin, kEntryTop - kFrameMargin, gridWidth + 2 * kFrameMargin,
+    kArea.place(frame, kEntryGridRight - kFrameMargin, kEntryTop - kFrameMargin, gridWidth + 2 * kFrameMargin,
                 kRowHeight + 2 * kFrameMargin);
 
-    TwipsBand captions = gridLine(kArea, kCaptionTop, nlRight);
+    TwipsBand captions = entryCaptionLine(kArea);
     captions.skip(kLineNumberWidth);
-    captions.put(caption(this, QStringLiteral("رقم  الصنف   ")), kItemNumberWidth);
-    captions.put(caption(this, QStringLiteral("اسم")), kItemNameWidth);
+    putItemCaptions(captions, this);
     captions.put(caption(this, QStringLiteral("موجود  من")), kFigureWidth);
     captions.put(caption(this, QStringLiteral("موجود الى")), kFigureWidth);
     captions.put(caption(this, QStringLiteral("الكميه")), kFigureBoxWidth);
@@ -127,27 +125,19 @@ void TransferWindow::buildGrid() {
     captions.put(caption(this, QStringLiteral("باقي الى")), kFigureWidth);
 
     for (int r = 0; r < kGridRows; ++r) {
-        const bool entry = r == kEntryRow;
-        const int maxLength = entry ? 8 : 0;
         GridRow& row = rows_[r];
-        TwipsBand cells = gridLine(kArea, rowTop(r), nlRight);
+        TwipsBand cells = entryRowLine(kArea, r);
         row.nl = cells.put(lineNumberCell(this), kLineNumberWidth);
-        row.no = cells.put(box(this, {}, maxLength), kItemNumberWidth);
-        row.nx = cells.put(makeGreyLabel(this), kItemNameWidth);
-        row.nx1 = cells.put(makeGreyLabel(this), kFigureWidth);
-        row.nx2 = cells.put(makeGreyLabel(this), kFigureWidth);
-        row.km = cells.put(box(this, {}, maxLength), kFigureBoxWidth);
+        putItemCells(cells, this, box(this, {}, boxLength(r)), row);
+        row.km = cells.put(box(this, {}, boxLength(r)), kFigureBoxWidth);
         row.nx3 = cells.put(makeGreyLabel(this), kFigureWidth);
         row.nx4 = cells.put(makeGreyLabel(this), kFigureWidth);
         for (QLineEdit* typed : {row.no, row.km}) typed->setReadOnly(!TransferScreen::isTypedRow(r));
         Binding km(row.km, screen_.km[r], indexed("km", r));
-        if (entry) km.enabledWhile(screen_.km19Enabled);
+        if (r == kEntryRow) km.enabledWhile(screen_.km19Enabled);
+        bind(itemCellBindings(row, screen_, r));
         bind({
             {row.nl, screen_.nl[r], indexed("nl", r)},
-            {row.no, screen_.no[r], indexed("no", r)},
-            {row.nx, screen_.nx[r], indexed("nx", r)},
-            {row.nx1, screen_.nx1[r], indexed("nx1", r)},
-            {row.nx2, screen_.nx2[r], indexed("nx2", r)},
             km,
             {row.nx3, screen_.nx3[r], indexed("nx3", r)},
             {row.nx4, screen_.nx4[r], indexed("nx4", r)},

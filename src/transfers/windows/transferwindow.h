@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 
+#include "shell/windows/gridscreen.h"
 #include "shell/windows/screenwindow.h"
 #include "transfers/transferscreen.h"
 
@@ -39,10 +40,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct GridRow {
+    struct GridRow : gridscreen::ItemCells {
         QLabel* nl = nullptr;
-        QLineEdit* no = nullptr;
-        QLabel *nx = nullptr, *nx1 = nullptr, *nx2 = nullptr;
         QLineEdit* km = nullptr;
         QLabel *nx3 = nullptr, *nx4 = nullptr;
     };
