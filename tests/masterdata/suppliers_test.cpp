@@ -218,5 +218,27 @@ TEST_F(SuppliersTest, SupplierNumberBeyondTheFieldIsRefused) {
     EXPECT_EQ(fileBytes(DataFile::Suppliers).size(), 0u);
 }
 
+TEST_F(SuppliersTest, HostileSupplierNumbersAreRefusedWithEveryFileUnchanged) {
+    put(DataFile::Suppliers, 1, supplier(1, "الاول", 4));
+    screen.load();
+    for (const char* typed : {"1e999", "-1e999", "2147483648", "-2147483649", "3e10"}) {
+        SCOPED_TRACE(typed);
+        host.forget();
+        screen.nx = "كبير";
+        screen.rg = typed;
+        const auto before = allFiles();
+        screen.save();
+        EXPECT_EQ(host.messages, std::vector<std::string>{"ادخل رقم مورد صحيح"});
+        EXPECT_EQ(host.focus(), "rg");
+        EXPECT_EQ(allFiles(), before);
+    }
+    // "nan" holds no number: it reads 0, as an empty box does.
+    host.forget();
+    screen.rg = "nan";
+    screen.save();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(i32At(fileBytes(DataFile::Suppliers), 716 + 44), 0);  // record 2's partyCode
+}
+
 }  // namespace
 }  // namespace zandrel::testing
