@@ -1,5 +1,6 @@
 #include "masterdata/suppliers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -26,13 +27,19 @@ void SuppliersScreen::setLf(const std::string& text) {
     rg = text;
 }
 
+void SuppliersScreen::proposeNew() {
+    setLf(list.lf);
+    broughtUp_ = 0;
+}
+
 void SuppliersScreen::load() {
     list.load();
-    setLf(list.lf);
+    proposeNew();
 }
 
 void SuppliersScreen::bringUp(std::int32_t k, const PartyRecord& record) {
     setLf(cellNumber(k));
+    broughtUp_ = k;
     nx = storedText(record.name);
     for (std::size_t i = 0; i < rx.size(); ++i) rx[i] = storedText(record.details[i]);
     rg = cellNumber(record.partyCode);
@@ -100,7 +107,7 @@ void SuppliersScreen::clearBoxes() {
 
 void SuppliersScreen::newSupplier() {
     list.refreshCount();
-    setLf(list.lf);
+    proposeNew();
     clearBoxes();
     host_.moveFocus("nx");
     list.fillListPage(list.count());
@@ -120,11 +127,12 @@ void SuppliersScreen::save() {
         host_.moveFocus("rm");
         return;
     }
-    // A number beyond the count the screen last saw is a new supplier, which
-    // is appended at the count read inside the unit, so that a supplier
-    // another copy added meanwhile is not overwritten; a stored supplier is
-    // read inside the unit, with the totals postings change.
-    const bool adding = *n > list.count();
+    // A number beyond the count the screen last saw, and beyond the supplier
+    // brought up, is a new supplier, which is appended at the count read
+    // inside the unit, so that a supplier another copy added meanwhile is not
+    // overwritten; a stored supplier is read inside the unit, with the totals
+    // postings change.
+    const bool adding = *n > std::max(list.count(), broughtUp_);
     const Status status = store_.runUnit([&]() -> Status {
         const std::int32_t count = store_.recordCount(DataFile::Suppliers);
         const std::int32_t target = adding ? count + 1 : *n;
@@ -142,7 +150,7 @@ void SuppliersScreen::save() {
     });
     if (host_.reportFailure(status)) return;
     list.refreshCount();
-    setLf(list.lf);
+    proposeNew();
     clearBoxes();
     host_.moveFocus("nx");
     list.fillListPage(list.count());

@@ -45,6 +45,8 @@ private:
     // `rg` follows every change of `lf`: a new supplier's number is proposed
     // as its record number.
     void setLf(const std::string& text);
+    // `lf` := count + 1, a new supplier; nothing is brought up.
+    void proposeNew();
     void bringUp(std::int32_t k, const PartyRecord& record);
     // Asks about the first supplier that `matches` and brings it up on Yes.
     // Returns whether one matched.
@@ -55,6 +57,10 @@ private:
     RecordStore& store_;
     const WorkContext& context_;
     ScreenHost& host_;
+    // The supplier a search or a double-click brought up last, 0 when `lf`
+    // proposes a new one. A search reads the file afresh and may bring up a
+    // supplier another copy appended beyond the count the list last saw.
+    std::int32_t broughtUp_ = 0;
 };
 
 }  // namespace zandrel

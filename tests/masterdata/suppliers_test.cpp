@@ -218,6 +218,45 @@ TEST_F(SuppliersTest, SupplierNumberBeyondTheFieldIsRefused) {
     EXPECT_EQ(fileBytes(DataFile::Suppliers).size(), 0u);
 }
 
+// Another copy of the program appends a supplier after this screen opened;
+// a search brings it up here, and the save rewrites it in place rather than
+// taking it for a new supplier beyond the count the screen opened with.
+TEST_F(SuppliersTest, ASupplierAppendedElsewhereAndBroughtUpIsRewrittenInPlace) {
+    put(DataFile::Suppliers, 1, supplier(1, "النور", 11));
+    screen.load();
+    PartyRecord late = supplier(2, "الأمل", 12);
+    late.balances = {300, 40, 0};
+    put(DataFile::Suppliers, 2, late);
+
+    screen.nx = "الأمل";
+    host.yesNoScript = {true};
+    screen.enterNx();
+    ASSERT_EQ(screen.lf, "2");
+    screen.rm = "500";
+    screen.save();
+
+    const auto bytes = fileBytes(DataFile::Suppliers);
+    ASSERT_EQ(bytes.size(), 2 * kParty);
+    EXPECT_EQ(decodedTextAt(bytes, kParty + 4, 40), padded("الأمل", 40));
+    EXPECT_EQ(f64At(bytes, kParty + 650), 300);  // the cash total kept
+    EXPECT_EQ(f64At(bytes, kParty + 658), 500);
+    EXPECT_EQ(screen.lf, "3");
+}
+
+// A new supplier still never overwrites one another copy appended at the
+// number this screen had proposed.
+TEST_F(SuppliersTest, ANewSupplierIsAppendedAfterOneAddedElsewhere) {
+    screen.load();
+    ASSERT_EQ(screen.lf, "1");
+    put(DataFile::Suppliers, 1, supplier(1, "النور", 11));
+    screen.nx = "الأمل";
+    screen.save();
+    const auto bytes = fileBytes(DataFile::Suppliers);
+    ASSERT_EQ(bytes.size(), 2 * kParty);
+    EXPECT_EQ(decodedTextAt(bytes, 4, 40), padded("النور", 40));
+    EXPECT_EQ(decodedTextAt(bytes, kParty + 4, 40), padded("الأمل", 40));
+}
+
 TEST_F(SuppliersTest, HostileSupplierNumbersAreRefusedWithEveryFileUnchanged) {
     put(DataFile::Suppliers, 1, supplier(1, "الاول", 4));
     screen.load();
