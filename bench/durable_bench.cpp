@@ -22,17 +22,14 @@
 
 #include "invoices/posting.h"
 #include "store/datafiles.h"
+#include "benchmain.h"
 #include "postingfixture.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
 namespace {
 
-using bench::kBranch;
 using bench::kLines;
-using bench::kPostingsBeforeReset;
-using Fixture = bench::PostingFixture;
-Fixture& fixture() { return bench::postingFixture(); }
 
 class Database {
 public:
@@ -113,28 +110,23 @@ double median(std::vector<double> v) {
 std::vector<double> durableTimes, unjournalledTimes, sqliteTimes;
 
 void BM_DurableBesideWithoutJournalAndSQLite(benchmark::State& state) {
-    Fixture& f = fixture();
+    bench::PostingFixture& f = bench::postingFixture();
     f.reset();
     testing::TempDir dir;
     Database db(dir.path() / "bench.db");
     std::uint8_t mark = 0;
-    int sinceReset = 0;
     const auto timed = [](std::vector<double>& times, const auto& work) {
         const auto start = std::chrono::steady_clock::now();
         work();
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     };
     for (auto _ : state) {
-        if (sinceReset + 2 > kPostingsBeforeReset) {
-            f.reset();
-            sinceReset = 0;
-        }
+        f.makeRoomFor(2);
         Status durable = Status::ok();
         Status plain = Status::ok();
         timed(durableTimes, [&] { durable = f.store->runUnit([&] { return f.post(); }); });
         timed(unjournalledTimes, [&] { plain = f.post(); });
         timed(sqliteTimes, [&] { db.post(++mark); });
-        sinceReset += 2;
         if (!durable || !plain) {
             state.SkipWithError((durable ? plain : durable).message().c_str());
             return;
@@ -150,10 +142,7 @@ BENCHMARK(BM_DurableBesideWithoutJournalAndSQLite)->Unit(benchmark::kMillisecond
 }  // namespace zandrel
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!zandrel::bench::runBenchmarks(argc, argv)) return 1;
     const double durable = zandrel::median(zandrel::durableTimes);
     const double plain = zandrel::median(zandrel::unjournalledTimes);
     const double sqlite = zandrel::median(zandrel::sqliteTimes);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "benchmain.h"
 #include "shell/csvexport.h"
 #include "store/datafiles.h"
 #include "store/hijri.h"
@@ -128,11 +129,7 @@ BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace zandrel
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    zandrel::fixture();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!zandrel::bench::runBenchmarks(argc, argv, [] { zandrel::fixture(); })) return 1;
     if (zandrel::rawSeconds > 0)
         std::printf("CSV export / plain read of the files: %.1f (%.0f ms / %.0f ms)\n",
                     zandrel::exportSeconds / zandrel::rawSeconds, zandrel::exportSeconds * 1e3,

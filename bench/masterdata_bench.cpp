@@ -20,22 +20,14 @@
 #include <vector>
 
 #include "masterdata/itemcard.h"
+#include "quiethost.h"
 #include "store/bytes.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
 namespace {
 
-class QuietHost : public ScreenHost {
-public:
-    void showMessage(const std::string&) override {}
-    bool askYesNo(const std::string&, const std::string&) override { return false; }
-    Answer askYesNoCancel(const std::string&) override { return Answer::Cancel; }
-    void moveFocus(const std::string&) override {}
-    void closeScreen() override {}
-    std::string openScreen(const ScreenRequest&) override { return {}; }
-    void answer(const std::string&) override {}
-};
+using bench::QuietHost;
 
 std::filesystem::path pathOf(const testing::TempDir& dir, DataFile file) {
     return dir.path() / dataFileInfo(file).name;

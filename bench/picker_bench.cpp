@@ -15,7 +15,9 @@
 #include <memory>
 #include <vector>
 
+#include "benchmain.h"
 #include "invoices/itempicker.h"
+#include "quiethost.h"
 #include "store/bytes.h"
 #include "support/tempdir.h"
 
@@ -26,17 +28,6 @@ constexpr int kItems = 50000;
 constexpr int kCategories = 200;
 constexpr std::int32_t kBranch = 1;
 constexpr std::size_t kBlockBytes = 4 << 20;
-
-class SilentHost : public ScreenHost {
-public:
-    void showMessage(const std::string&) override {}
-    bool askYesNo(const std::string&, const std::string&) override { return false; }
-    Answer askYesNoCancel(const std::string&) override { return Answer::Cancel; }
-    void moveFocus(const std::string&) override {}
-    void closeScreen() override {}
-    std::string openScreen(const ScreenRequest&) override { return {}; }
-    void answer(const std::string&) override {}
-};
 
 struct Fixture {
     testing::TempDir dir;
@@ -88,7 +79,7 @@ long baselineKiB = 0;
 void BM_OpenPicker(benchmark::State& state) {
     Fixture& f = fixture();
     WorkContext context{1, kBranch, "1445/01/01    "};
-    SilentHost host;
+    bench::QuietHost host;
     std::size_t held = 0;
     auto total = std::chrono::duration<double>::zero();
     for (auto _ : state) {
@@ -162,12 +153,11 @@ BENCHMARK(BM_RawFloor)->Unit(benchmark::kMillisecond);
 }  // namespace zandrel
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    zandrel::fixture();
-    zandrel::baselineKiB = zandrel::peakKiB();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const auto prepare = [] {
+        zandrel::fixture();
+        zandrel::baselineKiB = zandrel::peakKiB();
+    };
+    if (!zandrel::bench::runBenchmarks(argc, argv, prepare)) return 1;
     if (zandrel::rawSeconds > 0)
         std::printf("opening the picker / raw floor: %.2f (%.1f ms / %.1f ms)\n",
                     zandrel::pickerSeconds / zandrel::rawSeconds, zandrel::pickerSeconds * 1e3,

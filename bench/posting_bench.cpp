@@ -18,6 +18,7 @@
 
 #include "invoices/posting.h"
 #include "store/datafiles.h"
+#include "benchmain.h"
 #include "postingfixture.h"
 #include "support/tempdir.h"
 
@@ -26,28 +27,20 @@ namespace {
 
 using bench::kBranch;
 using bench::kLines;
-using bench::kPostingsBeforeReset;
-using Fixture = bench::PostingFixture;
-Fixture& fixture() { return bench::postingFixture(); }
 
 double postingSeconds = 0;
 double rawSeconds = 0;
 
 void BM_PostPurchase(benchmark::State& state) {
-    Fixture& f = fixture();
+    bench::PostingFixture& f = bench::postingFixture();
     f.reset();
-    int sinceReset = 0;
     auto total = std::chrono::duration<double>::zero();
     for (auto _ : state) {
-        if (sinceReset == kPostingsBeforeReset) {
-            f.reset();
-            sinceReset = 0;
-        }
+        f.makeRoomFor(1);
         InvoiceRecord invoice = f.draft;
         const auto start = std::chrono::steady_clock::now();
         const PostingResult result = postInvoice(*f.store, f.context, invoice, f.lineItemRecord, f.posting);
         total += std::chrono::steady_clock::now() - start;
-        ++sinceReset;
         if (!result.posted) {
             state.SkipWithError(result.message.c_str());
             return;
@@ -58,7 +51,7 @@ void BM_PostPurchase(benchmark::State& state) {
 BENCHMARK(BM_PostPurchase)->Unit(benchmark::kMicrosecond);
 
 void BM_RawFloor(benchmark::State& state) {
-    Fixture& f = fixture();
+    bench::PostingFixture& f = bench::postingFixture();
     f.reset();
     const int items = f.openFile(DataFile::Items);
     const int suppliers = f.openFile(DataFile::Suppliers);
@@ -73,13 +66,9 @@ void BM_RawFloor(benchmark::State& state) {
     const auto must = [](ssize_t n) {
         if (n < 0) std::abort();
     };
-    int sinceReset = 0;
     auto total = std::chrono::duration<double>::zero();
     for (auto _ : state) {
-        if (sinceReset == kPostingsBeforeReset) {
-            f.reset();
-            sinceReset = 0;
-        }
+        f.makeRoomFor(1);
         const auto start = std::chrono::steady_clock::now();
         struct stat itemsStat {};
         ::fstat(items, &itemsStat);
@@ -99,7 +88,6 @@ void BM_RawFloor(benchmark::State& state) {
         must(::pread(accountants, accountant.data(), accountant.size(), 0));
         must(::pwrite(accountants, accountant.data(), accountant.size(), 0));
         total += std::chrono::steady_clock::now() - start;
-        ++sinceReset;
     }
     for (int fd : {items, suppliers, invoices, branches, accountants}) ::close(fd);
     rawSeconds = total.count() / static_cast<double>(state.iterations());
@@ -110,10 +98,7 @@ BENCHMARK(BM_RawFloor)->Unit(benchmark::kMicrosecond);
 }  // namespace zandrel
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!zandrel::bench::runBenchmarks(argc, argv)) return 1;
     if (zandrel::rawSeconds > 0)
         std::printf("posting a 51-line invoice / raw floor: %.2f (%.1f us / %.1f us)\n",
                     zandrel::postingSeconds / zandrel::rawSeconds, zandrel::postingSeconds * 1e6,

@@ -81,6 +81,13 @@ struct PostingFixture {
         if (::ftruncate(invoices, 0) != 0) std::abort();
         ::fsync(invoices);
         ::close(invoices);
+        postingsSinceReset_ = 0;
+    }
+    // Resets (untimed) when `postings` more would overfill the movement
+    // lists, and counts them as made.
+    void makeRoomFor(int postings) {
+        if (postingsSinceReset_ + postings > kPostingsBeforeReset) reset();
+        postingsSinceReset_ += postings;
     }
     // Posts the draft once, as the invoice screen's save does.
     Status post() {
@@ -95,6 +102,9 @@ struct PostingFixture {
     InvoiceRecord draft;
     std::array<std::int32_t, kInvoiceLines> lineItemRecord{};
     InvoicePosting posting;
+
+private:
+    int postingsSinceReset_ = 0;
 };
 
 inline PostingFixture& postingFixture() {
