@@ -65,15 +65,6 @@ public:
         return party.recordNumber;
     }
 
-    std::int32_t addAccountant(const std::string& name, std::array<double, 3> balances) {
-        AccountantRecord accountant;
-        accountant.recordNumber = store->recordCount(DataFile::Accountants) + 1;
-        accountant.name.set(name);
-        for (int k = 0; k < 3; ++k) accountant.balances[k] = balances[k];
-        write(DataFile::Accountants, accountant.recordNumber, accountant);
-        return accountant.recordNumber;
-    }
-
     // Appends `count` invoices of the given file, each holding only its number.
     void addInvoices(DataFile file, int count) {
         for (int i = 0; i < count; ++i) {
@@ -81,23 +72,6 @@ public:
             invoice.recordNumber = store->recordCount(file) + 1;
             write(file, invoice.recordNumber, invoice);
         }
-    }
-
-    // Writes a record and refreshes the file's shared counter, as the screen
-    // that saves it does.
-    template <class R>
-    void write(DataFile file, std::int32_t number, const R& record) {
-        const Status status = store->writeRecord(file, number, record);
-        ASSERT_TRUE(status.isOk()) << status.message();
-        store->recordCount(file);
-    }
-
-    // The bytes of record `number` of a file, read from disk.
-    std::vector<std::uint8_t> recordBytes(DataFile file, std::int32_t number, std::size_t size) const {
-        const auto all = fileBytes(file);
-        const std::size_t start = static_cast<std::size_t>(number - 1) * dataFileInfo(file).slotLength;
-        if (all.size() < start + size) return {};
-        return std::vector<std::uint8_t>(all.begin() + start, all.begin() + start + size);
     }
 
     WorkContext context;

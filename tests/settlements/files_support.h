@@ -19,6 +19,7 @@
 #include "store/workcontext.h"
 #include "support/filebytes.h"
 #include "support/recordinghost.h"
+#include "support/storefixture.h"
 #include "support/tempdir.h"
 
 namespace zandrel::testing {
@@ -29,13 +30,11 @@ inline constexpr std::size_t kPartyCredit = 658;
 inline constexpr std::size_t kPartyBank = 666;
 inline constexpr std::size_t kAccountantBalances = 208;
 
-class SettlementDir {
+class SettlementDir : public StoreFixture {
 public:
     static constexpr std::int32_t kBranch = 2;
 
     SettlementDir() {
-        const Status status = RecordStore::open(dir.path(), store);
-        EXPECT_TRUE(status.isOk()) << status.message();
         context.accountantNumber = 1;
         context.branchNumber = kBranch;
         context.dateText = workingDateText("1445/03/07");
@@ -50,39 +49,6 @@ public:
         return party.recordNumber;
     }
 
-    std::int32_t addAccountant(const std::string& name, std::array<double, 3> balances) {
-        AccountantRecord accountant;
-        accountant.recordNumber = store->recordCount(DataFile::Accountants) + 1;
-        accountant.name.set(name);
-        for (std::size_t k = 0; k < 3; ++k) accountant.balances[k] = balances[k];
-        write(DataFile::Accountants, accountant.recordNumber, accountant);
-        return accountant.recordNumber;
-    }
-
-    template <class R>
-    void write(DataFile file, std::int32_t number, const R& record) {
-        const Status status = store->writeRecord(file, number, record);
-        ASSERT_TRUE(status.isOk()) << status.message();
-        store->recordCount(file);
-    }
-
-    std::vector<std::uint8_t> fileBytes(DataFile file) const {
-        return testing::fileBytes(dir.path() / dataFileInfo(file).name);
-    }
-    // The bytes of record `number`, `size` long, as the file holds them.
-    std::vector<std::uint8_t> recordBytes(DataFile file, std::int32_t number, std::size_t size) const {
-        const auto all = fileBytes(file);
-        const std::size_t start = static_cast<std::size_t>(number - 1) * dataFileInfo(file).slotLength;
-        if (all.size() < start + size) return {};
-        return {all.begin() + static_cast<std::ptrdiff_t>(start),
-                all.begin() + static_cast<std::ptrdiff_t>(start + size)};
-    }
-    // Every data file, for a check that nothing was written.
-    std::map<int, std::vector<std::uint8_t>> allFiles() const {
-        std::map<int, std::vector<std::uint8_t>> files;
-        for (int f = 1; f <= kDataFileCount; ++f) files[f] = fileBytes(static_cast<DataFile>(f));
-        return files;
-    }
     // The three balances of a party, or the first three of an accountant, from disk.
     std::array<double, 3> balancesAt(DataFile file, std::int32_t number, std::size_t offset) const {
         const auto bytes = recordBytes(file, number, offset + 24);
@@ -95,8 +61,6 @@ public:
     std::array<double, 3> accountantBalances(std::int32_t number = 1) const {
         return balancesAt(DataFile::Accountants, number, kAccountantBalances);
     }
-    TempDir dir;
-    std::unique_ptr<RecordStore> store;
     WorkContext context;
     RecordingHost host;
 };

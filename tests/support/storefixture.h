@@ -36,6 +36,14 @@ public:
     std::vector<std::uint8_t> fileBytes(DataFile file) const {
         return testing::fileBytes(dir.path() / dataFileInfo(file).name);
     }
+    // The bytes of record `number` of a file, `size` long, read from disk;
+    // empty when the file is shorter.
+    std::vector<std::uint8_t> recordBytes(DataFile file, std::int32_t number, std::size_t size) const {
+        const auto all = fileBytes(file);
+        const std::size_t start = static_cast<std::size_t>(number - 1) * dataFileInfo(file).slotLength;
+        if (all.size() < start + size) return {};
+        return std::vector<std::uint8_t>(all.begin() + start, all.begin() + start + size);
+    }
     // Every file of the directory, for a check that nothing was written.
     std::map<int, std::vector<std::uint8_t>> allFiles() const {
         std::map<int, std::vector<std::uint8_t>> files;
@@ -64,7 +72,26 @@ public:
         ASSERT_TRUE(store->writeRecord(DataFile::Accountants, number, record));
         store->recordCount(DataFile::Accountants);
     }
+    // Appends an accountant with a name and three balances only; returns his
+    // record number.
+    std::int32_t addAccountant(const std::string& name, std::array<double, 3> balances) {
+        AccountantRecord accountant;
+        accountant.recordNumber = store->recordCount(DataFile::Accountants) + 1;
+        accountant.name.set(name);
+        for (std::size_t k = 0; k < 3; ++k) accountant.balances[k] = balances[k];
+        write(DataFile::Accountants, accountant.recordNumber, accountant);
+        return accountant.recordNumber;
+    }
     AccountantRecord accountant(std::int32_t number) { return read<AccountantRecord>(DataFile::Accountants, number); }
+
+    // Writes a record and refreshes the file's shared counter, as the screen
+    // that saves it does.
+    template <class R>
+    void write(DataFile file, std::int32_t number, const R& record) {
+        const Status status = store->writeRecord(file, number, record);
+        ASSERT_TRUE(status.isOk()) << status.message();
+        store->recordCount(file);
+    }
 
     TempDir dir;
     std::unique_ptr<RecordStore> store;
