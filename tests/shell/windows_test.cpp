@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +212,25 @@ TEST_F(WindowsTest, AccountantsRowClickToggleAndSave) {
 
     QTest::mouseClick(findControl<QPushButton>(window, "Command1"), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
+}
+
+// Each box, button and scroll bar of the shell's windows carries its control
+// name and a name a screen reader says (a box through its caption).
+TEST_F(WindowsTest, EveryControlOfTheShellsWindowsIsNamedAndSpoken) {
+    files.addAccountant({"أحمد", "1", {1, 1, 1, 1, 1, 1, 1, 1}, {}, ""});
+    const ScreenRequest request{ScreenId::Accountants, {}, {}, 0, {}};
+    LoginWindow login(*files.store, context, mainScreen, nullptr);
+    BranchSelectionWindow branches(*files.store, context, mainScreen, request, {}, nullptr);
+    AccountantsWindow accountants(*files.store, context, request, {}, nullptr);
+    for (QDialog* window : std::initializer_list<QDialog*>{&login, &branches, &accountants}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        testing::expectEveryControlNamed(*window);
+        for (auto* option : window->findChildren<QComboBox*>()) {
+            EXPECT_FALSE(option->accessibleDescription().isEmpty());
+            EXPECT_FALSE(QAccessible::queryAccessibleInterface(option)->text(QAccessible::Name).isEmpty())
+                << option->accessibleDescription().toStdString();
+        }
+    }
 }
 
 }  // namespace
