@@ -20,6 +20,8 @@ public:
                       StandardButtons buttons)
         : QMessageBox(icon, title, text, buttons, over), over_(over) {
         setLayoutDirection(Qt::RightToLeft);
+        // A message may hold a name as typed; it is shown as text, not markup.
+        setTextFormat(Qt::PlainText);
         // The box sizes itself to its layout; a spacer as wide as the title bar
         // needs keeps the whole title readable.
         QFont titleFont = font();

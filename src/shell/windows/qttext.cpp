@@ -35,6 +35,9 @@ void showText(QLineEdit* box, const std::string& text) {
 
 void showText(QLabel* label, const std::string& text) {
     const QString shown = toQt(text);
+    // What the logic shows is data (names as typed), never markup: a name
+    // such as "<b>x</b>" is shown as it is stored, blanks included.
+    label->setTextFormat(Qt::PlainText);
     if (label->text() != shown) label->setText(shown);
 }
 

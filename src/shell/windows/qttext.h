@@ -19,7 +19,8 @@ void setTypedLength(QLineEdit* box, int length);
 // the text is unchanged; a box given a new text shows its start, with the
 // cursor there. A box never cuts what the logic shows: its limit grows to a
 // longer text and returns to the typed length with a shorter one, so that the
-// figure read back from it is the figure shown.
+// figure read back from it is the figure shown. A label shows the text as
+// plain text, never as markup.
 void showText(QLineEdit* box, const std::string& text);
 void showText(QLabel* label, const std::string& text);
 
