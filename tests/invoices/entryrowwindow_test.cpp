@@ -22,9 +22,14 @@
 namespace zandrel {
 namespace {
 
-using testing::InvoiceFiles;
+using testing::activate;
+using testing::findControl;
 using testing::focused;
+using testing::InvoiceFiles;
 using testing::MessageBoxCloser;
+using testing::typeAndEnter;
+
+const ScreenRequest kPurchaseRequest{ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم", 0, {}};
 
 class EntryRowWindowTest : public ::testing::Test {
 protected:
@@ -36,18 +41,14 @@ protected:
         files.addParty(DataFile::Suppliers, "مورد 1", {0, 0, 0});
     }
 
-    QLineEdit* box(QWidget& window, const char* name) {
-        auto* widget = window.findChild<QLineEdit*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    static void activate(QWidget& window) {
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-    static void typeAndEnter(QWidget& window, const char* text) {
-        for (const char* c = text; *c; ++c) QTest::keyClick(window.windowHandle(), *c);
-        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    static QLineEdit* box(QWidget& window, const char* name) { return findControl<QLineEdit>(window, name); }
+    // Shows the purchase screen, chooses supplier 1 and puts the focus in
+    // no(19).
+    static void startPurchase(PurchaseInvoiceWindow& window) {
+        window.show();
+        activate(window);
+        typeAndEnter(window, "1");
+        QTest::mouseClick(box(window, "no_19"), Qt::LeftButton);
     }
     void waitForMessages(std::size_t count) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return closer.texts.size() >= count; }, 2000));
@@ -120,13 +121,8 @@ TEST_F(EntryRowWindowTest, TheSecondLookUpClosesThePriceBoxAndBsStockStays) {
 // neither is cut, so the save posts the net shown and the quantity step
 // keeps the quantity.
 TEST_F(EntryRowWindowTest, FiguresLongerThanTheBoxesAreShownWholeAndReadBackWhole) {
-    PurchaseInvoiceWindow window(*files.store, files.context,
-                                 ScreenRequest{ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم", 0, {}},
-                                 {}, nullptr);
-    window.show();
-    activate(window);
-    typeAndEnter(window, "1");
-    QTest::mouseClick(box(window, "no_19"), Qt::LeftButton);
+    PurchaseInvoiceWindow window(*files.store, files.context, kPurchaseRequest, {}, nullptr);
+    startPurchase(window);
     typeAndEnter(window, "101");
     typeAndEnter(window, "12");
     typeAndEnter(window, "1234.567");
@@ -157,13 +153,8 @@ TEST_F(EntryRowWindowTest, FiguresLongerThanTheBoxesAreShownWholeAndReadBackWhol
 // A screen reader presses a line number as a mouse clicks it: the line loads
 // into the entry row, and the entry row's own number deletes it.
 TEST_F(EntryRowWindowTest, AnAssistiveToolPressesTheLineNumbersAsAClickDoes) {
-    PurchaseInvoiceWindow window(*files.store, files.context,
-                                 ScreenRequest{ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم", 0, {}},
-                                 {}, nullptr);
-    window.show();
-    activate(window);
-    typeAndEnter(window, "1");
-    QTest::mouseClick(box(window, "no_19"), Qt::LeftButton);
+    PurchaseInvoiceWindow window(*files.store, files.context, kPurchaseRequest, {}, nullptr);
+    startPurchase(window);
     for (const char* line : {"101", "2", "3", "102", "4", "5"}) typeAndEnter(window, line);
     ASSERT_EQ(window.findChild<QLabel*>(QStringLiteral("asn"))->text(), "2");
 
