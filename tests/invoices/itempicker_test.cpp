@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/guiapp.h"
+#include "support/guikeys.h"
 #include "support/recordinghost.h"
 #include "invoices/windows/itempickerwindow.h"
 #include "support/tempdir.h"
@@ -20,6 +21,7 @@
 namespace zandrel {
 namespace {
 
+using testing::findControl;
 using testing::RecordingHost;
 using testing::TempDir;
 
@@ -383,15 +385,7 @@ TEST_F(ItemPickerTest, ChoosingACategoryEndsTheSearch) {
 
 // ---- The window ------------------------------------------------------------
 
-class ItemPickerWindowTest : public ItemPickerTest {
-protected:
-    template <class W>
-    W* find(QWidget& window, const char* objectName) {
-        W* widget = window.findChild<W*>(QString::fromLatin1(objectName));
-        EXPECT_NE(widget, nullptr) << objectName;
-        return widget;
-    }
-};
+class ItemPickerWindowTest : public ItemPickerTest {};
 
 TEST_F(ItemPickerWindowTest, OpensOnTheCallersCategoryAndAnswersTheDoubleClickedCode) {
     addCategory(10, "خضار");
@@ -408,34 +402,34 @@ TEST_F(ItemPickerWindowTest, OpensOnTheCallersCategoryAndAnswersTheDoubleClicked
     EXPECT_EQ(window.objectName(), "Form25");
     EXPECT_EQ(window.windowTitle(), "Form25");
     EXPECT_EQ(window.layoutDirection(), Qt::RightToLeft);
-    auto* co = find<QComboBox>(window, "co");
-    auto* v = find<QScrollBar>(window, "V");
+    auto* co = findControl<QComboBox>(window, "co");
+    auto* v = findControl<QScrollBar>(window, "V");
     ASSERT_TRUE(co && v);
     EXPECT_EQ(co->count(), 3);
     EXPECT_EQ(co->currentIndex(), 2);
     EXPECT_EQ(v->maximum(), 4);
-    EXPECT_EQ(find<QLabel>(window, "lf")->text(), "2");
-    EXPECT_EQ(find<QLabel>(window, "nx1_0")->text(), "31");
-    EXPECT_EQ(find<QLabel>(window, "nx1_1")->text(), "33");
-    EXPECT_EQ(find<QLabel>(window, "nx3_1")->text(), "1.75");
-    EXPECT_EQ(find<QLabel>(window, "nx1_2")->text(), "0");
-    EXPECT_EQ(find<QLabel>(window, "nx1_3")->text(), "0");
-    EXPECT_EQ(find<QLabel>(window, "nx1_4")->text(), "");
-    EXPECT_EQ(find<QLabel>(window, "nx_1")->accessibleDescription(), "nx(1)");
+    EXPECT_EQ(findControl<QLabel>(window, "lf")->text(), "2");
+    EXPECT_EQ(findControl<QLabel>(window, "nx1_0")->text(), "31");
+    EXPECT_EQ(findControl<QLabel>(window, "nx1_1")->text(), "33");
+    EXPECT_EQ(findControl<QLabel>(window, "nx3_1")->text(), "1.75");
+    EXPECT_EQ(findControl<QLabel>(window, "nx1_2")->text(), "0");
+    EXPECT_EQ(findControl<QLabel>(window, "nx1_3")->text(), "0");
+    EXPECT_EQ(findControl<QLabel>(window, "nx1_4")->text(), "");
+    EXPECT_EQ(findControl<QLabel>(window, "nx_1")->accessibleDescription(), "nx(1)");
 
     // Keys go where the focus is: the category list.
     ASSERT_EQ(QApplication::focusWidget(), co);
     QTest::keyClick(window.windowHandle(), Qt::Key_Up);
     EXPECT_EQ(co->currentIndex(), 1);
-    EXPECT_EQ(find<QLabel>(window, "nx1_0")->text(), "32");
-    EXPECT_EQ(find<QLabel>(window, "nx2_0")->text(), "9");
+    EXPECT_EQ(findControl<QLabel>(window, "nx1_0")->text(), "32");
+    EXPECT_EQ(findControl<QLabel>(window, "nx2_0")->text(), "9");
 
     QTest::keyClick(window.windowHandle(), Qt::Key_Up);
     v->setValue(1);
-    EXPECT_EQ(find<QLabel>(window, "nx1_0")->text(), "32");
-    EXPECT_EQ(find<QLabel>(window, "nx1_2")->text(), "0");
+    EXPECT_EQ(findControl<QLabel>(window, "nx1_0")->text(), "32");
+    EXPECT_EQ(findControl<QLabel>(window, "nx1_2")->text(), "0");
 
-    QTest::mouseDClick(find<QLabel>(window, "nx_1"), Qt::LeftButton);
+    QTest::mouseDClick(findControl<QLabel>(window, "nx_1"), Qt::LeftButton);
     EXPECT_EQ(window.givenAnswer(), "33");
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Accepted);
@@ -455,12 +449,12 @@ TEST_F(ItemPickerWindowTest, TypingInTheSearchBoxFiltersThePageAndClearingRestor
     ItemPickerWindow window(*store_, context_, ScreenRequest{ScreenId::ItemPicker, "", "", 1, "10"}, {}, nullptr);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    auto* ns = find<QLineEdit>(window, "ns");
+    auto* ns = findControl<QLineEdit>(window, "ns");
     ASSERT_NE(ns, nullptr);
     EXPECT_EQ(ns->accessibleDescription(), "ns");
     EXPECT_EQ(ns->accessibleName(), "بحث");
-    EXPECT_EQ(find<QLabel>(window, "nx1_0")->text(), "81");
-    EXPECT_EQ(find<QLabel>(window, "nx1_1")->text(), "83");
+    EXPECT_EQ(findControl<QLabel>(window, "nx1_0")->text(), "81");
+    EXPECT_EQ(findControl<QLabel>(window, "nx1_1")->text(), "83");
 
     ns->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), ns);
@@ -469,21 +463,21 @@ TEST_F(ItemPickerWindowTest, TypingInTheSearchBoxFiltersThePageAndClearingRestor
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, letter, Qt::NoModifier);
     };
     type(QStringLiteral("ج"));
-    EXPECT_EQ(find<QLabel>(window, "nx1_0")->text(), "81");
-    EXPECT_EQ(find<QLabel>(window, "nx1_1")->text(), "82");
-    EXPECT_EQ(find<QLabel>(window, "nx1_2")->text(), "");
-    EXPECT_EQ(find<QScrollBar>(window, "V")->maximum(), 1);
+    EXPECT_EQ(findControl<QLabel>(window, "nx1_0")->text(), "81");
+    EXPECT_EQ(findControl<QLabel>(window, "nx1_1")->text(), "82");
+    EXPECT_EQ(findControl<QLabel>(window, "nx1_2")->text(), "");
+    EXPECT_EQ(findControl<QScrollBar>(window, "V")->maximum(), 1);
     type(QStringLiteral("ر"));
-    EXPECT_EQ(find<QLabel>(window, "nx1_0")->text(), "82");
-    EXPECT_EQ(find<QLabel>(window, "nx1_1")->text(), "");
-    EXPECT_EQ(find<QScrollBar>(window, "V")->maximum(), 0);
+    EXPECT_EQ(findControl<QLabel>(window, "nx1_0")->text(), "82");
+    EXPECT_EQ(findControl<QLabel>(window, "nx1_1")->text(), "");
+    EXPECT_EQ(findControl<QScrollBar>(window, "V")->maximum(), 0);
 
     ns->clear();
-    EXPECT_EQ(find<QLabel>(window, "nx1_1")->text(), "83");
-    EXPECT_EQ(find<QScrollBar>(window, "V")->maximum(), 4);
+    EXPECT_EQ(findControl<QLabel>(window, "nx1_1")->text(), "83");
+    EXPECT_EQ(findControl<QScrollBar>(window, "V")->maximum(), 4);
 
     ns->setText(QStringLiteral("جرجير"));
-    QTest::mouseDClick(find<QLabel>(window, "nx_0"), Qt::LeftButton);
+    QTest::mouseDClick(findControl<QLabel>(window, "nx_0"), Qt::LeftButton);
     EXPECT_EQ(window.givenAnswer(), "82");
     EXPECT_FALSE(window.isVisible());
 }

@@ -28,6 +28,7 @@ using testing::enter;
 using testing::f64At;
 using testing::figureOffset;
 using testing::findControl;
+using testing::focused;
 using testing::i16At;
 using testing::i32At;
 using testing::InvoiceFiles;
@@ -71,10 +72,6 @@ protected:
         return {f64At(bytes, figureOffset(kStock, 1)), f64At(bytes, figureOffset(kStock, 2))};
     }
 
-    static std::string focused() {
-        QWidget* w = QApplication::focusWidget();
-        return w ? fromQt(w->accessibleDescription()) : std::string();
-    }
     QString text(const char* name) {
         if (auto* label = window->findChild<QLabel*>(QString::fromLatin1(name))) return label->text();
         return findControl<QLineEdit>(*window, name)->text();
