@@ -26,12 +26,12 @@ constexpr TwipsArea kArea{kWidth, kRowHeight};
 // A disabled box: it shows a stored figure and takes neither typing nor
 // focus, and its text stays as readable as a typed one.
 QLineEdit* lockedBox(QWidget* parent, const QString& accessibleName) {
-    QLineEdit* box = makeBox(accessibleName, parent, 0, Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    box->setEnabled(false);
-    QPalette palette = box->palette();
+    QLineEdit* locked = box(parent, accessibleName);
+    locked->setEnabled(false);
+    QPalette palette = locked->palette();
     palette.setColor(QPalette::Disabled, QPalette::Text, palette.color(QPalette::Active, QPalette::Text));
-    box->setPalette(palette);
-    return box;
+    locked->setPalette(palette);
+    return locked;
 }
 
 }  // namespace
