@@ -1,5 +1,6 @@
-// A list's cells offer assistive tools the press and double-click actions,
-// which report the row and cell exactly as the mouse's click and double click.
+// A list's cells show their texts as they are stored, never as markup, and
+// offer assistive tools the press and double-click actions, which report the
+// row and cell exactly as the mouse's click and double click.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,11 @@ TEST(Pressable, AListCellIsPressedAndDoubleClickedAsTheMouseDoes) {
         ->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_EQ(numbers.count(), 1);
     EXPECT_EQ(numbers[0], (QList<QVariant>{5}));
+
+    // A stored name is shown as it is, never as markup.
+    name->setText(QStringLiteral("<b>حليب  كامل</b>"));
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("<b>حليب  كامل</b>"));
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
 
     cell->actionInterface()->doAction(QString::fromLatin1(kDoubleClickAction));
     ASSERT_EQ(doubles.count(), 1);

@@ -78,6 +78,8 @@ PagedListView::PagedListView(std::vector<Column> columns, std::vector<MarkColumn
     for (int r = 0; r < kListRows; ++r) {
         for (int c = 0; c < columnCount; ++c) {
             auto* label = new QLabel(this);
+            // A cell shows a stored text (a name as typed) as it is, never as markup.
+            label->setTextFormat(Qt::PlainText);
             nameControl(label, fromQt(cellName(columns_[c].arrayName, r)));
             label->setFrameShape(QFrame::Box);
             label->setMinimumWidth(columns_[c].width);
