@@ -219,12 +219,20 @@ void completeInvoice(InvoiceRecord& invoice, const InvoicePosting& posting, cons
 // record, the invoice appended to its file, and the accountant.
 PostingResult writePosting(RecordStore& store, const WorkContext& context, InvoiceRecord& invoice,
                            const std::array<std::int32_t, kInvoiceLines>& lineItemRecord,
-                           const InvoicePosting& posting, CheckedPosting& checked) {
+                           InvoicePosting posting, CheckedPosting& checked) {
     const bool purchase = posting.kind == InvoiceKind::Purchase;
     const int kind = purchase ? kMovementPurchase : kMovementSale;
     const DataFile partyFile = purchase ? DataFile::Suppliers : DataFile::Customers;
     const DataFile invoiceFile = purchase ? DataFile::PurchaseInvoices : DataFile::SalesInvoices;
     const int branch = context.branchNumber;
+
+    // The invoice is appended at the count read inside the unit. A sale's
+    // number is that count + 1, which its locked box showed when the screen
+    // opened; another copy may have sold since, so it is taken afresh here and
+    // two copies never store one number twice.
+    const std::int32_t number = store.recordCount(invoiceFile) + 1;
+    invoice.recordNumber = number;
+    if (!purchase) posting.invoiceNumber = number;
 
     PartyRecord& party = checked.party;
     party.lastPaymentType = posting.paymentType;
@@ -236,9 +244,6 @@ PostingResult writePosting(RecordStore& store, const WorkContext& context, Invoi
     party.lastMonth = posting.month[0];
     party.lastYear = posting.year[0];
     if (Status s = store.writeRecord(partyFile, posting.party, party); !s) return failed(s);
-
-    const std::int32_t number = store.recordCount(invoiceFile) + 1;
-    invoice.recordNumber = number;
 
     for (int i = 0; i < posting.lineCount; ++i) {
         ItemRecord item;

@@ -419,6 +419,28 @@ TEST_F(PostingTest, SaleLowersStockRecomputesTheSalePriceAndCloses) {
     EXPECT_TRUE(files.fileBytes(DataFile::Branches).empty());
 }
 
+// Another copy of the program may sell while this screen is open: the sale
+// takes the number after the invoices the file holds at the save, not the one
+// its locked box showed at opening, so no two sales share a number.
+TEST_F(PostingTest, ASaleTakesTheNumberAfterTheInvoicesTheFileHoldsAtTheSave) {
+    const auto sold = item(101, {{kStock, 20}});
+    files.addInvoices(DataFile::SalesInvoices, 12);
+    open(InvoiceKind::Sales);
+    EXPECT_EQ(screen->header.rf, "13");
+    party("2");
+    line(101, 5, 7);
+    net("35");
+    files.addInvoices(DataFile::SalesInvoices, 1);  // invoice 13, by another copy
+    save();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
+
+    const auto inv = files.recordBytes(DataFile::SalesInvoices, 14, 7070);
+    EXPECT_EQ(i32At(inv, 2236), 14) << "record number";
+    EXPECT_EQ(i32At(inv, 2340), 14) << "invoice number";
+    EXPECT_EQ(i32At(files.recordBytes(DataFile::Customers, 2, PartyRecord::kSize), 682), 14);
+    EXPECT_EQ(i32At(files.recordBytes(DataFile::Items, sold, ItemRecord::kSize), movementInvoiceOffset(0, 1)), 14);
+}
+
 TEST_F(PostingTest, ALineNeverCommittedIsNeitherChargedNorStored) {
     item(101, {{kStock, 10}});
     const auto pending = item(102, {{kStock, 10}, {kAverageCost, 4}});
