@@ -13,7 +13,6 @@ constexpr const char* kEnterCategoryMessage = "ادخل الفئه";
 constexpr const char* kItemEnteredMessage = "رقم الصنف مدخل";
 constexpr const char* kItemMissingMessage = " رقم الصنف  غير موجود";
 constexpr const char* kOtherCategoryMessage = "الصنف موجود بفئه اخرى";
-constexpr const char* kShortStockMessage = "الكميه لاتكفي";
 constexpr const char* kDeletedMessage = "تم الحذف ";
 
 std::string integerText(std::int64_t value) { return std::to_string(value); }

@@ -21,6 +21,8 @@ enum class InvoiceKind { Purchase, Sales };
 
 // The message for an item whose category code does not fit a line's 16 bits.
 inline constexpr const char* kCategoryCodeTooLargeMessage = "رقم فئة الصنف اكبر من المسموح";
+// A sale's quantity above the item's stock, at its step and at the save.
+inline constexpr const char* kShortStockMessage = "الكميه لاتكفي";
 
 class InvoiceGrid {
 public:

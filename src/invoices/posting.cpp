@@ -111,7 +111,7 @@ std::optional<InvoicePosting> takeScreenValues(InvoiceKind kind, const InvoiceHe
         }
         if (!(figures[kLineQuantity] > 0)) {
             host.showMessage(kind == InvoiceKind::Purchase ? plainForm(figures[kLineQuantity])
-                                                           : std::string("الكميه لاتكفي"));
+                                                           : std::string(kShortStockMessage));
             return std::nullopt;
         }
         if (!(figures[kLinePrice] > 0)) {
@@ -168,6 +168,11 @@ std::optional<std::string> checkPosting(RecordStore& store, const WorkContext& c
             held = posted.emplace(posted.end(), lineItemRecord[i], item);
         }
         ItemRecord& item = held->second;
+        // A sale's quantity was checked against the stock shown at its
+        // lookup; another copy may have sold since, so it is checked again
+        // against the stock read here.
+        if (!purchase && invoice.lineFigures[i][kLineQuantity] > item.figure(kStock, branch))
+            return kShortStockMessage;
         const std::int32_t filled = item.movementCount[kind];
         if (filled < 0 || filled >= kMovementSlots) return kErrorFoundMessage;
         ++item.movementCount[kind];

@@ -441,6 +441,25 @@ TEST_F(PostingTest, ASaleTakesTheNumberAfterTheInvoicesTheFileHoldsAtTheSave) {
     EXPECT_EQ(i32At(files.recordBytes(DataFile::Items, sold, ItemRecord::kSize), movementInvoiceOffset(0, 1)), 14);
 }
 
+// The stock a sale's quantity was checked against may have been sold by
+// another copy since the lookup: the save checks it again and, short, writes
+// nothing; a single copy, with nothing sold in between, posts as before.
+TEST_F(PostingTest, ASaleShortOfTheStockAtTheSaveWritesNothing) {
+    const auto sold = item(101, {{kStock, 20}});
+    open(InvoiceKind::Sales);
+    party("2");
+    line(101, 15, 7);
+    net("105");
+    ItemRecord elsewhere = readItem(sold);
+    elsewhere.figure(kStock, kB) = 10;  // another copy sold 10
+    files.write(DataFile::Items, sold, elsewhere);
+    const auto before = files.allFiles();
+    save();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"الكميه لاتكفي"});
+    EXPECT_TRUE(files.allFiles() == before);
+    EXPECT_EQ(host.closeCount, 0);
+}
+
 TEST_F(PostingTest, ALineNeverCommittedIsNeitherChargedNorStored) {
     item(101, {{kStock, 10}});
     const auto pending = item(102, {{kStock, 10}, {kAverageCost, 4}});
