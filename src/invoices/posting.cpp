@@ -168,17 +168,17 @@ std::optional<std::string> checkPosting(RecordStore& store, const WorkContext& c
             held = posted.emplace(posted.end(), lineItemRecord[i], item);
         }
         ItemRecord& item = held->second;
-        // A sale's quantity was checked against the stock shown at its
-        // lookup; another copy may have sold since, so it is checked again
-        // against the stock read here.
-        if (!purchase && invoice.lineFigures[i][kLineQuantity] > item.figure(kStock, branch))
-            return kShortStockMessage;
+        const double stockBefore = item.figure(kStock, branch);
         const std::int32_t filled = item.movementCount[kind];
         if (filled < 0 || filled >= kMovementSlots) return kErrorFoundMessage;
         ++item.movementCount[kind];
         postLineFigures(item, purchase, branch, invoice.lineFigures[i][kLineQuantity],
                         invoice.lineFigures[i][kLinePrice]);
         if (!postedFiguresFinite(item, purchase, branch)) return kBadValueMessage;
+        // A sale's quantity was checked against the stock shown at its
+        // lookup; another copy may have sold since, so it is checked again
+        // against the stock read here.
+        if (!purchase && invoice.lineFigures[i][kLineQuantity] > stockBefore) return kShortStockMessage;
     }
 
     // The party's and the accountant's new balances are checked before the
