@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "shell/windows/look.h"
+#include "shell/windows/menuentry.h"
 #include "shell/windows/screenwindow.h"
 #include "store/hijri.h"
 
@@ -88,7 +89,7 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
     menu->setObjectName(QStringLiteral("mnuInvoices"));
     for (const auto& entry : invoicesMenu()) {
         QAction* action = menu->addAction(toQt(entry.caption));
-        action->setObjectName(toQt(entry.control));
+        nameMenuEntry(action, entry.control);
         action->setShortcut(QKeySequence(toQt(entry.shortcut)));
         action->setShortcutContext(Qt::ApplicationShortcut);
         const std::string control = entry.control;
@@ -99,7 +100,7 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
     tools->setObjectName(QStringLiteral("mnuTools"));
     for (const auto& entry : toolsMenu()) {
         QAction* action = tools->addAction(toQt(entry.caption));
-        action->setObjectName(toQt(entry.control));
+        nameMenuEntry(action, entry.control);
         const std::string control = entry.control;
         connect(action, &QAction::triggered, this, [this, control] { runButton(control); });
         menuEntries_[entry.control] = action;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -13,6 +15,7 @@
 #include <QTimer>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -21,6 +24,7 @@
 #include "shell/csvexport.h"
 #include "shell/messages.h"
 #include "shell/windows/exportwindow.h"
+#include "shell/windows/qttext.h"
 #include "store/datafiles.h"
 #include "support/guiapp.h"
 #include "support/tempdir.h"
@@ -222,6 +226,61 @@ TEST_F(MainWindowTest, TheToolsMenuOffersTheExportAndTheReorderListAlways) {
     // The reorder list is of the current branch: a login comes first.
     const Opened refused = whatOpens([&] { window->menuEntry("reorder")->trigger(); });
     EXPECT_EQ(refused.form.toStdString(), std::string("message:") + kLoginFirstMessage);
+}
+
+// A tool that drives the program over the accessibility bus finds each menu
+// entry by its control name, reads its caption and shortcut, and presses it.
+TEST_F(MainWindowTest, EveryMenuEntryOffersItsControlNameToAssistiveTools) {
+    std::vector<MenuEntry> entries = invoicesMenu();
+    entries.insert(entries.end(), toolsMenu().begin(), toolsMenu().end());
+    for (const char* menuName : {"mnuInvoices", "mnuTools"}) {
+        auto* menu = window->findChild<QMenu*>(menuName);
+        ASSERT_NE(menu, nullptr);
+        QAccessibleInterface* accessibleMenu = QAccessible::queryAccessibleInterface(menu);
+        ASSERT_NE(accessibleMenu, nullptr);
+        ASSERT_EQ(accessibleMenu->childCount(), menu->actions().size());
+        for (int i = 0; i < accessibleMenu->childCount(); ++i) {
+            QAccessibleInterface* entry = accessibleMenu->child(i);
+            ASSERT_NE(entry, nullptr);
+            const std::string control = fromQt(entry->text(QAccessible::Description));
+            SCOPED_TRACE(control);
+            const auto known = std::find_if(entries.begin(), entries.end(),
+                                            [&](const MenuEntry& e) { return e.control == control; });
+            ASSERT_TRUE(known != entries.end()) << "no menu entry is named \"" << control << "\"";
+            EXPECT_EQ(fromQt(entry->text(QAccessible::Name)), known->caption);
+            EXPECT_EQ(fromQt(entry->text(QAccessible::Accelerator)), known->shortcut);
+            EXPECT_EQ(entry->role(), QAccessible::MenuItem);
+            EXPECT_EQ(entry->parent(), accessibleMenu);
+            ASSERT_NE(entry->actionInterface(), nullptr);
+            EXPECT_TRUE(entry->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::pressAction()));
+            entries.erase(known);
+        }
+    }
+    EXPECT_TRUE(entries.empty()) << entries.front().control << " is not in a menu";
+
+    // Pressed as a tool presses it, an entry runs once the call has returned;
+    // here it says that a login comes first.
+    QAction* reorder = window->menuEntry("reorder");
+    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(reorder);
+    ASSERT_NE(entry, nullptr);
+    int triggered = 0;
+    QObject::connect(reorder, &QAction::triggered, [&] { ++triggered; });
+    QString shown;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    closer.start();
+    entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(triggered, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 2000));
+    EXPECT_EQ(triggered, 1);
+    EXPECT_EQ(fromQt(shown), kLoginFirstMessage);
 }
 
 TEST_F(MainWindowTest, TheExportWritesTheFilesIntoTheFolderAndSaysSo) {
