@@ -460,6 +460,30 @@ TEST_F(PostingTest, ASaleShortOfTheStockAtTheSaveWritesNothing) {
     EXPECT_EQ(host.closeCount, 0);
 }
 
+// Another copy's item card saves an item of the open invoice: the card
+// appends the item as a new record and points the index at it. The posting
+// moves the stock of that current record and leaves the old copy alone.
+TEST_F(PostingTest, ALinePostsToTheItemsCurrentRecordWhenAnotherCopySavedItsCard) {
+    const auto old = item(101, {{kStock, 10}});
+    open(InvoiceKind::Purchase);
+    party("1");
+    line(101, 5, 2);
+    ItemRecord saved = readItem(old);
+    saved.recordNumber = files.store->recordCount(DataFile::Items) + 1;
+    const std::int32_t current = saved.recordNumber;
+    files.write(DataFile::Items, current, saved);
+    ASSERT_TRUE(files.store->writeIndexEntry(101, current));
+    const auto oldBytes = files.recordBytes(DataFile::Items, old, ItemRecord::kSize);
+    save();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
+
+    EXPECT_EQ(files.recordBytes(DataFile::Items, old, ItemRecord::kSize), oldBytes);
+    const auto now = files.recordBytes(DataFile::Items, current, ItemRecord::kSize);
+    EXPECT_EQ(f64At(now, figureOffset(kStock, kB)), 15);
+    EXPECT_EQ(i32At(now, movementCountOffset(0)), 1);
+    EXPECT_EQ(i32At(now, movementInvoiceOffset(0, 0)), 1);
+}
+
 TEST_F(PostingTest, ALineNeverCommittedIsNeitherChargedNorStored) {
     item(101, {{kStock, 10}});
     const auto pending = item(102, {{kStock, 10}, {kAverageCost, 4}});
