@@ -139,27 +139,6 @@ struct CheckedPosting {
     double accountantBalance = 0;
 };
 
-// Another copy's item card may have saved an item of the invoice since its
-// lookup: the card appends the item as a new record and points the index at
-// it. A line then posts to the record the index names now, when that record
-// holds the line's item, so the stock moves on the item's current record and
-// not on a copy nobody reads any more.
-Status followSavedItems(RecordStore& store, const InvoiceRecord& invoice, int lineCount,
-                        std::array<std::int32_t, kInvoiceLines>& records) {
-    const std::int32_t itemCount = store.recordCount(DataFile::Items);
-    for (int i = 0; i < lineCount; ++i) {
-        const std::int32_t code = invoice.lineItemCode[i];
-        if (code < 1 || code > kMaxItemCode) continue;
-        std::int32_t entry = 0;
-        if (Status s = store.readIndexEntry(code, entry); !s) return s;
-        if (entry < 1 || entry == records[i] || entry > itemCount) continue;
-        ItemRecord current;
-        if (Status s = store.readRecord(DataFile::Items, entry, current); !s) return s;
-        if (current.itemCode == code) records[i] = entry;
-    }
-    return Status::ok();
-}
-
 // The check step: nothing is written. Empty when every check passes,
 // otherwise why the invoice may not be posted.
 std::optional<std::string> checkPosting(RecordStore& store, const WorkContext& context,
@@ -301,8 +280,11 @@ PostingResult writePosting(RecordStore& store, const WorkContext& context, Invoi
 PostingResult postInvoice(RecordStore& store, const WorkContext& context, InvoiceRecord& invoice,
                           const std::array<std::int32_t, kInvoiceLines>& lineItemRecord,
                           const InvoicePosting& posting) {
+    // Each line posts to its item's current record (another copy may have
+    // saved the item's card since the lookup).
     std::array<std::int32_t, kInvoiceLines> records = lineItemRecord;
-    if (Status s = followSavedItems(store, invoice, posting.lineCount, records); !s) return failed(s);
+    for (int i = 0; i < posting.lineCount; ++i)
+        if (Status s = followItemRecord(store, invoice.lineItemCode[i], records[i]); !s) return failed(s);
     CheckedPosting checked;
     if (auto refusal = checkPosting(store, context, invoice, records, posting, checked))
         return {false, *refusal};

@@ -19,6 +19,17 @@ bool roomForLine(int slot, ScreenHost& host) {
     return false;
 }
 
+Status followItemRecord(RecordStore& store, std::int32_t code, std::int32_t& record) {
+    if (code < 1 || code > kMaxItemCode) return Status::ok();
+    std::int32_t entry = 0;
+    if (Status s = store.readIndexEntry(code, entry); !s) return s;
+    if (entry < 1 || entry == record || entry > store.recordCount(DataFile::Items)) return Status::ok();
+    ItemRecord current;
+    if (Status s = store.readRecord(DataFile::Items, entry, current); !s) return s;
+    if (current.itemCode == code) record = entry;
+    return Status::ok();
+}
+
 Status findIndexedItem(RecordStore& store, std::optional<std::int32_t> code, IndexedItem& found) {
     found = IndexedItem{};
     const std::int32_t itemCount = store.recordCount(DataFile::Items);

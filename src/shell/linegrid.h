@@ -46,6 +46,13 @@ struct IndexedItem {
 // No code, or one past the index's range, names no item.
 [[nodiscard]] Status findIndexedItem(RecordStore& store, std::optional<std::int32_t> code, IndexedItem& found);
 
+// The record a line's changes go to: `record`, the one its lookup found,
+// unless the index names another record that holds the same item code now.
+// That happens when another copy's item card saved the item since the lookup,
+// since the card appends the item as a new record; following it keeps the
+// change on the item's current record instead of an old copy nobody reads.
+[[nodiscard]] Status followItemRecord(RecordStore& store, std::int32_t code, std::int32_t& record);
+
 // The scroll position after a line in `slot` was committed or removed: slots
 // 19 to 48 put `V` at slot - 17 (at most 30), so the line stays in view with
 // one or two empty rows under it; other slots keep `position`.

@@ -130,7 +130,8 @@ void TransferScreen::lookUpItem() {
     host_.moveFocus("km(19)");
 }
 
-Status TransferScreen::moveStock(std::int32_t itemRecord, double quantity) {
+Status TransferScreen::moveStock(std::int32_t code, std::int32_t itemRecord, double quantity) {
+    if (Status s = followItemRecord(store_, code, itemRecord); !s) return s;
     // A record beyond the items file would be made up there.
     if (itemRecord < 1 || itemRecord > store_.recordCount(DataFile::Items)) return Status::refused(kErrorFoundMessage);
     ItemRecord item;
@@ -177,10 +178,12 @@ void TransferScreen::commitLine() {
     const bool stored = line < linesEntered;
     const Status status = store_.runUnit([&]() -> Status {
         if (stored) {
-            if (Status s = moveStock(lineItemRecord[line], -transfer.lineFigures[line][kMoved]); !s)
+            if (Status s = moveStock(transfer.lineItemCode[line], lineItemRecord[line],
+                                     -transfer.lineFigures[line][kMoved]);
+                !s)
                 return s;
         }
-        return moveStock(item.itemRecord, quantity);
+        return moveStock(item.code, item.itemRecord, quantity);
     });
     if (!readStatus(status)) return;
 
@@ -221,7 +224,10 @@ void TransferScreen::deleteLine() {
         // The line's stock moves back, so that the files, "الغاء" and the
         // screen agree on what is moved.
         const Status status = store_.runUnit(
-            [&] { return moveStock(lineItemRecord[line], -transfer.lineFigures[line][kMoved]); });
+            [&] {
+                return moveStock(transfer.lineItemCode[line], lineItemRecord[line],
+                                 -transfer.lineFigures[line][kMoved]);
+            });
         if (!readStatus(status)) return;
         removeLine(transfer, lineItemRecord, line, linesEntered);
     }
@@ -301,7 +307,9 @@ void TransferScreen::saveTransfer() { save(); }
 Status TransferScreen::moveAllBack() {
     return store_.runUnit([&]() -> Status {
         for (int line = 0; line < linesEntered; ++line) {
-            if (Status s = moveStock(lineItemRecord[line], -transfer.lineFigures[line][kMoved]); !s)
+            if (Status s = moveStock(transfer.lineItemCode[line], lineItemRecord[line],
+                                     -transfer.lineFigures[line][kMoved]);
+                !s)
                 return s;
         }
         return Status::ok();

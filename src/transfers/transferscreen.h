@@ -101,7 +101,7 @@ private:
     // Moves `quantity` of the item in record `itemRecord` from the
     // from-branch to the to-branch (a negative quantity moves it back), read
     // and written inside the running unit of work.
-    Status moveStock(std::int32_t itemRecord, double quantity);
+    Status moveStock(std::int32_t code, std::int32_t itemRecord, double quantity);
     // Moves the stock of every stored line back, in one unit of work.
     Status moveAllBack();
     void clearLines();

@@ -151,6 +151,25 @@ TEST_F(TransferTest, ThreeFromTenAndFourGivesSevenAndSevenBeforeAnySave) {
     EXPECT_EQ(host.focus(), "no(19)");
 }
 
+// Another copy's item card saves an item after its line moved stock: the
+// card appends the item as a new record and points the index at it. Moving
+// the line's stock back ("الغاء", a removed line) acts on that current record,
+// not on the old copy.
+TEST_F(TransferTest, StockMovesBackOnTheItemsCurrentRecordWhenAnotherCopySavedItsCard) {
+    branches();
+    typeLine("101", "3");
+    ASSERT_EQ(stocks(first), (std::vector<double>{7, 7}));
+    ItemRecord saved = files.read<ItemRecord>(DataFile::Items, first);
+    const std::int32_t current = files.store->recordCount(DataFile::Items) + 1;
+    saved.recordNumber = current;
+    files.write(DataFile::Items, current, saved);
+    ASSERT_TRUE(files.store->writeIndexEntry(101, current));
+
+    screen->cancelTransfer();
+    EXPECT_EQ(stocks(current), (std::vector<double>{10, 4}));
+    EXPECT_EQ(stocks(first), (std::vector<double>{7, 7})) << "the old copy is left as it was";
+}
+
 TEST_F(TransferTest, TwelveFromTenGivesMinusTwo) {
     branches();
     typeLine("101", "12");
