@@ -69,6 +69,17 @@ void AccountantsScreen::save() {
     // another copy added meanwhile is not overwritten. A chosen accountant's
     // record is read inside the unit too, with the balances postings change.
     const std::int32_t chosen = toInt32(boxValue(list.lf)).value_or(0);
+    // The login compares the typed text with the password as stored, so the
+    // field must hold the password as typed: cut to the field, or with a
+    // character the code page lacks stored as "?", it would be another
+    // password than the one chosen, and "?" would match any such character.
+    const std::string password = trimBlanks(pas);
+    using Password = decltype(AccountantRecord::password);
+    if (toWindows1256(password).size() > sizeof(Password::bytes) || !windows1256Holds(password)) {
+        host_.showMessage(kPasswordNotStorableMessage);
+        host_.moveFocus("pas");
+        return;
+    }
     const bool adding = chosen == 0 || chosen > list.count();
     const Status status = store_.runUnit([&]() -> Status {
         const std::int32_t count = store_.recordCount(DataFile::Accountants);
@@ -80,7 +91,7 @@ void AccountantsScreen::save() {
         record.recordNumber = target;
         record.name.set(trimBlanks(nx));
         record.info.set(trimBlanks(rx));
-        record.password.set(trimBlanks(pas));
+        record.password.set(password);
         for (int i = 0; i < kPermissionBoxes; ++i)
             record.permissions[static_cast<std::size_t>(i)] = o[static_cast<std::size_t>(i)];
         stampSave(record, context_);

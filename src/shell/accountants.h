@@ -15,6 +15,8 @@
 namespace zandrel {
 
 inline constexpr int kPermissionBoxes = 8;
+inline constexpr const char* kPasswordNotStorableMessage =
+    "كلمة السر اطول من 20 حرفا او فيها حروف لا يحفظها الملف";
 
 // The captions of `o(0)` to `o(7)` and of the list's picture columns, in
 // permission order.

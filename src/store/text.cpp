@@ -157,6 +157,11 @@ std::string toWindows1256(std::string_view utf8) {
     return out;
 }
 
+bool windows1256Holds(std::string_view utf8) {
+    const auto marks = [](std::string_view text) { return std::count(text.begin(), text.end(), '?'); };
+    return marks(toWindows1256(utf8)) == marks(utf8);
+}
+
 std::string fromWindows1256(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);

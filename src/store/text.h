@@ -19,6 +19,10 @@ std::string trimBlanks(std::string_view text);
 // letters), and otherwise to '?'. Keheh has a byte of its own (0x98). Invalid UTF-8 bytes become '?'.
 std::string toWindows1256(std::string_view utf8);
 
+// Whether toWindows1256 keeps every character of `utf8`: each has a byte of
+// its own or its usual equivalent, and none (nor an invalid byte) became '?'.
+bool windows1256Holds(std::string_view utf8);
+
 // Windows-1256 bytes to UTF-8. Zero bytes are dropped: a field that was never
 // set reads as empty.
 std::string fromWindows1256(std::string_view bytes);

@@ -219,5 +219,46 @@ TEST_F(AccountantsTest, AClickOnAnEmptyRowAndCancelChangeNothing) {
     EXPECT_EQ(files.store->recordCount(DataFile::Accountants), 1);
 }
 
+// The login compares the typed text with the password as stored, so a
+// password is saved only when the field holds it as typed: a longer one would
+// be cut, and a character the code page lacks stored as "?", which any other
+// such character would then match.
+TEST_F(AccountantsTest, APasswordTheFieldCannotHoldAsTypedIsRefused) {
+    const struct {
+        const char* typed;
+        const char* stored;  // nullptr: refused
+    } cases[] = {
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", nullptr},  // two emoji
+        {"\xD0\x96\xD0\x96\xD0\x96", nullptr},          // Cyrillic
+        {"abc\xE2\x82\xAC\xE4\xB8\xAD", nullptr},        // a euro sign holds, a Han character does not
+        {"abcdefghijklmnopqrstu", nullptr},             // 21 characters
+        {"\xFF\xFE", nullptr},                          // not UTF-8
+        {"abcdefghijklmnopqrst", "abcdefghijklmnopqrst"},
+        {"  كلمة?سر  ", "كلمة?سر"},
+        {"١٢٣", "123"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        host.messages.clear();
+        host.focusMoves.clear();
+        AccountantsScreen& accountants = open();
+        const std::vector<std::uint8_t> before = fileBytes();
+        accountants.nx = "سالم";
+        accountants.pas = c.typed;
+        accountants.save();
+        if (c.stored == nullptr) {
+            EXPECT_EQ(host.messages, (std::vector<std::string>{kPasswordNotStorableMessage}));
+            EXPECT_EQ(host.focus(), "pas");
+            EXPECT_EQ(accountants.pas, c.typed);
+            EXPECT_EQ(fileBytes(), before);
+        } else {
+            EXPECT_TRUE(host.messages.empty());
+            const std::int32_t count = files.store->recordCount(DataFile::Accountants);
+            EXPECT_EQ(files.accountant(count).password.shown(), c.stored);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zandrel
