@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include <algorithm>
+#include <array>
+#include <new>
 
 #include "store/bytes.h"
 #include "store/journal.h"
@@ -432,14 +434,28 @@ Status RecordStore::recoverJournal() {
     if (openError) return ioError(kJournalFileName, "تعذر فتح", openError);
     std::uint64_t length = 0;
     if (int error = file->length(length)) return ioError(kJournalFileName, kCannotRead, error);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    // A file that does not begin as a journal of its length is not read
+    // whole: a damaged one may be far larger than any journal.
+    std::array<std::uint8_t, kJournalHeaderSize> header{};
     std::size_t got = 0;
-    if (int error = file->readAt(0, bytes.data(), bytes.size(), got))
+    if (int error = file->readAt(0, header.data(), header.size(), got))
         return ioError(kJournalFileName, kCannotRead, error);
-    bytes.resize(got);
-    file.reset();
     Journal journal;
-    if (decodeJournal(bytes, journal)) return rollBack(journal);
+    bool whole = false;
+    if (got == header.size() && beginsJournal(header.data(), length)) {
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes.resize(static_cast<std::size_t>(length));
+        } catch (const std::bad_alloc&) {
+            return ioError(kJournalFileName, kCannotRead, ENOMEM);
+        }
+        if (int error = file->readAt(0, bytes.data(), bytes.size(), got))
+            return ioError(kJournalFileName, kCannotRead, error);
+        bytes.resize(got);
+        whole = decodeJournal(bytes, journal);
+    }
+    file.reset();
+    if (whole) return rollBack(journal);
     // Torn while it was written: no data write had started.
     if (int error = fileSystem_.remove(directory_ / kJournalFileName); error && error != ENOENT)
         return ioError(kJournalFileName, "تعذر حذف", error);

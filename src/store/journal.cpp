@@ -12,7 +12,7 @@ namespace {
 // (4); each length: file (4), old length (8); each slot: file (4), offset (8),
 // size (4), the old bytes; then the CRC-32 (4) of everything before it.
 constexpr char kMagic[8] = {'Z', 'N', 'D', 'J', 'R', 'N', 'L', '1'};
-constexpr std::size_t kHeaderSize = 24;
+constexpr std::size_t kHeaderSize = kJournalHeaderSize;
 constexpr std::size_t kLengthSize = 12;
 constexpr std::size_t kSlotHeaderSize = 16;
 constexpr std::size_t kCrcSize = 4;
@@ -77,11 +77,14 @@ std::vector<std::uint8_t> encodeJournal(const Journal& journal) {
     return out;
 }
 
+bool beginsJournal(const std::uint8_t* header, std::uint64_t length) {
+    return std::memcmp(header, kMagic, 8) == 0 && bytes::getLittle<std::uint64_t>(header + 8) == length;
+}
+
 bool decodeJournal(const std::vector<std::uint8_t>& in, Journal& journal) {
     journal = {};
     if (in.size() < kHeaderSize + kCrcSize) return false;
-    if (std::memcmp(in.data(), kMagic, 8) != 0) return false;
-    if (bytes::getLittle<std::uint64_t>(in.data() + 8) != in.size()) return false;
+    if (!beginsJournal(in.data(), in.size())) return false;
     const std::size_t body = in.size() - kCrcSize;
     if (bytes::getU32(in.data() + body) != crc32(in.data(), body)) return false;
 

@@ -6,6 +6,7 @@
 // CRC-32 over all before it; a journal whose length or checksum is wrong was
 // torn while being written, which means no data write had started yet.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,12 @@ struct Journal {
 };
 
 std::vector<std::uint8_t> encodeJournal(const Journal& journal);
+
+// The bytes a journal begins with, which give its length.
+inline constexpr std::size_t kJournalHeaderSize = 24;
+// Whether `header` (kJournalHeaderSize bytes) begins a journal of `length`
+// bytes. A file that does not is no whole journal, and needs no reading.
+bool beginsJournal(const std::uint8_t* header, std::uint64_t length);
 // False when `bytes` are not a whole journal.
 bool decodeJournal(const std::vector<std::uint8_t>& bytes, Journal& journal);
 

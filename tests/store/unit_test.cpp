@@ -286,6 +286,47 @@ TEST_F(UnitTest, OpeningRollsBackAWholeJournalAndRemovesATornOne) {
     }
 }
 
+// A journal a crash left far larger than any unit writes (a file system may
+// leave one zero-filled to a wrong length) is no whole journal: the next
+// opening and the next unit remove it without reading it into memory, and a
+// file that claims to be a journal of that size is refused with a message.
+TEST_F(UnitTest, AHugeLeftoverJournalIsNotReadWhole) {
+    const fs::path journal = dir.path() / kJournalFileName;
+    constexpr std::uintmax_t kHuge = std::uintmax_t{1} << 40;
+    store.reset();
+    struct Case {
+        const char* what;
+        bool journalHeader;  // begins with a journal's header giving its own length
+        bool opens;
+    } cases[] = {{"zeros", false, true}, {"a journal's header", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> start(kJournalHeaderSize, 0);
+        if (c.journalHeader) {
+            const std::string magic = "ZNDJRNL1";
+            std::copy(magic.begin(), magic.end(), start.begin());
+            for (int i = 0; i < 8; ++i) start[8 + i] = static_cast<std::uint8_t>(kHuge >> (8 * i));
+        }
+        testing::writeFileBytes(journal, start);
+        fs::resize_file(journal, kHuge);
+        const Status opened = RecordStore::open(dir.path(), store);
+        EXPECT_EQ(opened.isOk(), c.opens) << opened.message();
+        EXPECT_EQ(fs::exists(journal), !c.opens);
+        if (!c.opens) {
+            EXPECT_NE(opened.message().find(kJournalFileName), std::string::npos) << opened.message();
+            fs::remove(journal);
+        }
+        EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+        store.reset();
+    }
+    // A unit meets such a file too when a copy dies after the opening.
+    ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk());
+    testing::writeFileBytes(journal, std::vector<std::uint8_t>(kJournalHeaderSize, 0));
+    fs::resize_file(journal, kHuge);
+    EXPECT_TRUE(sampleUnit(*store).isOk());
+    EXPECT_FALSE(fs::exists(journal));
+}
+
 TEST_F(UnitTest, EveryFailureOrStopOfAUnitLeavesTheFilesAsBeforeOrAsAfter) {
     testing::sweepFaults({prepare, [](RecordStore& s) { return [&s] { return sampleUnit(s); }; }});
 }
