@@ -192,12 +192,13 @@ TEST_F(LooksTest, AFramelessScreensBoxIsCentredOverItWholeTitledAndWithArabicBut
     ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
 
     QRect boxPlace;
-    QString title, ok;
+    QString title, ok, okName;
     int titleRoom = 0;
     whenBoxShows([&](QMessageBox* box) {
         boxPlace = box->frameGeometry();
         title = box->windowTitle();
         ok = box->button(QMessageBox::Ok)->text();
+        okName = box->button(QMessageBox::Ok)->accessibleDescription();
         QFont bold = box->font();
         bold.setBold(true);
         titleRoom = QFontMetrics(bold).horizontalAdvance(title);
@@ -206,6 +207,7 @@ TEST_F(LooksTest, AFramelessScreensBoxIsCentredOverItWholeTitledAndWithArabicBut
 
     EXPECT_EQ(title.toStdString(), kApplicationTitle);
     EXPECT_EQ(ok.toStdString(), "موافق");
+    EXPECT_EQ(okName.toStdString(), "OK") << "a driver finds the button by its control name";
     const QPoint offset = boxPlace.center() - login->frameGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
     // The title bar shows the title beside its buttons.

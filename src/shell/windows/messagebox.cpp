@@ -1,11 +1,14 @@
 #include "shell/windows/messagebox.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
 #include <QSpacerItem>
 #include <QWidget>
+
+#include "shell/windows/widgets.h"
 
 namespace zandrel {
 namespace {
@@ -32,6 +35,14 @@ public:
             grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                           grid->rowCount(), 0, 1, grid->columnCount());
         }
+        // Tools that drive the program by control name find the box's buttons
+        // as they find every other button.
+        const struct {
+            StandardButton button;
+            const char* name;
+        } named[] = {{Ok, "OK"}, {Yes, "Yes"}, {No, "No"}, {Cancel, "Cancel"}};
+        for (const auto& n : named)
+            if (QAbstractButton* b = button(n.button)) nameControl(b, n.name);
     }
 
 protected:
