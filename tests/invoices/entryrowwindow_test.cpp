@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,6 +166,7 @@ TEST_F(EntryRowWindowTest, AnAssistiveToolPressesTheLineNumbersAsAClickDoes) {
         ASSERT_NE(label->actionInterface(), nullptr) << name;
         EXPECT_TRUE(label->actionInterface()->actionNames().contains(action)) << name;
         label->actionInterface()->doAction(action);
+        QCoreApplication::processEvents();  // a press clicks once the call has returned
     };
     press("nl_0", QAccessibleActionInterface::pressAction());
     EXPECT_EQ(box(window, "no_19")->text(), "101");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -33,7 +34,11 @@ TEST(Pressable, AListCellIsPressedAndDoubleClickedAsTheMouseDoes) {
     EXPECT_EQ(cell->actionInterface()->actionNames(),
               (QStringList{QAccessibleActionInterface::pressAction(), QString::fromLatin1(kDoubleClickAction)}));
 
+    // The press clicks once the call has returned, as a pressed button's
+    // does, so a screen it opens never blocks the tool's call.
     cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.count(), 0);
+    QCoreApplication::processEvents();
     ASSERT_EQ(clicks.count(), 1);
     EXPECT_EQ(clicks[0], (QList<QVariant>{3, 1}));
     EXPECT_EQ(numbers.count(), 0);
@@ -41,6 +46,7 @@ TEST(Pressable, AListCellIsPressedAndDoubleClickedAsTheMouseDoes) {
     QAccessible::queryAccessibleInterface(view.cell(5, 0))
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();  // a press clicks once the call has returned
     ASSERT_EQ(numbers.count(), 1);
     EXPECT_EQ(numbers[0], (QList<QVariant>{5}));
 
@@ -50,6 +56,7 @@ TEST(Pressable, AListCellIsPressedAndDoubleClickedAsTheMouseDoes) {
     EXPECT_EQ(name->textFormat(), Qt::PlainText);
 
     cell->actionInterface()->doAction(QString::fromLatin1(kDoubleClickAction));
+    QCoreApplication::processEvents();  // a press clicks once the call has returned
     ASSERT_EQ(doubles.count(), 1);
     EXPECT_EQ(doubles[0], (QList<QVariant>{3, 1}));
 
@@ -58,6 +65,7 @@ TEST(Pressable, AListCellIsPressedAndDoubleClickedAsTheMouseDoes) {
     view.setEnabled(false);
     EXPECT_FALSE(name->isEnabled());
     cell->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();  // a press clicks once the call has returned
     EXPECT_EQ(clicks.count(), 4);
 }
 

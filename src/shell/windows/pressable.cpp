@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QVariant>
 
 namespace zandrel {
@@ -43,10 +45,17 @@ public:
         if (doubleClicks()) names << QString::fromLatin1(kDoubleClickAction);
         return names;
     }
+    // The click runs once the call has returned, as a pressed button's does:
+    // the event may open a modal screen, and the tool's call must not wait
+    // for that screen to close.
     void doAction(const QString& action) override {
         if (!label()->isEnabled()) return;
-        if (action == pressAction()) click(label(), false);
-        else if (action == QLatin1String(kDoubleClickAction) && doubleClicks()) click(label(), true);
+        const bool twice = action == QLatin1String(kDoubleClickAction);
+        if (action != pressAction() && !(twice && doubleClicks())) return;
+        QPointer<QLabel> pressed(label());
+        QTimer::singleShot(0, pressed, [pressed, twice] {
+            if (pressed && pressed->isEnabled()) click(pressed, twice);
+        });
     }
 
 private:
