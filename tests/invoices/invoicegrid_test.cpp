@@ -158,11 +158,16 @@ TEST_F(GridTest, CategoryLookUp) {
     EXPECT_EQ(grid().fa1[19], "منظفات");
     EXPECT_EQ(host.focus(), "no(19)");
     EXPECT_TRUE(host.messages.empty());
-    host.forget();
-    grid().fa[19] = "8";
-    grid().lookUpCategory();
-    EXPECT_EQ(host.messages, std::vector<std::string>{"ادخل الفئه"});
-    EXPECT_TRUE(host.focusMoves.empty());
+    for (const char* typed : {"8", "1e999", "-1e999", "2147483648"}) {
+        SCOPED_TRACE(typed);
+        host.forget();
+        grid().fa[19] = typed;
+        const auto before = files.allFiles();
+        grid().lookUpCategory();
+        EXPECT_EQ(host.messages, std::vector<std::string>{"ادخل الفئه"});
+        EXPECT_TRUE(host.focusMoves.empty());
+        EXPECT_EQ(files.allFiles(), before);
+    }
 }
 
 TEST_F(GridTest, EmptyOrZeroCodeOpensThePickerWithTheCategoryAndTheCallerFlag) {

@@ -114,13 +114,16 @@ TEST_F(HeaderTest, PartyLookUp) {
     auto screen = make(InvoiceKind::Purchase);
     ASSERT_TRUE(screen->open());
     InvoiceHeader& header = screen->header;
-    for (const std::string typed : {"0", "", "4", "3.2", "0.4", "-1", "abc"}) {
+    for (const std::string typed :
+         {"0", "", "4", "3.2", "0.4", "-1", "abc", "1e999", "-1e999", "2147483648"}) {
         host.forget();
         header.mr = typed;
+        const auto before = files.allFiles();
         header.lookUpParty();
         EXPECT_EQ(host.messages, std::vector<std::string>{"ادخل رقم مورد صحيح"}) << typed;
         EXPECT_EQ(header.mr1, "") << typed;
         EXPECT_TRUE(host.focusMoves.empty());
+        EXPECT_EQ(files.allFiles(), before) << typed;
     }
     host.forget();
     header.mr = "2.4";

@@ -542,6 +542,7 @@ TEST_F(TransferTest, SaveRefusesValuesThatDoNotFitTheirFields) {
     struct Case {
         std::string rf, gf, td;
         std::string message;
+        std::string tm = "", ty = "";  // empty: the month and year as opened
     };
     const Case cases[] = {
         {"1e999", "1", "7", kPermitNumberInvalidMessage},
@@ -551,16 +552,24 @@ TEST_F(TransferTest, SaveRefusesValuesThatDoNotFitTheirFields) {
         {"1", "-1e999", "7", kBadValueMessage},
         {"1", "1", "40000", kBadDateMessage},
         {"1", "1", "1e999", kBadDateMessage},
+        {"1", "1", "7", kBadDateMessage, "1e999"},
+        {"1", "1", "7", kBadDateMessage, "40000"},
+        {"1", "1", "7", kBadDateMessage, "", "1e999"},
+        {"1", "1", "7", kBadDateMessage, "", "40000"},
     };
     branches();
     typeLine("101", "3");
+    const std::string openedMonth = screen->tm[1];
+    const std::string openedYear = screen->ty[1];
     const auto filesBefore = files.allFiles();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.rf + " " + c.gf + " " + c.td);
+        SCOPED_TRACE(c.rf + " " + c.gf + " " + c.td + " " + c.tm + " " + c.ty);
         host.forget();
         screen->rf = c.rf;
         screen->gf = c.gf;
         screen->td[1] = c.td;
+        screen->tm[1] = c.tm.empty() ? openedMonth : c.tm;
+        screen->ty[1] = c.ty.empty() ? openedYear : c.ty;
         screen->saveTransfer();
         EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(screen->asn, "1");
@@ -570,6 +579,8 @@ TEST_F(TransferTest, SaveRefusesValuesThatDoNotFitTheirFields) {
     screen->rf = "nan";
     screen->gf = "nan";
     screen->td[1] = "7";
+    screen->tm[1] = openedMonth;
+    screen->ty[1] = openedYear;
     screen->saveTransfer();
     EXPECT_EQ(host.lastMessage(), "تم الحفظ");
     const auto t = files.recordBytes(DataFile::Transfers, 1, InvoiceRecord::kSize);
