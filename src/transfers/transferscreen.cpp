@@ -144,6 +144,10 @@ Status TransferScreen::moveStock(std::int32_t code, std::int32_t itemRecord, dou
     return store_.writeRecord(DataFile::Items, itemRecord, item);
 }
 
+Status TransferScreen::moveLineBack(int line) {
+    return moveStock(transfer.lineItemCode[line], lineItemRecord[line], -transfer.lineFigures[line][kMoved]);
+}
+
 void TransferScreen::commitLine() {
     if (!km19Enabled) return;
     const double quantity = boxValue(km[kEntryRow]);
@@ -178,10 +182,7 @@ void TransferScreen::commitLine() {
     const bool stored = line < linesEntered;
     const Status status = store_.runUnit([&]() -> Status {
         if (stored) {
-            if (Status s = moveStock(transfer.lineItemCode[line], lineItemRecord[line],
-                                     -transfer.lineFigures[line][kMoved]);
-                !s)
-                return s;
+            if (Status s = moveLineBack(line); !s) return s;
         }
         return moveStock(item.code, item.itemRecord, quantity);
     });
@@ -223,11 +224,7 @@ void TransferScreen::deleteLine() {
     if (line >= 0 && line < linesEntered) {
         // The line's stock moves back, so that the files, "الغاء" and the
         // screen agree on what is moved.
-        const Status status = store_.runUnit(
-            [&] {
-                return moveStock(transfer.lineItemCode[line], lineItemRecord[line],
-                                 -transfer.lineFigures[line][kMoved]);
-            });
+        const Status status = store_.runUnit([&] { return moveLineBack(line); });
         if (!readStatus(status)) return;
         removeLine(transfer, lineItemRecord, line, linesEntered);
     }
@@ -306,12 +303,8 @@ void TransferScreen::saveTransfer() { save(); }
 
 Status TransferScreen::moveAllBack() {
     return store_.runUnit([&]() -> Status {
-        for (int line = 0; line < linesEntered; ++line) {
-            if (Status s = moveStock(transfer.lineItemCode[line], lineItemRecord[line],
-                                     -transfer.lineFigures[line][kMoved]);
-                !s)
-                return s;
-        }
+        for (int line = 0; line < linesEntered; ++line)
+            if (Status s = moveLineBack(line); !s) return s;
         return Status::ok();
     });
 }

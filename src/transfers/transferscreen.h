@@ -102,6 +102,8 @@ private:
     // from-branch to the to-branch (a negative quantity moves it back), read
     // and written inside the running unit of work.
     Status moveStock(std::int32_t code, std::int32_t itemRecord, double quantity);
+    // Moves stored line `line`'s quantity back, inside the running unit.
+    Status moveLineBack(int line);
     // Moves the stock of every stored line back, in one unit of work.
     Status moveAllBack();
     void clearLines();
