@@ -9,11 +9,6 @@
 #include "store/number.h"
 
 namespace zandrel {
-namespace {
-
-std::string integerText(std::int64_t value) { return std::to_string(value); }
-
-}  // namespace
 
 TransferScreen::TransferScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
     : store_(store), context_(context), host_(host) {
@@ -33,9 +28,9 @@ bool TransferScreen::open() {
     }
     if (const auto date = parseHijriText(trimBlanks(context_.dateText))) {
         for (int i = 0; i < 2; ++i) {
-            td[i] = integerText(date->day);
-            tm[i] = integerText(date->month);
-            ty[i] = integerText(date->year);
+            td[i] = std::to_string(date->day);
+            tm[i] = std::to_string(date->month);
+            ty[i] = std::to_string(date->year);
         }
     }
     clearLines();
@@ -189,7 +184,7 @@ void TransferScreen::commitLine() {
     if (!readStatus(status)) return;
 
     if (!stored) ++linesEntered;
-    asn = integerText(linesEntered);
+    asn = std::to_string(linesEntered);
     transfer.lineItemCode[line] = item.code;
     transfer.lineItemName[line].set(item.name);
     auto& figures = transfer.lineFigures[line];
@@ -202,7 +197,7 @@ void TransferScreen::commitLine() {
     scrollPosition = scrollToShowLine(line, scrollPosition);
     showLines();
     emptyEntryRow();
-    nl[kEntryRow] = integerText(linesEntered + 1);
+    nl[kEntryRow] = std::to_string(linesEntered + 1);
     host_.moveFocus(line < 49 ? "no(19)" : "Command1");
 }
 
@@ -229,8 +224,8 @@ void TransferScreen::deleteLine() {
         removeLine(transfer, lineItemRecord, line, linesEntered);
     }
     emptyEntryRow();
-    nl[kEntryRow] = integerText(linesEntered + 1);
-    asn = integerText(linesEntered);
+    nl[kEntryRow] = std::to_string(linesEntered + 1);
+    asn = std::to_string(linesEntered);
     scrollPosition = scrollToShowLine(line, scrollPosition);
     showLines();
     host_.showMessage("تم الحذف ");
