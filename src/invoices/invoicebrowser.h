@@ -26,9 +26,7 @@ public:
     InvoiceBrowserScreen(InvoiceKind kind, RecordStore& store, ScreenHost& host);
 
     InvoiceKind kind() const { return kind_; }
-    DataFile invoiceFile() const {
-        return kind_ == InvoiceKind::Purchase ? DataFile::PurchaseInvoices : DataFile::SalesInvoices;
-    }
+    DataFile invoiceFile() const { return invoiceFileOf(kind_); }
 
     // The screen loads: the count of its file becomes the maximum of `v`.
     void open();

@@ -19,6 +19,14 @@ namespace zandrel {
 
 enum class InvoiceKind { Purchase, Sales };
 
+// The file an invoice of the kind is appended to, and the file of its party.
+constexpr DataFile invoiceFileOf(InvoiceKind kind) {
+    return kind == InvoiceKind::Purchase ? DataFile::PurchaseInvoices : DataFile::SalesInvoices;
+}
+constexpr DataFile partyFileOf(InvoiceKind kind) {
+    return kind == InvoiceKind::Purchase ? DataFile::Suppliers : DataFile::Customers;
+}
+
 // The message for an item whose category code does not fit a line's 16 bits.
 inline constexpr const char* kCategoryCodeTooLargeMessage = "رقم فئة الصنف اكبر من المسموح";
 // A sale's quantity above the item's stock, at its step and at the save.

@@ -46,9 +46,7 @@ public:
     bool isTypedGf() const { return kind_ == InvoiceKind::Sales; }
     static constexpr bool kTypedLastInvoiceDate = false;
 
-    DataFile partyFile() const {
-        return kind_ == InvoiceKind::Purchase ? DataFile::Suppliers : DataFile::Customers;
-    }
+    DataFile partyFile() const { return partyFileOf(kind_); }
 
     // The screen loads: the working date, the proposed invoice number and the
     // accountant's balances; false (after one message) when no accountant has

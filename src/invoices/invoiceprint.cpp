@@ -54,7 +54,7 @@ PrintedDocument invoiceDocument(InvoiceKind kind, const InvoiceRecord& invoice) 
 
 std::optional<PrintedDocument> printedInvoice(RecordStore& store, InvoiceKind kind,
                                               std::int32_t recordNumber, ScreenHost& host) {
-    const DataFile file = kind == InvoiceKind::Purchase ? DataFile::PurchaseInvoices : DataFile::SalesInvoices;
+    const DataFile file = invoiceFileOf(kind);
     if (recordNumber < 1 || recordNumber > store.recordCount(file)) {
         host.showMessage(kNoInvoiceShownMessage);
         return std::nullopt;

@@ -184,7 +184,7 @@ std::optional<std::string> checkPosting(RecordStore& store, const WorkContext& c
     // The party's and the accountant's new balances are checked before the
     // first write, too; the accountant's record is read here, for the check
     // and for its write at the end, which no write before it touches.
-    const DataFile partyFile = purchase ? DataFile::Suppliers : DataFile::Customers;
+    const DataFile partyFile = partyFileOf(posting.kind);
     if (Status s = store.readRecord(partyFile, posting.party, checked.party); !s) return s.message();
     if (Status s = store.readRecord(DataFile::Accountants, context.accountantNumber, checked.accountant); !s)
         return s.message();
@@ -227,8 +227,8 @@ PostingResult writePosting(RecordStore& store, const WorkContext& context, Invoi
                            InvoicePosting posting, CheckedPosting& checked) {
     const bool purchase = posting.kind == InvoiceKind::Purchase;
     const int kind = purchase ? kMovementPurchase : kMovementSale;
-    const DataFile partyFile = purchase ? DataFile::Suppliers : DataFile::Customers;
-    const DataFile invoiceFile = purchase ? DataFile::PurchaseInvoices : DataFile::SalesInvoices;
+    const DataFile partyFile = partyFileOf(posting.kind);
+    const DataFile invoiceFile = invoiceFileOf(posting.kind);
     const int branch = context.branchNumber;
 
     // The invoice is appended at the count read inside the unit. A sale's
