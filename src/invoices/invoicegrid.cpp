@@ -226,7 +226,7 @@ void InvoiceGrid::commitLine() {
 }
 
 void InvoiceGrid::loadLine(int row) {
-    const int slot = static_cast<int>(boxValue(nl[row])) - 1;
+    const int slot = entryLineSlot(nl[row]);
     if (slot < 0 || slot >= kInvoiceLines || draftInvoice.lineItemCode[slot] < 1) return;
     emptyAbandonedLine();
     nl[kEntryRow] = nl[row];
