@@ -148,12 +148,14 @@ void InvoiceGrid::lookUpItem() {
     host_.moveFocus("km(19)");
 }
 
-double InvoiceGrid::grossWith(int line, double total) const {
+bool InvoiceGrid::totalFits(int line, double total) const {
     double gross = 0;
     for (int k = 0; k < linesEntered; ++k)
         gross += k == line ? total : draftInvoice.lineFigures[k][kLineTotal];
     if (line >= linesEntered) gross += total;
-    return gross;
+    if (std::isfinite(total) && std::isfinite(gross)) return true;
+    host_.showMessage(kBadValueMessage);
+    return false;
 }
 
 void InvoiceGrid::quantityStep(int row) {
@@ -179,10 +181,7 @@ void InvoiceGrid::quantityStep(int row) {
     if (line < 0 || line >= kInvoiceLines) return;
     const double price = boxValue(sr[kEntryRow]);
     const double total = quantity * price;
-    if (!std::isfinite(total) || !std::isfinite(grossWith(line, total))) {
-        host_.showMessage(kBadValueMessage);
-        return;
-    }
+    if (!totalFits(line, total)) return;
     nx4[kEntryRow] = plainForm(total);
     draftInvoice.lineFigures[line][kLineQuantity] = quantity;
     draftInvoice.lineFigures[line][kLineTotal] = total;
@@ -207,10 +206,7 @@ void InvoiceGrid::commitLine() {
     // not match.
     const double quantity = draftInvoice.lineFigures[line][kLineQuantity];
     const double total = quantity * price;
-    if (!std::isfinite(total) || !std::isfinite(grossWith(line, total))) {
-        host_.showMessage(kBadValueMessage);
-        return;
-    }
+    if (!totalFits(line, total)) return;
     nx4[kEntryRow] = plainForm(total);
     draftInvoice.lineFigures[line][kLinePrice] = price;
     draftInvoice.lineFigures[line][kLineTotal] = total;

@@ -84,8 +84,9 @@ public:
 
 private:
     void recomputeGross();
-    // The gross total were slot `line` to hold the line total `total`.
-    double grossWith(int line, double total) const;
+    // Whether slot `line` may hold the line total `total`: it and the gross
+    // total with it are finite; otherwise says so.
+    bool totalFits(int line, double total) const;
     // A new line that the entry row leaves uncommitted is no line: its slot,
     // which may hold what its lookup and quantity step stored, is emptied, so
     // that it neither shows in a display row nor blocks its item's code.
