@@ -380,14 +380,6 @@ void appendRow(std::string& out, const std::vector<std::string>& cells) {
     out += "\r\n";
 }
 
-constexpr DataFile kAllFiles[kDataFileCount] = {
-    DataFile::Items,           DataFile::PurchaseInvoices,    DataFile::Suppliers,
-    DataFile::ItemIndex,       DataFile::Accountants,         DataFile::Customers,
-    DataFile::SalesInvoices,   DataFile::Transfers,           DataFile::SupplierSettlements,
-    DataFile::CustomerSettlements, DataFile::ReceiptVouchers, DataFile::PaymentVouchers,
-    DataFile::Branches,        DataFile::Categories,
-};
-
 }  // namespace
 
 std::string csvFileName(DataFile file) {
@@ -421,7 +413,7 @@ namespace {
 ExportResult exportFiles(RecordStore& store, const std::filesystem::path& folder,
                          const ExportProgress& progress) {
     std::int64_t total = 0;
-    for (DataFile file : kAllFiles)
+    for (DataFile file : kAllDataFiles)
         total += static_cast<std::int64_t>(store.recordCount(file)) *
                  static_cast<std::int64_t>(dataFileInfo(file).slotLength);
 
@@ -434,7 +426,7 @@ ExportResult exportFiles(RecordStore& store, const std::filesystem::path& folder
     std::int64_t nextReport = 0;
     bool cancelled = !progress(0, total);
 
-    for (DataFile file : kAllFiles) {
+    for (DataFile file : kAllDataFiles) {
         if (cancelled) break;
         written.push_back(std::make_unique<CsvFile>(folder / csvFileName(file)));
         CsvFile& csv = *written.back();

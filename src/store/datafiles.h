@@ -45,6 +45,13 @@ enum class DataFile : int {
 };
 
 inline constexpr int kDataFileCount = 14;
+inline constexpr DataFile kAllDataFiles[kDataFileCount] = {
+    DataFile::Items,           DataFile::PurchaseInvoices,    DataFile::Suppliers,
+    DataFile::ItemIndex,       DataFile::Accountants,         DataFile::Customers,
+    DataFile::SalesInvoices,   DataFile::Transfers,           DataFile::SupplierSettlements,
+    DataFile::CustomerSettlements, DataFile::ReceiptVouchers, DataFile::PaymentVouchers,
+    DataFile::Branches,        DataFile::Categories,
+};
 
 struct DataFileInfo {
     DataFile file;

@@ -97,14 +97,6 @@ Sheet readSheet(const std::filesystem::path& path) {
     return sheet;
 }
 
-constexpr DataFile kAll[] = {
-    DataFile::Items,           DataFile::PurchaseInvoices,    DataFile::Suppliers,
-    DataFile::ItemIndex,       DataFile::Accountants,         DataFile::Customers,
-    DataFile::SalesInvoices,   DataFile::Transfers,           DataFile::SupplierSettlements,
-    DataFile::CustomerSettlements, DataFile::ReceiptVouchers, DataFile::PaymentVouchers,
-    DataFile::Branches,        DataFile::Categories,
-};
-
 class CsvExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -208,7 +200,7 @@ protected:
         branch.lastPurchaseInvoiceNumber = 37;
         write(DataFile::Branches, 2, branch);
 
-        for (DataFile file : kAll) {
+        for (DataFile file : kAllDataFiles) {
             store.recordCount(file);
             before[file] = fileBytes(files.dir.path() / dataFileInfo(file).name);
         }
@@ -220,7 +212,7 @@ protected:
     }
 
     void expectDataFilesUnchanged() {
-        for (DataFile file : kAll)
+        for (DataFile file : kAllDataFiles)
             EXPECT_EQ(fileBytes(files.dir.path() / dataFileInfo(file).name), before[file])
                 << dataFileInfo(file).name;
     }
@@ -258,12 +250,12 @@ TEST_F(CsvExportTest, EveryFileReadsBackAsItsRecordsWithTheDataFilesUnchanged) {
     EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
 
     std::vector<std::string> expectedNames;
-    for (DataFile file : kAll) expectedNames.push_back(csvFileName(file));
+    for (DataFile file : kAllDataFiles) expectedNames.push_back(csvFileName(file));
     std::sort(expectedNames.begin(), expectedNames.end());
     EXPECT_EQ(folderEntries(), expectedNames);
 
     std::map<DataFile, Sheet> sheets;
-    for (DataFile file : kAll) {
+    for (DataFile file : kAllDataFiles) {
         sheets[file] = readSheet(out.path() / csvFileName(file));
         EXPECT_EQ(sheets[file].header, csvHeader(file)) << dataFileInfo(file).name;
         EXPECT_EQ(static_cast<std::int32_t>(sheets[file].rows.size()), files.store->recordCount(file))
@@ -362,7 +354,7 @@ TEST_F(CsvExportTest, NoPasswordLeavesTheDataFolder) {
               ExportOutcome::Done);
     const auto header = csvHeader(DataFile::Accountants);
     EXPECT_EQ(std::count(header.begin(), header.end(), "password"), 0);
-    for (DataFile file : kAll)
+    for (DataFile file : kAllDataFiles)
         EXPECT_EQ(fileText(out.path() / csvFileName(file)).find("sesame-open"), std::string::npos)
             << csvFileName(file);
 }
