@@ -248,52 +248,35 @@ void walk(W& w, const IndexRow& r) {
     w.integer({"itemRecordNumber"}, r.itemRecordNumber);
 }
 
+template <class R, class Use>
+void useDecoded(const std::uint8_t* slot, Use& use) {
+    R r;
+    decode(slot, r);
+    use(r);
+}
+
 // Calls `use` with the row of one slot of `file`, decoded.
 template <class Use>
 void withRow(DataFile file, std::int32_t number, const std::uint8_t* slot, Use&& use) {
     switch (file) {
-        case DataFile::Items: {
-            ItemRecord r;
-            decode(slot, r);
-            return use(r);
-        }
+        case DataFile::Items: return useDecoded<ItemRecord>(slot, use);
         case DataFile::PurchaseInvoices:
         case DataFile::SalesInvoices:
-        case DataFile::Transfers: {
-            InvoiceRecord r;
-            decode(slot, r);
-            return use(r);
-        }
+        case DataFile::Transfers: return useDecoded<InvoiceRecord>(slot, use);
         case DataFile::Suppliers:
-        case DataFile::Customers: {
-            PartyRecord r;
-            decode(slot, r);
-            return use(r);
-        }
+        case DataFile::Customers: return useDecoded<PartyRecord>(slot, use);
         case DataFile::ItemIndex: return use(IndexRow{number, bytes::getI32(slot)});
-        case DataFile::Accountants: {
-            AccountantRecord r;
-            decode(slot, r);
-            return use(r);
-        }
+        case DataFile::Accountants: return useDecoded<AccountantRecord>(slot, use);
         case DataFile::SupplierSettlements:
         case DataFile::CustomerSettlements:
         case DataFile::ReceiptVouchers:
-        case DataFile::PaymentVouchers: {
-            VoucherRecord r;
-            decode(slot, r);
-            return use(r);
-        }
+        case DataFile::PaymentVouchers: return useDecoded<VoucherRecord>(slot, use);
         case DataFile::Branches: {
             BranchRow r{number, {}};
             decode(slot, r.record);
             return use(r);
         }
-        case DataFile::Categories: {
-            CategoryRecord r;
-            decode(slot, r);
-            return use(r);
-        }
+        case DataFile::Categories: return useDecoded<CategoryRecord>(slot, use);
     }
 }
 
