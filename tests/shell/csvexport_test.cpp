@@ -108,7 +108,7 @@ protected:
         category.categoryCode = 7;
         category.name.set("مواد غذائية");
         category.savedOn = saved;
-        write(DataFile::Categories, 1, category);
+        files.write(DataFile::Categories, 1, category);
 
         ItemRecord item;
         item.recordNumber = 1;
@@ -133,12 +133,12 @@ protected:
         item.savedBy = 2;
         item.savedInBranch = 3;
         item.savedOn = saved;
-        write(DataFile::Items, 1, item);
+        files.write(DataFile::Items, 1, item);
         item.recordNumber = 2;
         item.itemCode = 13;
         item.names[0].set("شاي");
         item.savedOn = 0;
-        write(DataFile::Items, 2, item);
+        files.write(DataFile::Items, 2, item);
         ASSERT_TRUE(store.writeIndexEntry(12, 1));
         ASSERT_TRUE(store.writeIndexEntry(13, 2));
 
@@ -162,11 +162,11 @@ protected:
         invoice.year = {1448, 0};
         invoice.recordNumber = 1;
         invoice.savedOn = saved;
-        write(DataFile::PurchaseInvoices, 1, invoice);
+        files.write(DataFile::PurchaseInvoices, 1, invoice);
         invoice.day = {31, 9};
         invoice.month = {13, 2};
         invoice.year = {1448, 1445};
-        write(DataFile::SalesInvoices, 1, invoice);
+        files.write(DataFile::SalesInvoices, 1, invoice);
 
         PartyRecord party;
         party.recordNumber = 1;
@@ -177,11 +177,11 @@ protected:
         party.lastDay = 15;
         party.lastMonth = 7;
         party.lastYear = 1448;
-        write(DataFile::Suppliers, 1, party);
+        files.write(DataFile::Suppliers, 1, party);
         party.name.set("عميل");
         party.partyCode = 0;
-        write(DataFile::Customers, 1, party);
-        write(DataFile::Customers, 2, party);
+        files.write(DataFile::Customers, 1, party);
+        files.write(DataFile::Customers, 2, party);
 
         files.addAccountant({"سالم", "sesame-open", {1, 0, 1, 0, 0, 0, 0, 1}, {150.5, 0, -3}, "مدير"});
 
@@ -193,27 +193,20 @@ protected:
         voucher.name.set("ايجار");
         voucher.amount = 150;
         voucher.voucherNumber = 9;
-        write(DataFile::ReceiptVouchers, 1, voucher);
+        files.write(DataFile::ReceiptVouchers, 1, voucher);
 
         BranchRecord branch;
-        for (std::int32_t n = 1; n <= 50; ++n) write(DataFile::Branches, n, branch);
+        for (std::int32_t n = 1; n <= 50; ++n) files.write(DataFile::Branches, n, branch);
         branch.lastPurchaseInvoiceNumber = 37;
-        write(DataFile::Branches, 2, branch);
+        files.write(DataFile::Branches, 2, branch);
 
-        for (DataFile file : kAllDataFiles) {
-            store.recordCount(file);
-            before[file] = fileBytes(files.dir.path() / dataFileInfo(file).name);
-        }
-    }
-
-    template <class R>
-    void write(DataFile file, std::int32_t number, const R& record) {
-        ASSERT_TRUE(files.store->writeRecord(file, number, record));
+        for (DataFile file : kAllDataFiles) store.recordCount(file);
+        before = files.allFiles();
     }
 
     void expectDataFilesUnchanged() {
         for (DataFile file : kAllDataFiles)
-            EXPECT_EQ(fileBytes(files.dir.path() / dataFileInfo(file).name), before[file])
+            EXPECT_EQ(files.fileBytes(file), before[static_cast<int>(file)])
                 << dataFileInfo(file).name;
     }
 
@@ -227,7 +220,7 @@ protected:
 
     StoreFixture files;
     TempDir out;
-    std::map<DataFile, std::vector<std::uint8_t>> before;
+    std::map<int, std::vector<std::uint8_t>> before;
 };
 
 TEST_F(CsvExportTest, FileNamesFollowTheDataFiles) {
