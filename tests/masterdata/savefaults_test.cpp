@@ -15,12 +15,9 @@
 #include "store/workcontext.h"
 #include "support/faultfs.h"
 #include "support/presssave.h"
-#include "support/recordinghost.h"
 
 namespace zandrel {
 namespace {
-
-using testing::RecordingHost;
 
 // Two categories, item 7 (record 1), two suppliers, one customer.
 void prepare(RecordStore& store) {
@@ -55,23 +52,9 @@ void prepare(RecordStore& store) {
     ASSERT_TRUE(store.writeRecord(DataFile::Customers, 1, customer).isOk());
 }
 
-// A master-data screen with its host and context; its saves say nothing when
-// they succeed.
+// A master-data screen's saves say nothing when they succeed.
 template <class Screen>
-struct Held {
-    RecordingHost host;
-    WorkContext context;
-    std::unique_ptr<Screen> screen;
-
-    explicit Held(RecordStore& store) {
-        context.accountantNumber = 3;
-        context.branchNumber = 1;
-        context.dateText = workingDateText("1426/03/07");
-        screen = std::make_unique<Screen>(store, context, host);
-        screen->load();
-        host.forget();
-    }
-};
+using Held = testing::HeldScreen<Screen>;
 
 std::function<Status()> newItem(RecordStore& store) {
     auto held = std::make_shared<Held<ItemCardScreen>>(store);

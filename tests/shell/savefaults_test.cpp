@@ -13,12 +13,9 @@
 #include "store/workcontext.h"
 #include "support/faultfs.h"
 #include "support/presssave.h"
-#include "support/recordinghost.h"
 
 namespace zandrel {
 namespace {
-
-using testing::RecordingHost;
 
 // Two accountants, the second with balances a posting left.
 void twoAccountants(RecordStore& store) {
@@ -31,20 +28,9 @@ void twoAccountants(RecordStore& store) {
     }
 }
 
-struct HeldAccountants {
-    RecordingHost host;
-    WorkContext context;
-    std::unique_ptr<AccountantsScreen> screen;
-};
-
 std::function<Status()> accountantsSave(RecordStore& store, bool changeSecond) {
-    auto held = std::make_shared<HeldAccountants>();
-    held->context.accountantNumber = 1;
-    held->context.branchNumber = 1;
-    held->context.dateText = workingDateText("1426/03/05");
-    held->screen = std::make_unique<AccountantsScreen>(store, held->context, held->host);
+    auto held = std::make_shared<testing::HeldScreen<AccountantsScreen>>(store);
     AccountantsScreen& screen = *held->screen;
-    screen.load();
     if (changeSecond) {
         screen.scrolled(1);
         screen.clickNumber(1);

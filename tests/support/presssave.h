@@ -9,8 +9,28 @@
 #include <vector>
 
 #include "store/datafiles.h"
+#include "store/workcontext.h"
+#include "support/recordinghost.h"
 
 namespace zandrel::testing {
+
+// A screen with its host and context, loaded, with what loading said
+// forgotten.
+template <class Screen>
+struct HeldScreen {
+    RecordingHost host;
+    WorkContext context;
+    std::unique_ptr<Screen> screen;
+
+    explicit HeldScreen(RecordStore& store) {
+        context.accountantNumber = 3;
+        context.branchNumber = 1;
+        context.dateText = workingDateText("1426/03/07");
+        screen = std::make_unique<Screen>(store, context, host);
+        screen->load();
+        host.forget();
+    }
+};
 
 // `Held` keeps the screen alive: it has a RecordingHost `host` and a
 // pointer-like `screen` with save().
