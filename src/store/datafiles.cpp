@@ -82,6 +82,15 @@ std::int32_t countOf(std::uint64_t length, std::size_t slotLength) {
     return static_cast<std::int32_t>(std::min<std::uint64_t>(count, INT32_MAX));
 }
 
+// Removes the journal of `directory`, which may be gone already, and puts the
+// removal on the disk.
+Status removeJournal(FileSystem& files, const std::filesystem::path& directory) {
+    if (int error = files.remove(directory / kJournalFileName); error && error != ENOENT)
+        return ioError(kJournalFileName, "تعذر حذف", error);
+    files.syncDirectory(directory);
+    return Status::ok();
+}
+
 }  // namespace
 
 const DataFileInfo& dataFileInfo(DataFile file) { return kFiles[static_cast<int>(file) - 1]; }
@@ -419,10 +428,7 @@ Status RecordStore::rollBack(const Journal& journal) {
         if (!error) error = file.sync();
         if (error) return ioError(static_cast<DataFile>(length.file), kCannotWrite, error);
     }
-    if (int error = fileSystem_.remove(directory_ / kJournalFileName); error && error != ENOENT)
-        return ioError(kJournalFileName, "تعذر حذف", error);
-    fileSystem_.syncDirectory(directory_);
-    return Status::ok();
+    return removeJournal(fileSystem_, directory_);
 }
 
 // Called with the lock held: a journal on the disk now was left by a copy
@@ -457,10 +463,7 @@ Status RecordStore::recoverJournal() {
     file.reset();
     if (whole) return rollBack(journal);
     // Torn while it was written: no data write had started.
-    if (int error = fileSystem_.remove(directory_ / kJournalFileName); error && error != ENOENT)
-        return ioError(kJournalFileName, "تعذر حذف", error);
-    fileSystem_.syncDirectory(directory_);
-    return Status::ok();
+    return removeJournal(fileSystem_, directory_);
 }
 
 }  // namespace zandrel
