@@ -316,10 +316,6 @@ void RecordStore::discardJournal() {
 
 namespace {
 
-// Journals the bytes of a slot that the unit changes: the runs where the old
-// and the new bytes differ, runs less than a run's own header apart taken as
-// one. A slot rewritten whole keeps its other bytes as they were, so these
-// runs are all that a rollback must put back.
 // The first index from `from` on where `a` and `b` differ, or `size`.
 std::size_t nextDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t from,
                            std::size_t size) {
@@ -329,6 +325,10 @@ std::size_t nextDifference(const std::uint8_t* a, const std::uint8_t* b, std::si
     return from;
 }
 
+// Journals the bytes of a slot that the unit changes: the runs where the old
+// and the new bytes differ, runs less than a run's own header apart taken as
+// one. A slot rewritten whole keeps its other bytes as they were, so these
+// runs are all that a rollback must put back.
 void journalChanges(Journal& journal, int file, std::uint64_t offset,
                     const std::vector<std::uint8_t>& old, const std::vector<std::uint8_t>& now) {
     constexpr std::size_t kJoinGap = 16;
