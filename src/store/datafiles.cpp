@@ -45,6 +45,9 @@ constexpr const char* kBusyMessage =
 
 constexpr const char* kCannotRead = "تعذر القراءة من";
 constexpr const char* kCannotWrite = "تعذر الكتابة في";
+constexpr const char* kCannotOpen = "تعذر فتح";
+constexpr const char* kCannotLock = "تعذر قفل";
+constexpr const char* kCannotRemove = "تعذر حذف";
 
 std::string systemReason(int error) { return std::strerror(error); }
 
@@ -86,7 +89,7 @@ std::int32_t countOf(std::uint64_t length, std::size_t slotLength) {
 // removal on the disk.
 Status removeJournal(FileSystem& files, const std::filesystem::path& directory) {
     if (int error = files.remove(directory / kJournalFileName); error && error != ENOENT)
-        return ioError(kJournalFileName, "تعذر حذف", error);
+        return ioError(kJournalFileName, kCannotRemove, error);
     files.syncDirectory(directory);
     return Status::ok();
 }
@@ -107,7 +110,7 @@ Status RecordStore::open(const std::filesystem::path& directory, FileSystem& fil
     AccessReport report;
     for (int i = 0; i < kDataFileCount; ++i) {
         if (int error = files.open(directory / kFiles[i].name, true, data[i]))
-            return ioError(kFiles[i].file, "تعذر فتح", error);
+            return ioError(kFiles[i].file, kCannotOpen, error);
         bool closed = false;
         if (int error = data[i]->closeToOthers(closed)) {
             report.refused.push_back(std::string(kFiles[i].name) + ": " + systemReason(error));
@@ -117,7 +120,7 @@ Status RecordStore::open(const std::filesystem::path& directory, FileSystem& fil
     }
     std::unique_ptr<File> lock;
     if (int error = files.open(directory / kLockFileName, true, lock))
-        return ioError(kLockFileName, "تعذر فتح", error);
+        return ioError(kLockFileName, kCannotOpen, error);
 
     std::unique_ptr<RecordStore> opened(
         new RecordStore(directory, files, std::move(data), std::move(lock)));
@@ -130,7 +133,7 @@ Status RecordStore::open(const std::filesystem::path& directory, FileSystem& fil
         opened->lockFile_->unlock();
         if (!recovered) return recovered;
     } else if (lockError != ETIMEDOUT) {
-        return ioError(kLockFileName, "تعذر قفل", lockError);
+        return ioError(kLockFileName, kCannotLock, lockError);
     }
     for (const auto& info : kFiles) opened->recordCount(info.file);
     store = std::move(opened);
@@ -270,7 +273,7 @@ Status RecordStore::runUnit(const std::function<Status()>& body) {
     if (inUnit_) return body();
     if (int error = lockFile_->lock(lockWaitLimit_, lockWaitObserver_)) {
         if (error == ETIMEDOUT) return Status::error(Status::Code::Busy, kBusyMessage);
-        return ioError(kLockFileName, "تعذر قفل", error);
+        return ioError(kLockFileName, kCannotLock, error);
     }
     // Whatever happens below, the unit ends with nothing held back, fresh
     // counters and the lock released.
@@ -407,7 +410,7 @@ Status RecordStore::commitUnit() {
             fileSystem_.syncDirectory(directory_);
             return Status::ok();
         }
-        outcome = ioError(kJournalFileName, "تعذر حذف", error);
+        outcome = ioError(kJournalFileName, kCannotRemove, error);
     }
     rollBack(journal);
     return outcome;
@@ -437,7 +440,7 @@ Status RecordStore::recoverJournal() {
     std::unique_ptr<File> file;
     const int openError = fileSystem_.open(directory_ / kJournalFileName, false, file);
     if (openError == ENOENT) return Status::ok();
-    if (openError) return ioError(kJournalFileName, "تعذر فتح", openError);
+    if (openError) return ioError(kJournalFileName, kCannotOpen, openError);
     std::uint64_t length = 0;
     if (int error = file->length(length)) return ioError(kJournalFileName, kCannotRead, error);
     // A file that does not begin as a journal of its length is not read
