@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "store/bytes.h"
+#include "store/datafiles.h"
 
 namespace zandrel {
 namespace {
@@ -44,7 +45,7 @@ struct Writer {
     }
 };
 
-bool validFile(std::uint32_t file) { return file >= 1 && file <= 14; }
+bool validFile(std::uint32_t file) { return file >= 1 && file <= kDataFileCount; }
 
 }  // namespace
 
