@@ -69,8 +69,7 @@ public:
         record.info.set(fields.info);
         for (std::size_t i = 0; i < 8; ++i) record.permissions[i] = fields.permissions[i];
         for (std::size_t i = 0; i < 3; ++i) record.balances[i] = fields.balances[i];
-        ASSERT_TRUE(store->writeRecord(DataFile::Accountants, number, record));
-        store->recordCount(DataFile::Accountants);
+        write(DataFile::Accountants, number, record);
     }
     // Appends an accountant with a name and three balances only; returns his
     // record number.
