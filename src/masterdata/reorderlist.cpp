@@ -86,7 +86,7 @@ PrintedDocument ReorderListScreen::document() const {
     const auto& captions = reorderCaptions();
     const int widths[kReorderColumns] = {2, 6, 4, 2, 2, 3};
     for (int c = 0; c < kReorderColumns; ++c)
-        document.columns.push_back({captions[static_cast<std::size_t>(c)], widths[c], c == 0 || c >= 3});
+        document.columns.push_back({captions[static_cast<std::size_t>(c)], widths[c], isReorderFigureColumn(c)});
     for (std::size_t r = 0; r < items_.size(); ++r) document.rows.push_back(cells(r));
     return document;
 }

@@ -32,6 +32,8 @@ struct ReorderItem {
 [[nodiscard]] Status fillReorderList(RecordStore& store, std::int32_t branch, std::vector<ReorderItem>& items);
 
 inline constexpr int kReorderColumns = 6;
+// The columns of figures: the code, the stock, the reorder level and the last cost.
+constexpr bool isReorderFigureColumn(int column) { return column == 0 || column >= 3; }
 
 class ReorderListScreen {
 public:

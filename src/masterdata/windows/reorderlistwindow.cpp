@@ -28,7 +28,7 @@ public:
         if (!index.isValid()) return {};
         if (role == Qt::DisplayRole)
             return toQt(screen_.cells(static_cast<std::size_t>(index.row()))[static_cast<std::size_t>(index.column())]);
-        if (role == Qt::TextAlignmentRole && (index.column() == 0 || index.column() >= 3))
+        if (role == Qt::TextAlignmentRole && isReorderFigureColumn(index.column()))
             return QVariant(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         return {};
     }
