@@ -14,9 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 
 #include "app/mainwindow.h"
@@ -25,7 +23,7 @@
 #include "store/datafiles.h"
 #include "support/guiapp.h"
 #include "support/guikeys.h"
-#include "support/tempdir.h"
+#include "support/storefixture.h"
 
 namespace zandrel {
 namespace {
@@ -42,7 +40,6 @@ constexpr int kBranch = 2;
 class ReadBackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk());
         context.accountantNumber = 1;
         context.branchNumber = kBranch;
         context.dateText = workingDateText("1445/03/07");
@@ -76,8 +73,8 @@ protected:
 
     template <class R>
     void write(DataFile file, std::int32_t number, const R& record) {
-        ASSERT_TRUE(store->writeRecord(file, number, record).isOk());
-        store->recordCount(file);
+        ASSERT_TRUE(files.store->writeRecord(file, number, record).isOk());
+        files.store->recordCount(file);
     }
     void addItem(std::int32_t record, std::int32_t code, const std::string& name, double stock) {
         ItemRecord item;
@@ -89,7 +86,7 @@ protected:
         item.names[0].set(name);
         item.figure(kStock, kBranch) = stock;
         write(DataFile::Items, record, item);
-        ASSERT_TRUE(store->writeIndexEntry(code, record).isOk());
+        ASSERT_TRUE(files.store->writeIndexEntry(code, record).isOk());
     }
 
     static QString text(QWidget* window, const char* control) {
@@ -125,7 +122,7 @@ protected:
 
     void postPurchase() {
         const ScreenRequest request{ScreenId::PurchaseInvoice, mainScreen.fr, mainScreen.mh, 0, {}};
-        PurchaseInvoiceWindow purchase(*store, context, request, {}, nullptr);
+        PurchaseInvoiceWindow purchase(*files.store, context, request, {}, nullptr);
         purchase.show();
         activate(purchase);
         typeAndEnter(purchase, "1");  // the supplier, then rf
@@ -148,7 +145,7 @@ protected:
 
     void postSale() {
         const ScreenRequest request{ScreenId::SalesInvoice, mainScreen.fr, mainScreen.mh, 0, {}};
-        SalesInvoiceWindow sale(*store, context, request, {}, nullptr);
+        SalesInvoiceWindow sale(*files.store, context, request, {}, nullptr);
         sale.show();
         activate(sale);
         typeAndEnter(sale, "1");  // the customer, then td(0)
@@ -167,18 +164,7 @@ protected:
         EXPECT_EQ(closer->texts.back(), "تم الحفظ");
     }
 
-    std::vector<std::vector<std::uint8_t>> allFiles() const {
-        std::vector<std::vector<std::uint8_t>> files;
-        for (int f = 1; f <= kDataFileCount; ++f) {
-            const auto path = dir.path() / dataFileInfo(static_cast<DataFile>(f)).name;
-            std::ifstream in(path, std::ios::binary);
-            files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        return files;
-    }
-
-    testing::TempDir dir;
-    std::unique_ptr<RecordStore> store;
+    testing::StoreFixture files;
     WorkContext context;
     MainScreen mainScreen;
     std::unique_ptr<MessageBoxCloser> closer = std::make_unique<MessageBoxCloser>();
@@ -187,9 +173,9 @@ protected:
 TEST_F(ReadBackTest, PostedInvoicesReadBackInTheBrowsersAndTheMovementInquiry) {
     postPurchase();
     postSale();
-    const auto posted = allFiles();
+    const auto posted = files.allFiles();
 
-    MainWindow main(*store, context, mainScreen);
+    MainWindow main(*files.store, context, mainScreen);
     main.show();
     activate(main);
 
@@ -276,7 +262,7 @@ TEST_F(ReadBackTest, PostedInvoicesReadBackInTheBrowsersAndTheMovementInquiry) {
         });
     });
 
-    EXPECT_EQ(allFiles(), posted);
+    EXPECT_EQ(files.allFiles(), posted);
 }
 
 }  // namespace
