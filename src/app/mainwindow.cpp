@@ -85,26 +85,22 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
     column->addStretch(1);
     setCentralWidget(central);
 
-    QMenu* menu = menuBar()->addMenu(toQt(kInvoicesMenuCaption));
-    menu->setObjectName(QStringLiteral("mnuInvoices"));
-    for (const auto& entry : invoicesMenu()) {
-        QAction* action = menu->addAction(toQt(entry.caption));
-        nameMenuEntry(action, entry.control);
-        action->setShortcut(QKeySequence(toQt(entry.shortcut)));
-        action->setShortcutContext(Qt::ApplicationShortcut);
-        const std::string control = entry.control;
-        connect(action, &QAction::triggered, this, [this, control] { runButton(control); });
-        menuEntries_[entry.control] = action;
-    }
-    QMenu* tools = menuBar()->addMenu(toQt(kToolsMenuCaption));
-    tools->setObjectName(QStringLiteral("mnuTools"));
-    for (const auto& entry : toolsMenu()) {
-        QAction* action = tools->addAction(toQt(entry.caption));
-        nameMenuEntry(action, entry.control);
-        const std::string control = entry.control;
-        connect(action, &QAction::triggered, this, [this, control] { runButton(control); });
-        menuEntries_[entry.control] = action;
-    }
+    // An entry without a shortcut gets the empty key sequence, which is none.
+    const auto addMenu = [this](const char* caption, const QString& name, const std::vector<MenuEntry>& entries) {
+        QMenu* menu = menuBar()->addMenu(toQt(caption));
+        menu->setObjectName(name);
+        for (const auto& entry : entries) {
+            QAction* action = menu->addAction(toQt(entry.caption));
+            nameMenuEntry(action, entry.control);
+            action->setShortcut(QKeySequence(toQt(entry.shortcut)));
+            action->setShortcutContext(Qt::ApplicationShortcut);
+            const std::string control = entry.control;
+            connect(action, &QAction::triggered, this, [this, control] { runButton(control); });
+            menuEntries_[entry.control] = action;
+        }
+    };
+    addMenu(kInvoicesMenuCaption, QStringLiteral("mnuInvoices"), invoicesMenu());
+    addMenu(kToolsMenuCaption, QStringLiteral("mnuTools"), toolsMenu());
     // The status bar takes its colours from the palette, not from the
     // gradient behind it, so its texts stay readable.
     statusBar()->setAutoFillBackground(true);
