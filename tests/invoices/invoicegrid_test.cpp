@@ -27,27 +27,20 @@ protected:
         open(InvoiceKind::Purchase);
     }
 
-    void typeLine(const std::string& code, const std::string& quantity, const std::string& price) {
-        lookUp(code);
-        grid().km[19] = quantity;
-        grid().quantityStep(19);
-        grid().sr[19] = price;
-        grid().commitLine();
-    }
     // Items numbered from 1000 on, so that lines can be typed past the three.
     void addItemsAndType(int lines) {
         for (int i = 0; i < lines; ++i)
             files.addItem(1000 + i, "سطر", 4, static_cast<std::int16_t>(category), {{kStock, 100}});
-        for (int i = 0; i < lines; ++i) typeLine(std::to_string(1000 + i), "1", "2");
+        for (int i = 0; i < lines; ++i) line(std::to_string(1000 + i), "1", "2");
     }
 
     std::int32_t category = 0;
 };
 
 TEST_F(GridTest, ThreeLinesGiveTheNextNumberTheCountAndTheGross) {
-    typeLine("101", "3", "12.5");
-    typeLine("102", "2", "1");
-    typeLine("103", "1", "0.25");
+    line("101", "3", "12.5");
+    line("102", "2", "1");
+    line("103", "1", "0.25");
     EXPECT_EQ(grid().nl[19], "4");
     EXPECT_EQ(grid().asn, "3");
     EXPECT_EQ(grid().gm, "39.75");
@@ -104,8 +97,8 @@ TEST_F(GridTest, SalesScreenShowsTheSalePrices) {
 }
 
 TEST_F(GridTest, CodeAlreadyOnTheInvoiceIsRefusedAlsoOnItsOwnLoadedLine) {
-    typeLine("101", "1", "1");
-    typeLine("102", "1", "1");
+    line("101", "1", "1");
+    line("102", "1", "1");
     host.forget();
     lookUp("101");
     EXPECT_EQ(host.messages, std::vector<std::string>{"رقم الصنف مدخل"});
@@ -197,9 +190,9 @@ TEST_F(GridTest, EmptyOrZeroCodeOpensThePickerWithTheCategoryAndTheCallerFlag) {
 }
 
 TEST_F(GridTest, LoadAndChangeTheSecondOfThree) {
-    typeLine("101", "1", "1");
-    typeLine("102", "2", "5");
-    typeLine("103", "3", "1");
+    line("101", "1", "1");
+    line("102", "2", "5");
+    line("103", "3", "1");
     grid().loadLine(1);
     EXPECT_EQ(grid().nl[19], "2");
     EXPECT_EQ(grid().no[19], "102");
@@ -235,8 +228,8 @@ TEST_F(GridTest, CommittedTotalUsesTheQuantityTheStepAccepted) {
 }
 
 TEST_F(GridTest, FailedLookUpOnALoadedLineKeepsItsItem) {
-    typeLine("101", "1", "1");
-    typeLine("102", "1", "1");
+    line("101", "1", "1");
+    line("102", "1", "1");
     grid().loadLine(1);
     lookUp("999");
     EXPECT_EQ(grid().lineItemRecord[1], 2);
@@ -244,8 +237,8 @@ TEST_F(GridTest, FailedLookUpOnALoadedLineKeepsItsItem) {
 }
 
 TEST_F(GridTest, LookUpOnALoadedLineReplacesItsItem) {
-    typeLine("101", "1", "1");
-    typeLine("102", "1", "1");
+    line("101", "1", "1");
+    line("102", "1", "1");
     grid().loadLine(0);
     lookUp("103");
     grid().km[19] = "1";
@@ -258,9 +251,9 @@ TEST_F(GridTest, LookUpOnALoadedLineReplacesItsItem) {
 }
 
 TEST_F(GridTest, DeleteTheSecondOfThree) {
-    typeLine("101", "1", "1");
-    typeLine("102", "2", "1");
-    typeLine("103", "3", "1");
+    line("101", "1", "1");
+    line("102", "2", "1");
+    line("103", "3", "1");
     grid().loadLine(1);
     host.forget();
     grid().deleteLine();
@@ -284,8 +277,8 @@ TEST_F(GridTest, DeleteTheSecondOfThree) {
 }
 
 TEST_F(GridTest, DeletingAnAbandonedNewLineRemovesNoStoredLine) {
-    typeLine("101", "1", "1");
-    typeLine("102", "1", "1");
+    line("101", "1", "1");
+    line("102", "1", "1");
     lookUp("103");
     grid().km[19] = "2";
     grid().quantityStep(19);
@@ -296,13 +289,13 @@ TEST_F(GridTest, DeletingAnAbandonedNewLineRemovesNoStoredLine) {
     EXPECT_EQ(grid().draftInvoice.lineItemCode[2], 0);
     EXPECT_EQ(grid().lineItemRecord[2], 0);
     host.forget();
-    typeLine("103", "1", "1");
+    line("103", "1", "1");
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(grid().asn, "3");
 }
 
 TEST_F(GridTest, ClickOnAnEmptyDisplayRowDoesNothing) {
-    typeLine("101", "1", "1");
+    line("101", "1", "1");
     grid().loadLine(5);
     EXPECT_EQ(grid().nl[19], "2");
     EXPECT_EQ(grid().no[19], "");
@@ -311,21 +304,21 @@ TEST_F(GridTest, ClickOnAnEmptyDisplayRowDoesNothing) {
 TEST_F(GridTest, ScrollPositionsAndFocusAtTheEndOfTheGrid) {
     addItemsAndType(19);
     EXPECT_EQ(grid().scrollPosition, 0);
-    typeLine("101", "1", "2");  // slot 19
+    line("101", "1", "2");  // slot 19
     EXPECT_EQ(grid().scrollPosition, 2);
     EXPECT_EQ(grid().nl[0], "3");
     EXPECT_EQ(grid().no[17], "101");
     EXPECT_EQ(grid().no[18], "");
     for (int code = 1019; grid().linesEntered < 49; ++code) {
         files.addItem(code, "سطر", 4, static_cast<std::int16_t>(category));
-        typeLine(std::to_string(code), "1", "2");
+        line(std::to_string(code), "1", "2");
         if (grid().linesEntered == 49) {  // slot 48 was committed
             EXPECT_EQ(grid().scrollPosition, 30);
             EXPECT_EQ(host.focus(), "no(19)");
         }
     }
     files.addItem(5000, "سطر", 4, static_cast<std::int16_t>(category));
-    typeLine("5000", "1", "2");  // slot 49
+    line("5000", "1", "2");  // slot 49
     EXPECT_EQ(grid().scrollPosition, 30);
     EXPECT_EQ(host.focus(), "Command1");
     grid().scrollTo(0);
@@ -389,7 +382,7 @@ TEST_F(GridTest, QuantityChecks) {
 
 TEST_F(GridTest, SalesQuantityCheckRunsInDisplayRowsToo) {
     open(InvoiceKind::Sales);
-    typeLine("101", "2", "1");
+    line("101", "2", "1");
     host.forget();
     grid().km[0] = "11";
     grid().quantityStep(0);

@@ -14,6 +14,18 @@
 
 namespace zandrel::testing {
 
+// Types a line in the entry row as a user does: the item code, its Enter, the
+// quantity, its Enter, the price, its Enter.
+inline void typeLine(InvoiceGrid& grid, const std::string& code, const std::string& quantity,
+                     const std::string& price) {
+    grid.no[kEntryRow] = code;
+    grid.lookUpItem();
+    grid.km[kEntryRow] = quantity;
+    grid.quantityStep(kEntryRow);
+    grid.sr[kEntryRow] = price;
+    grid.commitLine();
+}
+
 class InvoiceScreenTest : public ::testing::Test {
 protected:
     // Opens a fresh screen of `kind`; the host forgets what the opening did.
@@ -43,9 +55,7 @@ protected:
         grid().commitLine();
     }
     void line(const std::string& code, const std::string& q, const std::string& p) {
-        lookUp(code);
-        quantity(q);
-        price(p);
+        typeLine(grid(), code, q, p);
     }
 
     InvoiceFiles files;

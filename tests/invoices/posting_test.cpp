@@ -43,13 +43,7 @@ protected:
     }
 
     void line(std::int32_t code, double quantity, double price) {
-        InvoiceGrid& grid = screen->grid;
-        grid.no[19] = std::to_string(code);
-        grid.lookUpItem();
-        grid.km[19] = plainForm(quantity);
-        grid.quantityStep(19);
-        grid.sr[19] = plainForm(price);
-        grid.commitLine();
+        testing::typeLine(screen->grid, std::to_string(code), plainForm(quantity), plainForm(price));
     }
     // The sales screen's net value, typed.
     void net(const std::string& value) {

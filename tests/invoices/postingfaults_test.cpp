@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "invoicescreen_support.h"
 #include "invoices/purchaseinvoice.h"
 #include "invoices/salesinvoice.h"
 #include "store/workcontext.h"
@@ -91,13 +92,7 @@ struct Typed {
         EXPECT_TRUE(screen->open());
     }
     void line(const std::string& code, const std::string& quantity, const std::string& price) {
-        InvoiceGrid& grid = screen->grid;
-        grid.no[kEntryRow] = code;
-        grid.lookUpItem();
-        grid.km[kEntryRow] = quantity;
-        grid.quantityStep(kEntryRow);
-        grid.sr[kEntryRow] = price;
-        grid.commitLine();
+        testing::typeLine(screen->grid, code, quantity, price);
     }
 };
 

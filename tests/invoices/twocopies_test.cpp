@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "invoicescreen_support.h"
 #include "invoices/purchaseinvoice.h"
 #include "store/number.h"
 #include "store/workcontext.h"
@@ -76,14 +77,9 @@ int postAsCopy(const std::filesystem::path& folder, int copy) {
         screen.header.mr = "1";
         screen.header.lookUpParty();
         screen.header.rf = std::to_string(copy * 10000 + i);
-        for (int k = 0; k < kLinesEach; ++k) {
-            screen.grid.no[kEntryRow] = std::to_string(itemOf(copy, i, k));
-            screen.grid.lookUpItem();
-            screen.grid.km[kEntryRow] = plainForm(quantityOf(copy, i, k));
-            screen.grid.quantityStep(kEntryRow);
-            screen.grid.sr[kEntryRow] = "2";
-            screen.grid.commitLine();
-        }
+        for (int k = 0; k < kLinesEach; ++k)
+            testing::typeLine(screen.grid, std::to_string(itemOf(copy, i, k)),
+                              plainForm(quantityOf(copy, i, k)), "2");
         host.forget();
         screen.save();
         if (host.messages != std::vector<std::string>{"تم الحفظ"}) {
