@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "support/recordinghost.h"
 #include "store/hijri.h"
@@ -32,10 +30,7 @@ protected:
         for (int i = 0; i < kListRows; ++i) numbers.push_back(screen->list.rowNumber(i));
         return numbers;
     }
-    std::vector<std::uint8_t> fileBytes() const {
-        std::ifstream in(files.dir.path() / dataFileInfo(DataFile::Accountants).name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::vector<std::uint8_t> fileBytes() const { return files.fileBytes(DataFile::Accountants); }
 
     StoreFixture files;
     WorkContext context;
