@@ -18,12 +18,12 @@
 #include <memory>
 
 #include "app/mainwindow.h"
+#include "invoices/invoicefixture_support.h"
 #include "invoices/windows/purchaseinvoicewindow.h"
 #include "invoices/windows/salesinvoicewindow.h"
 #include "store/datafiles.h"
 #include "support/guiapp.h"
 #include "support/guikeys.h"
-#include "support/storefixture.h"
 
 namespace zandrel {
 namespace {
@@ -35,58 +35,23 @@ using testing::MessageBoxCloser;
 using testing::type;
 using testing::typeAndEnter;
 
-constexpr int kBranch = 2;
-
 class ReadBackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        context.accountantNumber = 1;
-        context.branchNumber = kBranch;
-        context.dateText = workingDateText("1445/03/07");
         mainScreen.fr = "الفرع الثاني";
         mainScreen.mh = "سالم";
         std::array<std::int16_t, 51> permissions{};
         for (int k = 0; k < 8; ++k) permissions[k] = 1;
         mainScreen.applyPermissions(permissions);
 
-        AccountantRecord accountant;
-        accountant.recordNumber = 1;
-        accountant.name.set("سالم");
+        AccountantRecord accountant = files.accountant(1);
         accountant.balances = {1000, 0, 0, 0};
-        write(DataFile::Accountants, 1, accountant);
-        CategoryRecord category;
-        category.recordNumber = 1;
-        category.categoryCode = 4;
-        category.name.set("البان");
-        write(DataFile::Categories, 1, category);
-        addItem(1, 101, "حليب", 10);
-        addItem(2, 102, "جبن", 0);
-        PartyRecord supplier;
-        supplier.recordNumber = 1;
-        supplier.name.set("مورد الشمال");
-        write(DataFile::Suppliers, 1, supplier);
-        PartyRecord customer;
-        customer.recordNumber = 1;
-        customer.name.set("عميل نقدي");
-        write(DataFile::Customers, 1, customer);
-    }
-
-    template <class R>
-    void write(DataFile file, std::int32_t number, const R& record) {
-        ASSERT_TRUE(files.store->writeRecord(file, number, record).isOk());
-        files.store->recordCount(file);
-    }
-    void addItem(std::int32_t record, std::int32_t code, const std::string& name, double stock) {
-        ItemRecord item;
-        item.recordNumber = record;
-        item.itemCode = code;
-        item.categoryCode = 4;
-        item.categoryRecord = 1;
-        item.categoryName.set("البان");
-        item.names[0].set(name);
-        item.figure(kStock, kBranch) = stock;
-        write(DataFile::Items, record, item);
-        ASSERT_TRUE(files.store->writeIndexEntry(code, record).isOk());
+        files.write(DataFile::Accountants, 1, accountant);
+        const std::int32_t category = files.addCategory(4, "البان");
+        files.addItem(101, "حليب", 4, static_cast<std::int16_t>(category), {{kStock, 10}});
+        files.addItem(102, "جبن", 4, static_cast<std::int16_t>(category));
+        files.addParty(DataFile::Suppliers, "مورد الشمال", {0, 0, 0});
+        files.addParty(DataFile::Customers, "عميل نقدي", {0, 0, 0});
     }
 
     static QString text(QWidget* window, const char* control) {
@@ -122,7 +87,7 @@ protected:
 
     void postPurchase() {
         const ScreenRequest request{ScreenId::PurchaseInvoice, mainScreen.fr, mainScreen.mh, 0, {}};
-        PurchaseInvoiceWindow purchase(*files.store, context, request, {}, nullptr);
+        PurchaseInvoiceWindow purchase(*files.store, files.context, request, {}, nullptr);
         purchase.show();
         activate(purchase);
         typeAndEnter(purchase, "1");  // the supplier, then rf
@@ -145,7 +110,7 @@ protected:
 
     void postSale() {
         const ScreenRequest request{ScreenId::SalesInvoice, mainScreen.fr, mainScreen.mh, 0, {}};
-        SalesInvoiceWindow sale(*files.store, context, request, {}, nullptr);
+        SalesInvoiceWindow sale(*files.store, files.context, request, {}, nullptr);
         sale.show();
         activate(sale);
         typeAndEnter(sale, "1");  // the customer, then td(0)
@@ -164,8 +129,7 @@ protected:
         EXPECT_EQ(closer->texts.back(), "تم الحفظ");
     }
 
-    testing::StoreFixture files;
-    WorkContext context;
+    testing::InvoiceFiles files;
     MainScreen mainScreen;
     std::unique_ptr<MessageBoxCloser> closer = std::make_unique<MessageBoxCloser>();
 };
@@ -175,7 +139,7 @@ TEST_F(ReadBackTest, PostedInvoicesReadBackInTheBrowsersAndTheMovementInquiry) {
     postSale();
     const auto posted = files.allFiles();
 
-    MainWindow main(*files.store, context, mainScreen);
+    MainWindow main(*files.store, files.context, mainScreen);
     main.show();
     activate(main);
 
