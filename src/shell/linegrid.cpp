@@ -6,7 +6,11 @@
 
 namespace zandrel {
 
-int entryLineSlot(const std::string& nl19) { return static_cast<int>(boxValue(nl19)) - 1; }
+int entryLineSlot(const std::string& nl19) {
+    // A number that names no slot (not finite, or past 32 bits) gives -1.
+    const std::optional<std::int32_t> number = toInt32(boxValue(nl19));
+    return number && *number > 0 ? *number - 1 : -1;
+}
 
 int scrollToShowLine(int slot, int position) {
     if (slot > 18 && slot < 49) return std::min(slot - 17, kScrollMaximum);
