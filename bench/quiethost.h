@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/screenhost.h"
+#include "common/screenhost.h"
 
 namespace zandrel::bench {
 

@@ -4,9 +4,9 @@
 
 #include "app/desktop.h"
 #include "app/program.h"
-#include "shell/screenhost.h"
-#include "shell/windows/look.h"
-#include "shell/windows/qttext.h"
+#include "common/screenhost.h"
+#include "common/windows/look.h"
+#include "common/windows/qttext.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

@@ -11,9 +11,9 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "shell/windows/look.h"
-#include "shell/windows/menuentry.h"
-#include "shell/windows/screenwindow.h"
+#include "common/windows/look.h"
+#include "common/windows/menuentry.h"
+#include "common/windows/screenwindow.h"
 #include "store/hijri.h"
 
 namespace zandrel {

@@ -6,8 +6,8 @@
 #include "app/mainwindow.h"
 #include "shell/mainscreen.h"
 #include "shell/windows/loginwindow.h"
-#include "shell/windows/messagebox.h"
-#include "shell/windows/screenwindow.h"
+#include "common/windows/messagebox.h"
+#include "common/windows/screenwindow.h"
 #include "store/datafiles.h"
 #include "store/hijri.h"
 

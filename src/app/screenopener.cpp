@@ -14,11 +14,11 @@
 #include "masterdata/windows/supplierswindow.h"
 #include "settlements/windows/settlementwindow.h"
 #include "settlements/windows/voucherwindow.h"
-#include "shell/messages.h"
+#include "common/messages.h"
 #include "shell/windows/accountantswindow.h"
 #include "shell/windows/branchselectionwindow.h"
 #include "shell/windows/exportwindow.h"
-#include "shell/windows/messagebox.h"
+#include "common/windows/messagebox.h"
 #include "transfers/windows/transferwindow.h"
 
 namespace zandrel {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "shell/mainscreen.h"
-#include "shell/windows/screenwindow.h"
+#include "common/windows/screenwindow.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 

@@ -1,6 +1,6 @@
 #include "invoices/invoicebrowser.h"
 
-#include "shell/messages.h"
+#include "common/messages.h"
 #include "invoices/invoiceprint.h"
 #include "store/number.h"
 

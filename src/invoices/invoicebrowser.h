@@ -10,8 +10,8 @@
 #include <string>
 
 #include "invoices/invoicegrid.h"
-#include "shell/printeddocument.h"
-#include "shell/screenhost.h"
+#include "common/printeddocument.h"
+#include "common/screenhost.h"
 #include "store/datafiles.h"
 
 namespace zandrel {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/messages.h"
+#include "common/messages.h"
 #include "store/number.h"
 
 namespace zandrel {

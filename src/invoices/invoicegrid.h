@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "shell/linegrid.h"
-#include "shell/screenhost.h"
+#include "common/linegrid.h"
+#include "common/screenhost.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 

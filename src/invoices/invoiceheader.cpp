@@ -1,6 +1,6 @@
 #include "invoices/invoiceheader.h"
 
-#include "shell/messages.h"
+#include "common/messages.h"
 #include "store/hijri.h"
 #include "store/number.h"
 

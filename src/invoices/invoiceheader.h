@@ -10,7 +10,7 @@
 #include <string>
 
 #include "invoices/invoicegrid.h"
-#include "shell/screenhost.h"
+#include "common/screenhost.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 

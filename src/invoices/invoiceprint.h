@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "invoices/invoicegrid.h"
-#include "shell/printeddocument.h"
-#include "shell/screenhost.h"
+#include "common/printeddocument.h"
+#include "common/screenhost.h"
 #include "store/datafiles.h"
 
 namespace zandrel {

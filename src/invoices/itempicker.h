@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/screenhost.h"
+#include "common/screenhost.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 

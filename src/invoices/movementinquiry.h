@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/screenhost.h"
+#include "common/screenhost.h"
 #include "store/datafiles.h"
 
 namespace zandrel {

@@ -13,7 +13,7 @@
 
 #include "invoices/invoicegrid.h"
 #include "invoices/invoiceheader.h"
-#include "shell/messages.h"
+#include "common/messages.h"
 
 namespace zandrel {
 

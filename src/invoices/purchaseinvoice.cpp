@@ -1,6 +1,6 @@
 #include "invoices/purchaseinvoice.h"
 
-#include "shell/messages.h"
+#include "common/messages.h"
 
 namespace zandrel {
 

@@ -1,6 +1,6 @@
 #include "invoices/salesinvoice.h"
 
-#include "shell/messages.h"
+#include "common/messages.h"
 
 namespace zandrel {
 

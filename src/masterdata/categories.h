@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "shell/pagedlist.h"
-#include "shell/screenhost.h"
+#include "common/pagedlist.h"
+#include "common/screenhost.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 

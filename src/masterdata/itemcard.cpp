@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "masterdata/storedtext.h"
-#include "shell/messages.h"
+#include "common/messages.h"
 #include "store/bytes.h"
 #include "store/number.h"
 

@@ -2,7 +2,7 @@
 // The list that the suppliers and customers screens share: a row per party
 // with its totals.
 
-#include "shell/pagedlist.h"
+#include "common/pagedlist.h"
 #include "store/datafiles.h"
 
 namespace zandrel {

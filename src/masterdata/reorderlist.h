@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/printeddocument.h"
-#include "shell/screenhost.h"
+#include "common/printeddocument.h"
+#include "common/screenhost.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 

@@ -6,7 +6,7 @@
 
 #include "masterdata/partylist.h"
 #include "masterdata/storedtext.h"
-#include "shell/messages.h"
+#include "common/messages.h"
 #include "store/number.h"
 
 namespace zandrel {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "shell/messages.h"
+#include "common/messages.h"
 #include "store/number.h"
 
 namespace zandrel {

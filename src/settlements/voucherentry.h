@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/messages.h"
-#include "shell/pagedlist.h"
-#include "shell/screenhost.h"
+#include "common/messages.h"
+#include "common/pagedlist.h"
+#include "common/screenhost.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 

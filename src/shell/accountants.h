@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/pagedlist.h"
-#include "shell/screenhost.h"
+#include "common/pagedlist.h"
+#include "common/screenhost.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 

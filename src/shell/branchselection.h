@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "shell/mainscreen.h"
-#include "shell/screenhost.h"
+#include "common/screenhost.h"
 #include "store/workcontext.h"
 
 namespace zandrel {

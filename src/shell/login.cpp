@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "shell/messages.h"
+#include "common/messages.h"
 #include "store/hijri.h"
 #include "store/number.h"
 #include "store/text.h"

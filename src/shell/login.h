@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "shell/mainscreen.h"
-#include "shell/screenhost.h"
+#include "common/screenhost.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "shell/messages.h"
+#include "common/messages.h"
 #include "store/hijri.h"
 #include "store/number.h"
 

@@ -15,8 +15,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/linegrid.h"
-#include "shell/screenhost.h"
+#include "common/linegrid.h"
+#include "common/screenhost.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 

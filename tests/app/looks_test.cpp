@@ -24,7 +24,7 @@
 
 #include "app/desktop.h"
 #include "looks_support.h"
-#include "shell/messages.h"
+#include "common/messages.h"
 #include "support/guiapp.h"
 
 namespace zandrel {

@@ -22,9 +22,9 @@
 
 #include "app/mainwindow.h"
 #include "shell/csvexport.h"
-#include "shell/messages.h"
+#include "common/messages.h"
 #include "shell/windows/exportwindow.h"
-#include "shell/windows/qttext.h"
+#include "common/windows/qttext.h"
 #include "store/datafiles.h"
 #include "support/guiapp.h"
 #include "support/tempdir.h"

@@ -10,7 +10,7 @@
 #include "invoicefixture_support.h"
 #include "invoices/purchaseinvoice.h"
 #include "invoices/salesinvoice.h"
-#include "shell/messages.h"
+#include "common/messages.h"
 
 namespace zandrel {
 namespace {

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/windows/documentprinter.h"
+#include "common/windows/documentprinter.h"
 #include "store/number.h"
 #include "support/guiapp.h"
 #include "support/recordinghost.h"

@@ -24,7 +24,7 @@
 #include "invoices/windows/itempickerwindow.h"
 #include "invoices/windows/purchaseinvoicewindow.h"
 #include "invoices/windows/salesinvoicewindow.h"
-#include "shell/messages.h"
+#include "common/messages.h"
 #include "store/text.h"
 
 namespace zandrel {

@@ -18,7 +18,7 @@
 #include "invoices/windows/purchaseinvoicewindow.h"
 #include "support/guiapp.h"
 #include "support/guikeys.h"
-#include "shell/windows/widgets.h"
+#include "common/windows/widgets.h"
 
 namespace zandrel {
 namespace {

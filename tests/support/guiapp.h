@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/windows/look.h"
-#include "shell/windows/screenwindow.h"
+#include "common/windows/look.h"
+#include "common/windows/screenwindow.h"
 
 namespace zandrel::testing {
 

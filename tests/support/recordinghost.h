@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/screenhost.h"
+#include "common/screenhost.h"
 
 namespace zandrel::testing {
 

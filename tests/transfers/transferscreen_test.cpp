@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "invoices/invoicefixture_support.h"
-#include "shell/messages.h"
+#include "common/messages.h"
 #include "support/recordinghost.h"
 #include "transfers/transferscreen.h"
 

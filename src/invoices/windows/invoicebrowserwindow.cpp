@@ -6,9 +6,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include "shell/windows/documentprinter.h"
-#include "shell/windows/gridscreen.h"
-#include "shell/windows/twips.h"
+#include "common/windows/documentprinter.h"
+#include "common/windows/gridscreen.h"
+#include "common/windows/twips.h"
 
 namespace zandrel {
 namespace {

@@ -8,8 +8,8 @@
 #include <array>
 
 #include "invoices/invoicebrowser.h"
-#include "shell/windows/gridscreen.h"
-#include "shell/windows/screenwindow.h"
+#include "common/windows/gridscreen.h"
+#include "common/windows/screenwindow.h"
 #include "store/workcontext.h"
 
 class QLabel;

@@ -8,9 +8,9 @@
 
 #include "invoices/purchaseinvoice.h"
 #include "invoices/salesinvoice.h"
-#include "shell/windows/gridscreen.h"
-#include "shell/windows/look.h"
-#include "shell/windows/twips.h"
+#include "common/windows/gridscreen.h"
+#include "common/windows/look.h"
+#include "common/windows/twips.h"
 
 namespace zandrel {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "invoices/invoicescreen.h"
-#include "shell/windows/gridscreen.h"
-#include "shell/windows/screenwindow.h"
+#include "common/windows/gridscreen.h"
+#include "common/windows/screenwindow.h"
 
 class QLabel;
 class QLineEdit;

@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
-#include "shell/windows/twips.h"
-#include "shell/windows/pressable.h"
+#include "common/windows/twips.h"
+#include "common/windows/pressable.h"
 
 namespace zandrel {
 namespace {

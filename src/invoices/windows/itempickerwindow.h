@@ -7,7 +7,7 @@
 #include <array>
 
 #include "invoices/itempicker.h"
-#include "shell/windows/screenwindow.h"
+#include "common/windows/screenwindow.h"
 
 class QComboBox;
 class QLabel;

@@ -4,7 +4,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include "shell/windows/twips.h"
+#include "common/windows/twips.h"
 
 namespace zandrel {
 namespace {

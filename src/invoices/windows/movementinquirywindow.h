@@ -7,7 +7,7 @@
 #include <array>
 
 #include "invoices/movementinquiry.h"
-#include "shell/windows/screenwindow.h"
+#include "common/windows/screenwindow.h"
 #include "store/workcontext.h"
 
 class QLabel;

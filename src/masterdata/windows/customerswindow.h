@@ -6,8 +6,8 @@
 #include <QLineEdit>
 
 #include "masterdata/customers.h"
-#include "shell/windows/pagedlistview.h"
-#include "shell/windows/screenwindow.h"
+#include "common/windows/pagedlistview.h"
+#include "common/windows/screenwindow.h"
 #include "store/workcontext.h"
 
 namespace zandrel {

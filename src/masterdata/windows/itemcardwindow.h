@@ -12,7 +12,7 @@
 
 #include "masterdata/itemcard.h"
 #include "masterdata/windows/codelistmodel.h"
-#include "shell/windows/screenwindow.h"
+#include "common/windows/screenwindow.h"
 #include "store/workcontext.h"
 
 namespace zandrel {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "shell/windows/pagedlistview.h"
+#include "common/windows/pagedlistview.h"
 
 namespace zandrel {
 

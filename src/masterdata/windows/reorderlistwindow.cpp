@@ -5,9 +5,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "shell/windows/documentprinter.h"
-#include "shell/windows/qttext.h"
-#include "shell/windows/widgets.h"
+#include "common/windows/documentprinter.h"
+#include "common/windows/qttext.h"
+#include "common/windows/widgets.h"
 
 namespace zandrel {
 namespace {

@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "masterdata/reorderlist.h"
-#include "shell/windows/screenwindow.h"
+#include "common/windows/screenwindow.h"
 
 class QTableView;
 

@@ -7,8 +7,8 @@
 #include <array>
 
 #include "masterdata/suppliers.h"
-#include "shell/windows/pagedlistview.h"
-#include "shell/windows/screenwindow.h"
+#include "common/windows/pagedlistview.h"
+#include "common/windows/screenwindow.h"
 #include "store/workcontext.h"
 
 namespace zandrel {

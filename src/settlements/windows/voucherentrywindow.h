@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "settlements/voucherentry.h"
-#include "shell/windows/pagedlistview.h"
-#include "shell/windows/screenwindow.h"
+#include "common/windows/pagedlistview.h"
+#include "common/windows/screenwindow.h"
 
 namespace zandrel {
 

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/windows/pagedlistview.h"
+#include "common/windows/pagedlistview.h"
 
 namespace zandrel {
 namespace {

@@ -2,7 +2,7 @@
 // The accountants window (Form10): borderless, without a task-bar entry.
 
 #include "shell/accountants.h"
-#include "shell/windows/screenwindow.h"
+#include "common/windows/screenwindow.h"
 
 class QLabel;
 class QLineEdit;

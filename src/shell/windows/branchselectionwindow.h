@@ -2,7 +2,7 @@
 // The branch selection window (Form16).
 
 #include "shell/branchselection.h"
-#include "shell/windows/screenwindow.h"
+#include "common/windows/screenwindow.h"
 
 class QComboBox;
 

@@ -5,9 +5,9 @@
 #include <QProgressDialog>
 
 #include "shell/csvexport.h"
-#include "shell/screenhost.h"
-#include "shell/windows/messagebox.h"
-#include "shell/windows/qttext.h"
+#include "common/screenhost.h"
+#include "common/windows/messagebox.h"
+#include "common/windows/qttext.h"
 
 namespace zandrel {
 namespace {

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "shell/windows/look.h"
+#include "common/windows/look.h"
 
 namespace zandrel {
 namespace {

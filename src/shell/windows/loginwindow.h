@@ -3,7 +3,7 @@
 // start-up before the main screen.
 
 #include "shell/login.h"
-#include "shell/windows/screenwindow.h"
+#include "common/windows/screenwindow.h"
 
 class QComboBox;
 class QLineEdit;

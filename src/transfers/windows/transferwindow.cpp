@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "shell/windows/gridscreen.h"
-#include "shell/windows/twips.h"
+#include "common/windows/gridscreen.h"
+#include "common/windows/twips.h"
 
 namespace zandrel {
 namespace {

@@ -10,8 +10,8 @@
 #include <array>
 #include <string>
 
-#include "shell/windows/gridscreen.h"
-#include "shell/windows/screenwindow.h"
+#include "common/windows/gridscreen.h"
+#include "common/windows/screenwindow.h"
 #include "transfers/transferscreen.h"
 
 class QLabel;

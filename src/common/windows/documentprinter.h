@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "shell/printeddocument.h"
+#include "common/printeddocument.h"
 
 class QPagedPaintDevice;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "shell/printeddocument.h"
+#include "common/printeddocument.h"
 
 #include <algorithm>
 

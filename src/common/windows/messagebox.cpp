@@ -1,4 +1,4 @@
-#include "shell/windows/messagebox.h"
+#include "common/windows/messagebox.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -8,7 +8,7 @@
 #include <QSpacerItem>
 #include <QWidget>
 
-#include "shell/windows/widgets.h"
+#include "common/windows/widgets.h"
 
 namespace zandrel {
 namespace {

@@ -1,12 +1,12 @@
-#include "shell/windows/gridscreen.h"
+#include "common/windows/gridscreen.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 
-#include "shell/windows/pressable.h"
-#include "shell/windows/widgets.h"
+#include "common/windows/pressable.h"
+#include "common/windows/widgets.h"
 
 namespace zandrel::gridscreen {
 

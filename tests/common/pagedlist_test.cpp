@@ -1,4 +1,4 @@
-#include "shell/pagedlist.h"
+#include "common/pagedlist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/windows/screenstyle.h"
+#include "common/windows/screenstyle.h"
 
 #include <QPainter>
 #include <QStyleOption>

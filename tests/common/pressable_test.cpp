@@ -10,8 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "shell/windows/pagedlistview.h"
-#include "shell/windows/pressable.h"
+#include "common/windows/pagedlistview.h"
+#include "common/windows/pressable.h"
 #include "support/guiapp.h"
 
 namespace zandrel {

@@ -1,11 +1,11 @@
-#include "shell/windows/screenwindow.h"
+#include "common/windows/screenwindow.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <utility>
 
-#include "shell/windows/look.h"
-#include "shell/windows/messagebox.h"
+#include "common/windows/look.h"
+#include "common/windows/messagebox.h"
 
 namespace zandrel {
 

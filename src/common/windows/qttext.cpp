@@ -1,4 +1,4 @@
-#include "shell/windows/qttext.h"
+#include "common/windows/qttext.h"
 
 #include <QLabel>
 #include <QLineEdit>

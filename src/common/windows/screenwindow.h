@@ -14,10 +14,10 @@
 #include <string>
 #include <type_traits>
 
-#include "shell/screenhost.h"
-#include "shell/windows/bindings.h"
-#include "shell/windows/qttext.h"
-#include "shell/windows/widgets.h"
+#include "common/screenhost.h"
+#include "common/windows/bindings.h"
+#include "common/windows/qttext.h"
+#include "common/windows/widgets.h"
 
 namespace zandrel {
 

@@ -1,4 +1,4 @@
-#include "shell/windows/menuentry.h"
+#include "common/windows/menuentry.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWindow>
 
-#include "shell/windows/qttext.h"
+#include "common/windows/qttext.h"
 
 namespace zandrel {
 namespace {

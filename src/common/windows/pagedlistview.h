@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/pagedlist.h"
+#include "common/pagedlist.h"
 
 class QLabel;
 class QScrollBar;

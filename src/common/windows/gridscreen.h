@@ -9,10 +9,10 @@
 #include <array>
 #include <cstddef>
 
-#include "shell/linegrid.h"
-#include "shell/windows/bindings.h"
-#include "shell/windows/twips.h"
-#include "shell/windows/widgets.h"
+#include "common/linegrid.h"
+#include "common/windows/bindings.h"
+#include "common/windows/twips.h"
+#include "common/windows/widgets.h"
 
 class QEvent;
 class QLabel;

@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "shell/screenhost.h"
+#include "common/screenhost.h"
 #include "store/datafiles.h"
 #include "store/records.h"
 

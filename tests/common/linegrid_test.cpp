@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/linegrid.h"
+#include "common/linegrid.h"
 
 namespace zandrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/linegrid.h"
+#include "common/linegrid.h"
 
 #include <algorithm>
 

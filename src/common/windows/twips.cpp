@@ -1,4 +1,4 @@
-#include "shell/windows/twips.h"
+#include "common/windows/twips.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "shell/windows/widgets.h"
+#include "common/windows/widgets.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "shell/windows/qttext.h"
+#include "common/windows/qttext.h"
 
 namespace zandrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/windows/pressable.h"
+#include "common/windows/pressable.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

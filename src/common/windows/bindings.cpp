@@ -1,4 +1,4 @@
-#include "shell/windows/bindings.h"
+#include "common/windows/bindings.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -9,9 +9,9 @@
 #include <QStringList>
 #include <utility>
 
-#include "shell/windows/pagedlistview.h"
-#include "shell/windows/qttext.h"
-#include "shell/windows/widgets.h"
+#include "common/windows/pagedlistview.h"
+#include "common/windows/qttext.h"
+#include "common/windows/widgets.h"
 
 namespace zandrel {
 namespace {

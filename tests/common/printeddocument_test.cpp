@@ -1,7 +1,7 @@
 // Pages of a printed document: rows are never split, the totals go where they
 // fit, and every page is counted in its footer.
 
-#include "shell/printeddocument.h"
+#include "common/printeddocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/windows/pagedlistview.h"
+#include "common/windows/pagedlistview.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "shell/windows/screenwindow.h"
-#include "shell/windows/pressable.h"
+#include "common/windows/screenwindow.h"
+#include "common/windows/pressable.h"
 
 namespace zandrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/screenhost.h"
+#include "common/screenhost.h"
 
 #include "store/datafiles.h"
 

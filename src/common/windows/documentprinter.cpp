@@ -1,4 +1,4 @@
-#include "shell/windows/documentprinter.h"
+#include "common/windows/documentprinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,10 +14,10 @@
 #include <algorithm>
 #include <numeric>
 
-#include "shell/windows/look.h"
-#include "shell/windows/qttext.h"
-#include "shell/windows/widgets.h"
-#include "shell/screenhost.h"
+#include "common/windows/look.h"
+#include "common/windows/qttext.h"
+#include "common/windows/widgets.h"
+#include "common/screenhost.h"
 
 namespace zandrel {
 namespace {

@@ -1,8 +1,8 @@
-#include "shell/windows/look.h"
+#include "common/windows/look.h"
 
 #include <QApplication>
 
-#include "shell/windows/screenstyle.h"
+#include "common/windows/screenstyle.h"
 
 namespace zandrel {
 
