@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "benchmain.h"
-#include "shell/csvexport.h"
+#include "tools/csvexport.h"
 #include "store/datafiles.h"
 #include "store/hijri.h"
 #include "support/tempdir.h"

@@ -17,7 +17,7 @@
 #include "common/messages.h"
 #include "shell/windows/accountantswindow.h"
 #include "shell/windows/branchselectionwindow.h"
-#include "shell/windows/exportwindow.h"
+#include "tools/windows/exportwindow.h"
 #include "common/windows/messagebox.h"
 #include "transfers/windows/transferwindow.h"
 

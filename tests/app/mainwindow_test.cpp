@@ -21,9 +21,9 @@
 #include <memory>
 
 #include "app/mainwindow.h"
-#include "shell/csvexport.h"
+#include "tools/csvexport.h"
 #include "common/messages.h"
-#include "shell/windows/exportwindow.h"
+#include "tools/windows/exportwindow.h"
 #include "common/windows/qttext.h"
 #include "store/datafiles.h"
 #include "support/guiapp.h"

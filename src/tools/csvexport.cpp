@@ -1,4 +1,4 @@
-#include "shell/csvexport.h"
+#include "tools/csvexport.h"
 
 #include <fcntl.h>
 #include <unistd.h>

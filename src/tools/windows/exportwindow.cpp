@@ -1,10 +1,10 @@
-#include "shell/windows/exportwindow.h"
+#include "tools/windows/exportwindow.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QProgressDialog>
 
-#include "shell/csvexport.h"
+#include "tools/csvexport.h"
 #include "common/screenhost.h"
 #include "common/windows/messagebox.h"
 #include "common/windows/qttext.h"

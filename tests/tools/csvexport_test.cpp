@@ -2,7 +2,7 @@
 // values, Arabic included; the data files stay byte for byte as they were; a
 // cancelled or failed export leaves the folder as it was.
 
-#include "shell/csvexport.h"
+#include "tools/csvexport.h"
 
 #include <gtest/gtest.h>
 
