@@ -10,7 +10,7 @@
 #include "masterdata/windows/categorieswindow.h"
 #include "masterdata/windows/customerswindow.h"
 #include "masterdata/windows/itemcardwindow.h"
-#include "masterdata/windows/reorderlistwindow.h"
+#include "tools/windows/reorderlistwindow.h"
 #include "masterdata/windows/supplierswindow.h"
 #include "settlements/windows/settlementwindow.h"
 #include "settlements/windows/voucherwindow.h"

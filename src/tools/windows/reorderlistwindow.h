@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-#include "masterdata/reorderlist.h"
+#include "tools/reorderlist.h"
 #include "common/windows/screenwindow.h"
 
 class QTableView;

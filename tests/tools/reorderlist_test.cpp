@@ -1,7 +1,7 @@
 // The reorder list: items at or below their reorder level in the current
 // branch, each code by its current record only, sorted by category.
 
-#include "masterdata/reorderlist.h"
+#include "tools/reorderlist.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "masterdata/windows/reorderlistwindow.h"
+#include "tools/windows/reorderlistwindow.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

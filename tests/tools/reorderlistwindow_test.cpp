@@ -1,7 +1,7 @@
 // The reorder list's window: the table shows the logic's rows under their
 // captions, the count, and the two print buttons by their control names.
 
-#include "masterdata/windows/reorderlistwindow.h"
+#include "tools/windows/reorderlistwindow.h"
 
 #include <gtest/gtest.h>
 

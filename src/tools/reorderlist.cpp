@@ -1,4 +1,4 @@
-#include "masterdata/reorderlist.h"
+#include "tools/reorderlist.h"
 
 #include <algorithm>
 #include <unordered_map>
