@@ -13,8 +13,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -100,11 +98,6 @@ private:
     sqlite3_stmt* insert_ = nullptr;
 };
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // The three postings take turns, so that each meets the same load of the
 // machine's disk; the medians of their times are compared.
 std::vector<double> durableTimes, unjournalledTimes, sqliteTimes;
@@ -115,43 +108,45 @@ void BM_DurableBesideWithoutJournalAndSQLite(benchmark::State& state) {
     testing::TempDir dir;
     Database db(dir.path() / "bench.db");
     std::uint8_t mark = 0;
-    const auto timed = [](std::vector<double>& times, const auto& work) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    };
     for (auto _ : state) {
         f.makeRoomFor(2);
         Status durable = Status::ok();
         Status plain = Status::ok();
-        timed(durableTimes, [&] { durable = f.store->runUnit([&] { return f.post(); }); });
-        timed(unjournalledTimes, [&] { plain = f.post(); });
-        timed(sqliteTimes, [&] { db.post(++mark); });
-        if (!durable || !plain) {
-            state.SkipWithError((durable ? plain : durable).message().c_str());
-            return;
-        }
+        durableTimes.push_back(bench::secondsOf([&] { durable = f.store->runUnit([&] { return f.post(); }); }));
+        unjournalledTimes.push_back(bench::secondsOf([&] { plain = f.post(); }));
+        sqliteTimes.push_back(bench::secondsOf([&] { db.post(++mark); }));
+        if (!durable || !plain) return bench::fail(state, (durable ? plain : durable).message());
     }
-    state.counters["durable_ms"] = median(durableTimes) * 1e3;
-    state.counters["without_journal_ms"] = median(unjournalledTimes) * 1e3;
-    state.counters["sqlite_ms"] = median(sqliteTimes) * 1e3;
+    state.counters["durable_ms"] = bench::median(durableTimes) * 1e3;
+    state.counters["without_journal_ms"] = bench::median(unjournalledTimes) * 1e3;
+    state.counters["sqlite_ms"] = bench::median(sqliteTimes) * 1e3;
 }
-BENCHMARK(BM_DurableBesideWithoutJournalAndSQLite)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+bool report() {
+    const double durable = bench::median(durableTimes);
+    const double plain = bench::median(unjournalledTimes);
+    const double sqlite = bench::median(sqliteTimes);
+    if (durable <= 0 || plain <= 0 || sqlite <= 0) return false;
+    std::printf("medians of %zu postings each\n", durableTimes.size());
+    std::printf("durable posting / posting without the journal: %.2f (%.2f ms / %.2f ms)\n", durable / plain,
+                durable * 1e3, plain * 1e3);
+    std::printf("durable posting / SQLite (DELETE journal, synchronous FULL): %.2f (%.2f ms / %.2f ms)\n",
+                durable / sqlite, durable * 1e3, sqlite * 1e3);
+    return true;
+}
 
 }  // namespace
 }  // namespace zandrel
 
 int main(int argc, char** argv) {
-    if (!zandrel::bench::runBenchmarks(argc, argv)) return 1;
-    const double durable = zandrel::median(zandrel::durableTimes);
-    const double plain = zandrel::median(zandrel::unjournalledTimes);
-    const double sqlite = zandrel::median(zandrel::sqliteTimes);
-    if (durable > 0 && plain > 0 && sqlite > 0) {
-        std::printf("medians of %zu postings each\n", zandrel::durableTimes.size());
-        std::printf("durable posting / posting without the journal: %.2f (%.2f ms / %.2f ms)\n",
-                    durable / plain, durable * 1e3, plain * 1e3);
-        std::printf("durable posting / SQLite (DELETE journal, synchronous FULL): %.2f (%.2f ms / %.2f ms)\n",
-                    durable / sqlite, durable * 1e3, sqlite * 1e3);
-    }
-    return 0;
+    using namespace zandrel;
+    return bench::runBenchmarks(
+        argc, argv,
+        [] {
+            benchmark::RegisterBenchmark("BM_DurableBesideWithoutJournalAndSQLite",
+                                         BM_DurableBesideWithoutJournalAndSQLite)
+                ->Iterations(bench::turns(300))
+                ->Unit(benchmark::kMillisecond);
+        },
+        report);
 }

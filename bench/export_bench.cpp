@@ -1,13 +1,13 @@
 // The CSV export of a data folder of 100,000 items (and a few records in the
-// other files), beside the floor of a plain read of the same files in blocks
-// of the same size. Prints the ratio.
+// other files), beside its floor: the same files read in blocks of the same
+// size, and the same CSV bytes written in the same pieces and synced. The two
+// take turns; prints the ratio of their medians.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,8 +22,8 @@
 namespace zandrel {
 namespace {
 
-constexpr int kItems = 100000;
 constexpr std::size_t kBlockBytes = 4 << 20;
+constexpr std::size_t kWriteBytes = 1 << 20;
 
 struct Fixture {
     testing::TempDir data;
@@ -37,7 +37,8 @@ Fixture& fixture() {
         if (!RecordStore::open(f.data.path(), f.store)) std::abort();
         const double saved = *dayCountFromText("1448/07/15");
         ItemRecord item;
-        for (int r = 1; r <= kItems; ++r) {
+        const int items = bench::sized(100000, 1000);
+        for (int r = 1; r <= items; ++r) {
             item.recordNumber = r;
             item.itemCode = r;
             item.categoryCode = r % 50 + 1;
@@ -77,62 +78,74 @@ Fixture& fixture() {
     return f;
 }
 
-double exportSeconds = 0;
-double rawSeconds = 0;
+bench::Pairing pairing;
 
-void BM_ExportCsv(benchmark::State& state) {
-    Fixture& f = fixture();
-    auto total = std::chrono::duration<double>::zero();
-    std::uintmax_t written = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const ExportResult result =
-            exportCsv(*f.store, f.out.path(), [](std::int64_t, std::int64_t) { return true; });
-        total += std::chrono::steady_clock::now() - start;
-        if (result.outcome != ExportOutcome::Done) state.SkipWithError(result.message.c_str());
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(f.out.path())) written += entry.file_size();
-    exportSeconds = total.count() / static_cast<double>(state.iterations());
-    state.counters["csvBytes"] = static_cast<double>(written);
+std::vector<std::uint8_t> contentOf(const std::filesystem::path& path) {
+    std::vector<std::uint8_t> bytes(std::filesystem::file_size(path));
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0 || ::read(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    ::close(fd);
+    return bytes;
 }
-BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The floor: every data file read with pread in blocks of the same size,
-// nothing else done.
-void BM_RawRead(benchmark::State& state) {
-    Fixture& f = fixture();
+// The floor: every data file read with pread in blocks of the export's size,
+// and its CSV file's bytes written in the export's pieces, synced and closed.
+void rawFloor(const Fixture& f, const std::vector<std::vector<std::uint8_t>>& csv, const testing::TempDir& out) {
     std::vector<std::uint8_t> block(kBlockBytes);
-    auto total = std::chrono::duration<double>::zero();
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        std::uint64_t sum = 0;
-        for (int n = 1; n <= kDataFileCount; ++n) {
-            const auto path = f.data.path() / dataFileInfo(static_cast<DataFile>(n)).name;
-            const int fd = ::open(path.c_str(), O_RDONLY);
-            if (fd < 0) std::abort();
-            for (off_t at = 0;; at += static_cast<off_t>(block.size())) {
-                const ssize_t got = ::pread(fd, block.data(), block.size(), at);
-                if (got < 0) std::abort();
-                if (got == 0) break;
-                sum += block[0];
-            }
-            ::close(fd);
+    std::uint64_t sum = 0;
+    for (int n = 1; n <= kDataFileCount; ++n) {
+        const auto file = static_cast<DataFile>(n);
+        const int fd = ::open((f.data.path() / dataFileInfo(file).name).c_str(), O_RDONLY);
+        if (fd < 0) std::abort();
+        for (off_t at = 0;; at += static_cast<off_t>(block.size())) {
+            const ssize_t got = ::pread(fd, block.data(), block.size(), at);
+            if (got < 0) std::abort();
+            if (got == 0) break;
+            sum += block[0];
         }
-        benchmark::DoNotOptimize(sum);
-        total += std::chrono::steady_clock::now() - start;
+        ::close(fd);
+        const auto& bytes = csv[static_cast<std::size_t>(n - 1)];
+        const int w = ::open((out.path() / csvFileName(file)).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0660);
+        if (w < 0) std::abort();
+        for (std::size_t at = 0; at < bytes.size(); at += kWriteBytes)
+            if (::write(w, bytes.data() + at, std::min(kWriteBytes, bytes.size() - at)) < 0) std::abort();
+        if (::fsync(w) != 0 || ::close(w) != 0) std::abort();
     }
-    rawSeconds = total.count() / static_cast<double>(state.iterations());
+    benchmark::DoNotOptimize(sum);
 }
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExportCsvBesideFloor(benchmark::State& state) {
+    Fixture& f = fixture();
+    testing::TempDir floorOut;
+    std::vector<std::vector<std::uint8_t>> csv;
+    for (auto _ : state) {
+        ExportResult result;
+        state.SetIterationTime(pairing.timeOperation([&] {
+            result = exportCsv(*f.store, f.out.path(), [](std::int64_t, std::int64_t) { return true; });
+        }));
+        if (result.outcome != ExportOutcome::Done) return bench::fail(state, result.message);
+        if (csv.empty())
+            for (DataFile file : kAllDataFiles) csv.push_back(contentOf(f.out.path() / csvFileName(file)));
+        pairing.timeFloor([&] { rawFloor(f, csv, floorOut); });
+    }
+    double written = 0;
+    for (const auto& bytes : csv) written += static_cast<double>(bytes.size());
+    state.counters["csvBytes"] = written;
+}
 
 }  // namespace
 }  // namespace zandrel
 
 int main(int argc, char** argv) {
-    if (!zandrel::bench::runBenchmarks(argc, argv, [] { zandrel::fixture(); })) return 1;
-    if (zandrel::rawSeconds > 0)
-        std::printf("CSV export / plain read of the files: %.1f (%.0f ms / %.0f ms)\n",
-                    zandrel::exportSeconds / zandrel::rawSeconds, zandrel::exportSeconds * 1e3,
-                    zandrel::rawSeconds * 1e3);
-    return 0;
+    using namespace zandrel;
+    return bench::runBenchmarks(
+        argc, argv,
+        [] {
+            fixture();
+            benchmark::RegisterBenchmark("BM_ExportCsvBesideFloor", BM_ExportCsvBesideFloor)
+                ->UseManualTime()
+                ->Iterations(bench::turns(5))
+                ->Unit(benchmark::kMillisecond);
+        },
+        [] { return pairing.report("CSV export", "reading the files and writing and syncing the same CSV bytes"); });
 }

@@ -1,24 +1,28 @@
 // The item card's heavy and light operations beside their floors.
 //
-// CodeList: the code list over an index of ten million entries (40 MB), next
-// to a plain sequential read of the same file in the same iteration; the
-// counter "ratio" is code list time / plain read time.
+// CodeList: the code list over an index of ten million entries (40 MB), in
+// turns with a plain sequential read of the same file that counts the entries
+// in use.
 //
-// ItemLookup: Enter in `no` over a thousand and over a million items. A
-// million items is 12 GB of item file, so that file is built sparse: its
-// length is set to the full million records, and only the index entries and
-// the few item records the lookups touch are written, at their record
-// numbers; the rest are holes that read as zeros. The lookup reads one index
-// entry and one record, so its time must not grow with the count.
+// ItemLookup: Enter in `no` over a thousand and over a million items, in
+// turns with one pread of the index entry and one of the record. A million
+// items is 12 GB of item file, so that file is built sparse: its length is
+// set to the full million records, and only the index entries and the few
+// item records the lookups touch are written, at their record numbers; the
+// rest are holes that read as zeros. The lookup reads one index entry and one
+// record, so its time must not grow with the count.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "benchmain.h"
 #include "masterdata/itemcard.h"
 #include "quiethost.h"
 #include "store/bytes.h"
@@ -60,37 +64,26 @@ double plainRead(const std::filesystem::path& path) {
     return static_cast<double>(inUse);
 }
 
+bench::Pairing codeList;
+std::map<std::int32_t, bench::Pairing> lookups;
+
 void CodeList(benchmark::State& state) {
     testing::TempDir dir;
-    constexpr std::int32_t kEntries = 10'000'000;
-    writeIndex(pathOf(dir, DataFile::ItemIndex), kEntries, 3);
+    const std::int32_t entries = bench::sized(10'000'000, 10'000);
+    writeIndex(pathOf(dir, DataFile::ItemIndex), entries, 3);
     std::unique_ptr<RecordStore> store;
-    if (!RecordStore::open(dir.path(), store)) {
-        state.SkipWithError("cannot open the store");
-        return;
-    }
+    if (!RecordStore::open(dir.path(), store)) return bench::fail(state, "cannot open the store");
     WorkContext context{1, 1, "1426/03/07    "};
     QuietHost host;
     ItemCardScreen card(*store, context, host);
-    double codeListSeconds = 0;
-    double floorSeconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        card.showCodeList();
-        const auto middle = std::chrono::steady_clock::now();
-        plainRead(pathOf(dir, DataFile::ItemIndex));
-        const auto end = std::chrono::steady_clock::now();
-        const double seconds = std::chrono::duration<double>(middle - start).count();
-        codeListSeconds += seconds;
-        floorSeconds += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(codeList.timeOperation([&] { card.showCodeList(); }));
         benchmark::DoNotOptimize(card.li.data());
+        if (card.li.size() != static_cast<std::size_t>(entries / 3)) return bench::fail(state, "wrong code list");
+        codeList.timeFloor([&] { plainRead(pathOf(dir, DataFile::ItemIndex)); });
     }
     state.counters["codes"] = static_cast<double>(card.li.size());
-    state.counters["plain_read_s"] = floorSeconds / static_cast<double>(state.iterations());
-    state.counters["ratio"] = codeListSeconds / floorSeconds;
 }
-BENCHMARK(CodeList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void ItemLookup(benchmark::State& state) {
     const auto items = static_cast<std::int32_t>(state.range(0));
@@ -101,16 +94,10 @@ void ItemLookup(benchmark::State& state) {
         const int fd = ::open(pathOf(dir, DataFile::Items).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const bool sized = ::ftruncate(fd, static_cast<off_t>(items) * static_cast<off_t>(ItemRecord::kSize)) == 0;
         ::close(fd);
-        if (!sized) {
-            state.SkipWithError("cannot size the items file");
-            return;
-        }
+        if (!sized) return bench::fail(state, "cannot size the items file");
     }
     std::unique_ptr<RecordStore> store;
-    if (!RecordStore::open(dir.path(), store)) {
-        state.SkipWithError("cannot open the store");
-        return;
-    }
+    if (!RecordStore::open(dir.path(), store)) return bench::fail(state, "cannot open the store");
     std::vector<std::int32_t> codes;
     for (int i = 1; i <= 16; ++i) codes.push_back(static_cast<std::int32_t>(std::int64_t{items} * i / 16));
     for (const std::int32_t code : codes) {
@@ -119,26 +106,61 @@ void ItemLookup(benchmark::State& state) {
         record.itemCode = code;
         record.names[0].set("صنف");
         record.figure(kStock, 1) = code;
-        if (!store->writeRecord(DataFile::Items, code, record)) {
-            state.SkipWithError("cannot write an item");
-            return;
-        }
+        if (!store->writeRecord(DataFile::Items, code, record)) return bench::fail(state, "cannot write an item");
     }
     WorkContext context{1, 1, "1426/03/07    "};
     QuietHost host;
     ItemCardScreen card(*store, context, host);
+    const int index = ::open(pathOf(dir, DataFile::ItemIndex).c_str(), O_RDONLY);
+    const int itemFile = ::open(pathOf(dir, DataFile::Items).c_str(), O_RDONLY);
+    std::vector<std::uint8_t> slot(ItemRecord::kSize);
+    bench::Pairing& pairing = lookups[items];
     std::size_t next = 0;
     for (auto _ : state) {
-        card.no = std::to_string(codes[next]);
+        const std::int32_t code = codes[next];
         next = (next + 1) % codes.size();
-        card.enterNo();
+        card.no = std::to_string(code);
+        state.SetIterationTime(pairing.timeOperation([&] { card.enterNo(); }));
         benchmark::DoNotOptimize(card.gn[kStock].data());
+        pairing.timeFloor([&] {
+            std::uint8_t entry[4];
+            if (::pread(index, entry, sizeof entry, static_cast<off_t>(code - 1) * 4) != 4) std::abort();
+            const off_t at = static_cast<off_t>(bytes::getI32(entry) - 1) * static_cast<off_t>(ItemRecord::kSize);
+            if (::pread(itemFile, slot.data(), slot.size(), at) < 0) std::abort();
+        });
     }
+    ::close(index);
+    ::close(itemFile);
     state.counters["items"] = items;
 }
-BENCHMARK(ItemLookup)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+
+bool report() {
+    bool ok = codeList.report("the item-code list", "a plain read of the index");
+    for (const auto& [items, pairing] : lookups) {
+        const std::string what = "Enter in no over " + std::to_string(items) + " items";
+        ok = pairing.report(what.c_str(), "a pread of its index entry and of its record") && ok;
+    }
+    return ok;
+}
 
 }  // namespace
 }  // namespace zandrel
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using namespace zandrel;
+    return bench::runBenchmarks(
+        argc, argv,
+        [] {
+            benchmark::RegisterBenchmark("CodeList", CodeList)
+                ->UseManualTime()
+                ->Iterations(bench::turns(7))
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("ItemLookup", ItemLookup)
+                ->Arg(1'000)
+                ->Arg(1'000'000)
+                ->UseManualTime()
+                ->Iterations(bench::turns(20000))
+                ->Unit(benchmark::kMicrosecond);
+        },
+        report);
+}

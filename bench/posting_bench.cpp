@@ -2,25 +2,21 @@
 // and writes done raw with pread and pwrite on the same files: the count of
 // the items file and 51 item reads for the checks, the supplier read and
 // written, the count of the invoice file, 51 item reads and writes, the branch
-// record, the appended invoice and the accountant read and written. Prints
-// the ratio.
+// record, the appended invoice and the accountant read and written. The two
+// take turns; prints the ratio of their medians.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "invoices/posting.h"
 #include "store/datafiles.h"
 #include "benchmain.h"
 #include "postingfixture.h"
-#include "support/tempdir.h"
 
 namespace zandrel {
 namespace {
@@ -28,80 +24,79 @@ namespace {
 using bench::kBranch;
 using bench::kLines;
 
-double postingSeconds = 0;
-double rawSeconds = 0;
+bench::Pairing pairing;
 
-void BM_PostPurchase(benchmark::State& state) {
-    bench::PostingFixture& f = bench::postingFixture();
-    f.reset();
-    auto total = std::chrono::duration<double>::zero();
-    for (auto _ : state) {
-        f.makeRoomFor(1);
-        InvoiceRecord invoice = f.draft;
-        const auto start = std::chrono::steady_clock::now();
-        const PostingResult result = postInvoice(*f.store, f.context, invoice, f.lineItemRecord, f.posting);
-        total += std::chrono::steady_clock::now() - start;
-        if (!result.posted) {
-            state.SkipWithError(result.message.c_str());
-            return;
-        }
+// The floor's files, open for the whole run, and its buffers.
+struct RawFiles {
+    explicit RawFiles(const bench::PostingFixture& f)
+        : items(f.openFile(DataFile::Items)),
+          suppliers(f.openFile(DataFile::Suppliers)),
+          invoices(f.openFile(DataFile::PurchaseInvoices)),
+          branches(f.openFile(DataFile::Branches)),
+          accountants(f.openFile(DataFile::Accountants)) {}
+    ~RawFiles() {
+        for (int fd : {items, suppliers, invoices, branches, accountants}) ::close(fd);
     }
-    postingSeconds = total.count() / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_PostPurchase)->Unit(benchmark::kMicrosecond);
+    int items, suppliers, invoices, branches, accountants;
+    std::vector<std::uint8_t> item = std::vector<std::uint8_t>(ItemRecord::kSize);
+    std::vector<std::uint8_t> party = std::vector<std::uint8_t>(PartyRecord::kSize);
+    std::vector<std::uint8_t> invoice = std::vector<std::uint8_t>(InvoiceRecord::kSize);
+    std::vector<std::uint8_t> branch = std::vector<std::uint8_t>(BranchRecord::kSize);
+    std::vector<std::uint8_t> accountant = std::vector<std::uint8_t>(AccountantRecord::kSize);
+};
 
-void BM_RawFloor(benchmark::State& state) {
-    bench::PostingFixture& f = bench::postingFixture();
-    f.reset();
-    const int items = f.openFile(DataFile::Items);
-    const int suppliers = f.openFile(DataFile::Suppliers);
-    const int invoices = f.openFile(DataFile::PurchaseInvoices);
-    const int branches = f.openFile(DataFile::Branches);
-    const int accountants = f.openFile(DataFile::Accountants);
-    std::vector<std::uint8_t> item(ItemRecord::kSize);
-    std::vector<std::uint8_t> party(PartyRecord::kSize);
-    std::vector<std::uint8_t> invoice(InvoiceRecord::kSize);
-    std::vector<std::uint8_t> branch(BranchRecord::kSize);
-    std::vector<std::uint8_t> accountant(AccountantRecord::kSize);
+// The posting's reads and writes done raw.
+void rawFloor(RawFiles& files) {
     const auto must = [](ssize_t n) {
         if (n < 0) std::abort();
     };
-    auto total = std::chrono::duration<double>::zero();
+    struct stat itemsStat {};
+    ::fstat(files.items, &itemsStat);
+    for (int i = 0; i < kLines; ++i)
+        must(::pread(files.items, files.item.data(), files.item.size(), static_cast<off_t>(i) * ItemRecord::kSize));
+    must(::pread(files.suppliers, files.party.data(), files.party.size(), 0));
+    must(::pwrite(files.suppliers, files.party.data(), files.party.size(), 0));
+    struct stat st {};
+    ::fstat(files.invoices, &st);
+    for (int i = 0; i < kLines; ++i) {
+        const off_t at = static_cast<off_t>(i) * ItemRecord::kSize;
+        must(::pread(files.items, files.item.data(), files.item.size(), at));
+        must(::pwrite(files.items, files.item.data(), files.item.size(), at));
+    }
+    must(::pwrite(files.branches, files.branch.data(), files.branch.size(), (kBranch - 1) * BranchRecord::kSize));
+    must(::pwrite(files.invoices, files.invoice.data(), files.invoice.size(), st.st_size));
+    must(::pread(files.accountants, files.accountant.data(), files.accountant.size(), 0));
+    must(::pwrite(files.accountants, files.accountant.data(), files.accountant.size(), 0));
+}
+
+// The posting and its floor in turns; the posting's time is the benchmark's.
+void BM_PostPurchaseBesideRawFloor(benchmark::State& state) {
+    bench::PostingFixture& f = bench::postingFixture();
+    f.reset();
+    RawFiles files(f);
     for (auto _ : state) {
         f.makeRoomFor(1);
-        const auto start = std::chrono::steady_clock::now();
-        struct stat itemsStat {};
-        ::fstat(items, &itemsStat);
-        for (int i = 0; i < kLines; ++i)
-            must(::pread(items, item.data(), item.size(), static_cast<off_t>(i) * ItemRecord::kSize));
-        must(::pread(suppliers, party.data(), party.size(), 0));
-        must(::pwrite(suppliers, party.data(), party.size(), 0));
-        struct stat st {};
-        ::fstat(invoices, &st);
-        for (int i = 0; i < kLines; ++i) {
-            const off_t at = static_cast<off_t>(i) * ItemRecord::kSize;
-            must(::pread(items, item.data(), item.size(), at));
-            must(::pwrite(items, item.data(), item.size(), at));
-        }
-        must(::pwrite(branches, branch.data(), branch.size(), (kBranch - 1) * BranchRecord::kSize));
-        must(::pwrite(invoices, invoice.data(), invoice.size(), st.st_size));
-        must(::pread(accountants, accountant.data(), accountant.size(), 0));
-        must(::pwrite(accountants, accountant.data(), accountant.size(), 0));
-        total += std::chrono::steady_clock::now() - start;
+        InvoiceRecord invoice = f.draft;
+        PostingResult result;
+        state.SetIterationTime(pairing.timeOperation(
+            [&] { result = postInvoice(*f.store, f.context, invoice, f.lineItemRecord, f.posting); }));
+        if (!result.posted) return bench::fail(state, result.message);
+        pairing.timeFloor([&] { rawFloor(files); });
     }
-    for (int fd : {items, suppliers, invoices, branches, accountants}) ::close(fd);
-    rawSeconds = total.count() / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RawFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zandrel
 
 int main(int argc, char** argv) {
-    if (!zandrel::bench::runBenchmarks(argc, argv)) return 1;
-    if (zandrel::rawSeconds > 0)
-        std::printf("posting a 51-line invoice / raw floor: %.2f (%.1f us / %.1f us)\n",
-                    zandrel::postingSeconds / zandrel::rawSeconds, zandrel::postingSeconds * 1e6,
-                    zandrel::rawSeconds * 1e6);
-    return 0;
+    using namespace zandrel;
+    return bench::runBenchmarks(
+        argc, argv,
+        [] {
+            benchmark::RegisterBenchmark("BM_PostPurchaseBesideRawFloor", BM_PostPurchaseBesideRawFloor)
+                ->UseManualTime()
+                ->Iterations(bench::turns(2000))
+                ->Unit(benchmark::kMicrosecond);
+        },
+        [] { return pairing.report("posting a 51-line invoice", "its pread/pwrite floor"); });
 }
