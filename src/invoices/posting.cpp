@@ -133,6 +133,13 @@ namespace {
 
 // What the check step read and worked out, for the write step.
 struct CheckedPosting {
+    // The lines' items, each read once (by record number), with every line
+    // that reaches it posted to it in order: what the write step stores, but
+    // for the movements, whose invoice number is known only then.
+    std::vector<std::pair<std::int32_t, ItemRecord>> items;
+    // For each line, its item's place in `items` and the movement slot it takes.
+    std::array<std::size_t, kInvoiceLines> lineItem{};
+    std::array<int, kInvoiceLines> lineSlot{};
     PartyRecord party;
     AccountantRecord accountant;
     int accountantColumn = 0;
@@ -149,28 +156,31 @@ std::optional<std::string> checkPosting(RecordStore& store, const WorkContext& c
     const int kind = purchase ? kMovementPurchase : kMovementSale;
     const int branch = context.branchNumber;
 
-    // The lines are first posted to copies of their items, in order, so that
-    // the checks see what the writes will hold; an item that two lines reach
-    // is checked with both. Every movement needs a free slot of its kind (a
+    // The lines are first posted to their items as read here, in order, so
+    // that the checks see what the writes will hold (the write step stores
+    // these very records); an item that two lines reach is checked with both. Every movement needs a free slot of its kind (a
     // count below 0, or a damaged one near the top of its range, names none);
     // every figure posted must be finite. A line whose item record lies beyond
     // the items file (an index entry past the file) would make up a record
     // there.
     const std::int32_t itemCount = store.recordCount(DataFile::Items);
-    std::vector<std::pair<std::int32_t, ItemRecord>> posted;
+    auto& posted = checked.items;
+    posted.reserve(static_cast<std::size_t>(std::max<int>(posting.lineCount, 0)));
     for (int i = 0; i < posting.lineCount; ++i) {
         if (lineItemRecord[i] > itemCount) return kErrorFoundMessage;
         auto held = std::find_if(posted.begin(), posted.end(),
                                  [&](const auto& p) { return p.first == lineItemRecord[i]; });
         if (held == posted.end()) {
-            ItemRecord item;
-            if (Status s = store.readRecord(DataFile::Items, lineItemRecord[i], item); !s) return s.message();
-            held = posted.emplace(posted.end(), lineItemRecord[i], item);
+            held = posted.emplace(posted.end(), lineItemRecord[i], ItemRecord{});
+            if (Status s = store.readRecord(DataFile::Items, lineItemRecord[i], held->second); !s)
+                return s.message();
         }
+        checked.lineItem[i] = static_cast<std::size_t>(held - posted.begin());
         ItemRecord& item = held->second;
         const double stockBefore = item.figure(kStock, branch);
         const std::int32_t filled = item.movementCount[kind];
         if (filled < 0 || filled >= kMovementSlots) return kErrorFoundMessage;
+        checked.lineSlot[i] = filled;
         ++item.movementCount[kind];
         postLineFigures(item, purchase, branch, invoice.lineFigures[i][kLineQuantity],
                         invoice.lineFigures[i][kLinePrice]);
@@ -220,10 +230,10 @@ void completeInvoice(InvoiceRecord& invoice, const InvoicePosting& posting, cons
     stampSave(invoice, context);
 }
 
-// The write step, in order: the party, the items, (purchases) the branch
-// record, the invoice appended to its file, and the accountant.
+// The write step, in order: the party, the items (each once, as the check
+// step posted them, with the movements added), (purchases) the branch record,
+// the invoice appended to its file, and the accountant.
 PostingResult writePosting(RecordStore& store, const WorkContext& context, InvoiceRecord& invoice,
-                           const std::array<std::int32_t, kInvoiceLines>& lineItemRecord,
                            InvoicePosting posting, CheckedPosting& checked) {
     const bool purchase = posting.kind == InvoiceKind::Purchase;
     const int kind = purchase ? kMovementPurchase : kMovementSale;
@@ -250,16 +260,10 @@ PostingResult writePosting(RecordStore& store, const WorkContext& context, Invoi
     party.lastYear = posting.year[0];
     if (Status s = store.writeRecord(partyFile, posting.party, party); !s) return failed(s);
 
-    for (int i = 0; i < posting.lineCount; ++i) {
-        ItemRecord item;
-        if (Status s = store.readRecord(DataFile::Items, lineItemRecord[i], item); !s) return failed(s);
-        postLineFigures(item, purchase, branch, invoice.lineFigures[i][kLineQuantity],
-                        invoice.lineFigures[i][kLinePrice]);
-        const int slot = item.movementCount[kind];
-        item.setMovement(slot, kind, number, i);
-        ++item.movementCount[kind];
-        if (Status s = store.writeRecord(DataFile::Items, lineItemRecord[i], item); !s) return failed(s);
-    }
+    for (int i = 0; i < posting.lineCount; ++i)
+        checked.items[checked.lineItem[i]].second.setMovement(checked.lineSlot[i], kind, number, i);
+    for (const auto& [record, item] : checked.items)
+        if (Status s = store.writeRecord(DataFile::Items, record, item); !s) return failed(s);
 
     completeInvoice(invoice, posting, context);
     if (purchase) {
@@ -288,7 +292,7 @@ PostingResult postInvoice(RecordStore& store, const WorkContext& context, Invoic
     CheckedPosting checked;
     if (auto refusal = checkPosting(store, context, invoice, records, posting, checked))
         return {false, *refusal};
-    return writePosting(store, context, invoice, records, posting, checked);
+    return writePosting(store, context, invoice, posting, checked);
 }
 
 }  // namespace zandrel

@@ -1,5 +1,7 @@
 #include "store/records.h"
 
+#include <bit>
+#include <cstring>
 #include <type_traits>
 
 #include "store/bytes.h"
@@ -20,6 +22,7 @@ public:
     void text(std::size_t at, const FixedText<N>& t) { bytes::putRaw(out_ + at, t.bytes); }
     template <std::size_t N>
     void raw(std::size_t at, const std::array<std::uint8_t, N>& r) { bytes::putRaw(out_ + at, r); }
+    void whole(std::size_t at, const void* numbers, std::size_t size) { std::memcpy(out_ + at, numbers, size); }
 
 private:
     std::uint8_t* out_;
@@ -35,6 +38,7 @@ public:
     void text(std::size_t at, FixedText<N>& t) { bytes::getRaw(in_ + at, t.bytes); }
     template <std::size_t N>
     void raw(std::size_t at, std::array<std::uint8_t, N>& r) { bytes::getRaw(in_ + at, r); }
+    void whole(std::size_t at, void* numbers, std::size_t size) { std::memcpy(numbers, in_ + at, size); }
 
 private:
     const std::uint8_t* in_;
@@ -48,6 +52,19 @@ template <class T>
 inline constexpr bool kIsBytes = false;
 template <std::size_t N>
 inline constexpr bool kIsBytes<std::array<std::uint8_t, N>> = true;
+
+// An array of numbers (or of arrays of them) that lies in memory exactly as in
+// the record: on a little-endian machine, where each number is its own
+// little-endian bytes, and with no byte between the elements. It is copied
+// whole instead of number by number (branchFigures alone holds 969 doubles).
+template <class T>
+inline constexpr bool kIsNumbers = std::is_arithmetic_v<T>;
+template <class T, std::size_t N>
+inline constexpr bool kIsNumbers<std::array<T, N>> = kIsNumbers<T>;
+template <class T>
+inline constexpr bool kCopiedWhole =
+    !std::is_arithmetic_v<T> && kIsNumbers<T> && std::endian::native == std::endian::little &&
+    sizeof(T) == kWidth<T>;
 
 // One field at `at`: a number, a text, a run of unused bytes, or an array,
 // whose elements follow one another from the lowest index.
@@ -64,6 +81,8 @@ void field(IO& io, std::size_t at, V& v) {
         io.text(at, v);
     } else if constexpr (kIsBytes<T>) {
         io.raw(at, v);
+    } else if constexpr (kCopiedWhole<T>) {
+        io.whole(at, &v, sizeof v);
     } else {
         constexpr std::size_t step = kWidth<typename T::value_type>;
         for (std::size_t i = 0; i < v.size(); ++i) field(io, at + i * step, v[i]);
