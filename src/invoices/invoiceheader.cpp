@@ -1,5 +1,6 @@
 #include "invoices/invoiceheader.h"
 
+#include "common/dateboxes.h"
 #include "common/messages.h"
 #include "store/hijri.h"
 #include "store/number.h"
@@ -17,11 +18,7 @@ bool InvoiceHeader::open() {
         host_.showMessage(kLoginFirstMessage);
         return false;
     }
-    if (const auto date = parseHijriText(trimBlanks(context_.dateText))) {
-        td[0] = std::to_string(date->day);
-        tm[0] = std::to_string(date->month);
-        ty[0] = std::to_string(date->year);
-    }
+    showWorkingDate(context_, td[0], tm[0], ty[0]);
     if (kind_ == InvoiceKind::Purchase) {
         BranchRecord branch;
         const Status status = store_.readRecord(DataFile::Branches, context_.branchNumber, branch);

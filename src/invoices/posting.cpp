@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/dateboxes.h"
 #include "store/number.h"
 
 namespace zandrel {
@@ -74,16 +75,14 @@ std::optional<InvoicePosting> takeScreenValues(InvoiceKind kind, const InvoiceHe
     }
     posting.invoiceNumber = *number;
     for (int k = 0; k < 2; ++k) {
-        const auto day = toInt16(boxValue(header.td[k]));
-        const auto month = toInt16(boxValue(header.tm[k]));
-        const auto year = toInt16(boxValue(header.ty[k]));
-        if (!day || !month || !year) {
+        const std::optional<BoxedDate> date = readDateBoxes(header.td[k], header.tm[k], header.ty[k]);
+        if (!date) {
             host.showMessage(kBadDateMessage);
             return std::nullopt;
         }
-        posting.day[k] = *day;
-        posting.month[k] = *month;
-        posting.year[k] = *year;
+        posting.day[k] = date->day;
+        posting.month[k] = date->month;
+        posting.year[k] = date->year;
     }
     // asn is the count of stored lines, at most 51.
     posting.lineCount = *toInt16(boxValue(grid.asn));

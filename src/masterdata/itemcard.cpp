@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "masterdata/storedtext.h"
+#include "common/dateboxes.h"
 #include "common/messages.h"
 #include "store/bytes.h"
 #include "store/number.h"
@@ -136,16 +137,14 @@ std::optional<ItemCardScreen::CardValues> ItemCardScreen::takeCardValues() const
         }
         values.supplierNumbers[i] = *number;
     }
-    const std::optional<std::int16_t> day = toInt16(boxValue(td));
-    const std::optional<std::int16_t> month = toInt16(boxValue(tm));
-    const std::optional<std::int16_t> year = toInt16(boxValue(ty));
-    if (!day || !month || !year) {
+    const std::optional<BoxedDate> date = readDateBoxes(td, tm, ty);
+    if (!date) {
         host_.showMessage(kBadDateMessage);
         return std::nullopt;
     }
-    values.day = *day;
-    values.month = *month;
-    values.year = *year;
+    values.day = date->day;
+    values.month = date->month;
+    values.year = date->year;
     for (int row = 0; row < kFigureRows; ++row) {
         values.figures[row] = boxValue(gn[row]);
         if (!std::isfinite(values.figures[row])) {

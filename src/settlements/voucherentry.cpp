@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/dateboxes.h"
 #include "common/messages.h"
 #include "store/number.h"
 
@@ -53,19 +54,19 @@ bool VoucherEntryScreen::takeBoxes(double& amount, VoucherRecord& voucher) {
     if (!stored) return refuse(kBadValueMessage, "ge(0)");
     const std::optional<std::int32_t> number = toInt32(boxValue(ge[1]));
     if (!number) return refuse(kVoucherNumberRefusedMessage, "ge(1)");
-    const std::optional<std::int16_t> day = toInt16(boxValue(td));
-    if (!day) return refuse(kBadDateMessage, "td");
-    const std::optional<std::int16_t> month = toInt16(boxValue(tm));
-    if (!month) return refuse(kBadDateMessage, "tm");
-    const std::optional<std::int16_t> year = toInt16(boxValue(ty));
-    if (!year) return refuse(kBadDateMessage, "ty");
+    DateBox refused = DateBox::Day;
+    const std::optional<BoxedDate> date = readDateBoxes(td, tm, ty, &refused);
+    if (!date) {
+        const char* box = refused == DateBox::Day ? "td" : refused == DateBox::Month ? "tm" : "ty";
+        return refuse(kBadDateMessage, box);
+    }
     const std::optional<std::int32_t> balance = toInt32(boxValue(shownBalance()));
     if (!balance) return refuse(balanceRefusedMessage(), "");
 
     voucher = VoucherRecord{};
-    voucher.day = *day;
-    voucher.month = *month;
-    voucher.year = *year;
+    voucher.day = date->day;
+    voucher.month = date->month;
+    voucher.year = date->year;
     voucher.name.set(trimBlanks(recordName()));
     voucher.amount = *stored;
     voucher.voucherNumber = *number;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/dateboxes.h"
 #include "common/messages.h"
 #include "store/hijri.h"
 #include "store/number.h"
@@ -12,10 +13,6 @@ namespace {
 
 constexpr const char* kWrongPasswordMessage = "الرقم السري غير صحيح";
 
-// A date box read as the 16-bit number it is kept as; out of range reads as
-// 0, which no date accepts.
-int dateBoxValue(const std::string& box) { return toInt16(boxValue(box)).value_or(0); }
-
 }  // namespace
 
 LoginScreen::LoginScreen(RecordStore& store, WorkContext& context, MainScreen& mainScreen,
@@ -23,11 +20,7 @@ LoginScreen::LoginScreen(RecordStore& store, WorkContext& context, MainScreen& m
     : store_(store), context_(context), mainScreen_(mainScreen), host_(host) {}
 
 void LoginScreen::load() {
-    if (const auto date = parseHijriText(context_.dateText)) {
-        td = std::to_string(date->day);
-        tm = std::to_string(date->month);
-        ty = std::to_string(date->year);
-    }
+    showWorkingDate(context_, td, tm, ty);
     co.clear();
     passwords_.clear();
     const std::int32_t count = store_.recordCount(DataFile::Accountants);
@@ -78,10 +71,8 @@ void LoginScreen::enterInPassword() {
     }
     // Every screen that saves stamps this date, so it must be a real one;
     // nothing changes until it is.
-    const int day = dateBoxValue(td);
-    const int month = dateBoxValue(tm);
-    const int year = dateBoxValue(ty);
-    if (!isValidHijri(year, month, day)) {
+    const std::optional<BoxedDate> date = readDateBoxes(td, tm, ty);
+    if (!date || !isValidHijri(date->year, date->month, date->day)) {
         host_.showMessage(kBadDateMessage);
         return;
     }
@@ -91,7 +82,7 @@ void LoginScreen::enterInPassword() {
     AccountantRecord record;
     Status status = store_.readRecord(DataFile::Accountants, accountant, record);
     if (host_.reportFailure(status)) return;
-    context_.dateText = workingDateText(hijriText(HijriDate{year, month, day}));
+    context_.dateText = workingDateText(hijriText(HijriDate{date->year, date->month, date->day}));
     mainScreen_.mh = trimBlanks(co[static_cast<std::size_t>(coIndex)]);
     context_.accountantNumber = accountant;
     context_.branchNumber = co1Index + 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "common/dateboxes.h"
 #include "common/messages.h"
 #include "store/hijri.h"
 #include "store/number.h"
@@ -26,13 +27,7 @@ bool TransferScreen::open() {
         host_.showMessage(kLoginFirstMessage);
         return false;
     }
-    if (const auto date = parseHijriText(trimBlanks(context_.dateText))) {
-        for (int i = 0; i < 2; ++i) {
-            td[i] = std::to_string(date->day);
-            tm[i] = std::to_string(date->month);
-            ty[i] = std::to_string(date->year);
-        }
-    }
+    for (int i = 0; i < 2; ++i) showWorkingDate(context_, td[i], tm[i], ty[i]);
     clearLines();
     AccountantRecord accountant;
     if (!readStatus(store_.readRecord(DataFile::Accountants, context_.accountantNumber, accountant)))
@@ -259,16 +254,14 @@ bool TransferScreen::save() {
     }
     InvoiceRecord record = transfer;
     for (int i = 0; i < 2; ++i) {
-        const auto day = toInt16(boxValue(td[i]));
-        const auto month = toInt16(boxValue(tm[i]));
-        const auto year = toInt16(boxValue(ty[i]));
-        if (!day || !month || !year) {
+        const std::optional<BoxedDate> date = readDateBoxes(td[i], tm[i], ty[i]);
+        if (!date) {
             host_.showMessage(kBadDateMessage);
             return false;
         }
-        record.day[i] = *day;
-        record.month[i] = *month;
-        record.year[i] = *year;
+        record.day[i] = date->day;
+        record.month[i] = date->month;
+        record.year[i] = date->year;
     }
     record.invoiceValue = notes;
     record.accountantName.set(trimBlanks(mh));
