@@ -64,6 +64,8 @@ std::uint64_t slotOffset(std::int32_t number, std::size_t slotLength) {
     return static_cast<std::uint64_t>(number - 1) * slotLength;
 }
 
+}  // namespace
+
 Status badNumber(DataFile file, std::int32_t number) {
     return Status::error(Status::Code::BadRecordNumber,
                          "رقم سجل غير صحيح " + std::to_string(number) + " في \"" +
@@ -75,7 +77,6 @@ Status wrongType(DataFile file) {
                          std::string("نوع سجل لا يخص \"") + dataFileInfo(file).name + "\"");
 }
 
-// A length in slots, an exact half to the even neighbour.
 std::int32_t countOf(std::uint64_t length, std::size_t slotLength) {
     const auto slot = static_cast<std::uint64_t>(slotLength);
     const std::uint64_t whole = length / slot;
@@ -84,6 +85,8 @@ std::int32_t countOf(std::uint64_t length, std::size_t slotLength) {
     if (twiceRest > slot || (twiceRest == slot && whole % 2 == 1)) ++count;
     return static_cast<std::int32_t>(std::min<std::uint64_t>(count, INT32_MAX));
 }
+
+namespace {
 
 // Removes the journal of `directory`, which may be gone already, and puts the
 // removal on the disk.
@@ -100,10 +103,20 @@ const DataFileInfo& dataFileInfo(DataFile file) { return kFiles[static_cast<int>
 
 Status RecordStore::open(const std::filesystem::path& directory,
                          std::unique_ptr<RecordStore>& store) {
-    return open(directory, posixFileSystem(), store);
+    return FolderStore::open(directory, posixFileSystem(), store);
 }
 
 Status RecordStore::open(const std::filesystem::path& directory, FileSystem& files,
+                         std::unique_ptr<RecordStore>& store) {
+    return FolderStore::open(directory, files, store);
+}
+
+const AccessReport& RecordStore::accessReport() const {
+    static const AccessReport none;
+    return none;
+}
+
+Status FolderStore::open(const std::filesystem::path& directory, FileSystem& files,
                          std::unique_ptr<RecordStore>& store) {
     store.reset();
     Files data;
@@ -122,8 +135,8 @@ Status RecordStore::open(const std::filesystem::path& directory, FileSystem& fil
     if (int error = files.open(directory / kLockFileName, true, lock))
         return ioError(kLockFileName, kCannotOpen, error);
 
-    std::unique_ptr<RecordStore> opened(
-        new RecordStore(directory, files, std::move(data), std::move(lock)));
+    std::unique_ptr<FolderStore> opened(
+        new FolderStore(directory, files, std::move(data), std::move(lock)));
     opened->accessReport_ = std::move(report);
     // A copy that holds the lock for the whole wait is alive, and a journal
     // beside it is its own: the next unit rolls back whatever it leaves.
@@ -140,20 +153,20 @@ Status RecordStore::open(const std::filesystem::path& directory, FileSystem& fil
     return Status::ok();
 }
 
-RecordStore::RecordStore(std::filesystem::path directory, FileSystem& files, Files data,
+FolderStore::FolderStore(std::filesystem::path directory, FileSystem& files, Files data,
                          std::unique_ptr<File> lock)
     : directory_(std::move(directory)),
       fileSystem_(files),
       files_(std::move(data)),
       lockFile_(std::move(lock)) {}
 
-RecordStore::~RecordStore() = default;
+FolderStore::~FolderStore() = default;
 
-void RecordStore::setCounter(DataFile file, std::uint64_t length) {
+void FolderStore::setCounter(DataFile file, std::uint64_t length) {
     counters_[index(file)] = countOf(length, dataFileInfo(file).slotLength);
 }
 
-std::int32_t RecordStore::recordCount(DataFile file) {
+std::int32_t FolderStore::recordCount(DataFile file) {
     if (inUnit_) {
         setCounter(file, fileLength_[index(file)]);
     } else {
@@ -164,7 +177,7 @@ std::int32_t RecordStore::recordCount(DataFile file) {
     return counters_[index(file)];
 }
 
-Status RecordStore::refreshLength(DataFile file) {
+Status FolderStore::refreshLength(DataFile file) {
     std::uint64_t length = 0;
     if (int error = files_[index(file)]->length(length)) return ioError(file, kCannotRead, error);
     fileLength_[index(file)] = length;
@@ -175,7 +188,7 @@ Status RecordStore::refreshLength(DataFile file) {
 
 // Reads `size` bytes at `offset`, zeros past the end of the file, and inside a
 // unit the unit's own writes over what the file holds.
-int RecordStore::readAt(DataFile file, std::uint64_t offset, std::uint8_t* out, std::size_t size) {
+int FolderStore::readAt(DataFile file, std::uint64_t offset, std::uint8_t* out, std::size_t size) {
     std::size_t got = 0;
     if (int error = files_[index(file)]->readAt(offset, out, size, got)) return error;
     std::memset(out + got, 0, size - got);
@@ -194,7 +207,7 @@ int RecordStore::readAt(DataFile file, std::uint64_t offset, std::uint8_t* out, 
     return 0;
 }
 
-Status RecordStore::readRaw(DataFile file, std::int32_t number, std::uint8_t* out,
+Status FolderStore::readRaw(DataFile file, std::int32_t number, std::uint8_t* out,
                             std::size_t size, bool typeFits) {
     if (!typeFits) return wrongType(file);
     if (number < 1) return badNumber(file, number);
@@ -203,7 +216,7 @@ Status RecordStore::readRaw(DataFile file, std::int32_t number, std::uint8_t* ou
 }
 
 // Writes one whole slot: at once outside a unit, held back inside one.
-Status RecordStore::writeSlot(DataFile file, std::int32_t number, const std::uint8_t* in,
+Status FolderStore::writeSlot(DataFile file, std::int32_t number, const std::uint8_t* in,
                               std::size_t size) {
     const std::size_t slotLength = dataFileInfo(file).slotLength;
     if (inUnit_) {
@@ -218,7 +231,7 @@ Status RecordStore::writeSlot(DataFile file, std::int32_t number, const std::uin
     return error ? ioError(file, kCannotWrite, error) : Status::ok();
 }
 
-Status RecordStore::writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in,
+Status FolderStore::writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in,
                              std::size_t size, bool typeFits) {
     if (!typeFits) return wrongType(file);
     if (number < 1) return badNumber(file, number);
@@ -231,7 +244,7 @@ Status RecordStore::writeRaw(DataFile file, std::int32_t number, const std::uint
     return writeSlot(file, number, slot.data(), slotLength);
 }
 
-Status RecordStore::readIndexEntry(std::int32_t itemCode, std::int32_t& itemRecordNumber) {
+Status FolderStore::readIndexEntry(std::int32_t itemCode, std::int32_t& itemRecordNumber) {
     itemRecordNumber = 0;
     if (itemCode < 1) return badNumber(DataFile::ItemIndex, itemCode);
     std::uint8_t raw[kIndexEntrySize];
@@ -241,15 +254,15 @@ Status RecordStore::readIndexEntry(std::int32_t itemCode, std::int32_t& itemReco
     return Status::ok();
 }
 
-Status RecordStore::writeIndexEntry(std::int32_t itemCode, std::int32_t itemRecordNumber) {
+Status FolderStore::writeIndexEntry(std::int32_t itemCode, std::int32_t itemRecordNumber) {
     if (itemCode < 1 || itemCode > kMaxItemCode) return badNumber(DataFile::ItemIndex, itemCode);
     std::uint8_t raw[kIndexEntrySize];
     bytes::putI32(raw, itemRecordNumber);
     return writeSlot(DataFile::ItemIndex, itemCode, raw, kIndexEntrySize);
 }
 
-Status RecordStore::scanSlots(DataFile file, std::int32_t first, std::int32_t last,
-                              const SlotVisitor& visit) {
+Status FolderStore::scanSlots(DataFile file, std::int32_t first, std::int32_t last,
+                              const SlotVisitor& visit, const SlotParts&) {
     if (first < 1) return badNumber(file, first);
     last = std::min(last, recordCount(file));
     const std::size_t slotLength = dataFileInfo(file).slotLength;
@@ -269,7 +282,7 @@ Status RecordStore::scanSlots(DataFile file, std::int32_t first, std::int32_t la
     return Status::ok();
 }
 
-Status RecordStore::runUnit(const std::function<Status()>& body) {
+Status FolderStore::runUnit(const std::function<Status()>& body) {
     if (inUnit_) return body();
     if (int error = lockFile_->lock(lockWaitLimit_, lockWaitObserver_)) {
         if (error == ETIMEDOUT) return Status::error(Status::Code::Busy, kBusyMessage);
@@ -278,7 +291,7 @@ Status RecordStore::runUnit(const std::function<Status()>& body) {
     // Whatever happens below, the unit ends with nothing held back, fresh
     // counters and the lock released.
     struct End {
-        RecordStore& store;
+        FolderStore& store;
         ~End() {
             store.inUnit_ = false;
             for (auto& pending : store.pending_) pending.clear();
@@ -297,7 +310,7 @@ Status RecordStore::runUnit(const std::function<Status()>& body) {
 
 // Writes the journal whole and puts it and its name on the disk. On failure
 // no data file has been touched, and the journal is removed again.
-Status RecordStore::writeJournal(const std::vector<std::uint8_t>& bytes) {
+Status FolderStore::writeJournal(const std::vector<std::uint8_t>& bytes) {
     std::unique_ptr<File> journal;
     int error = fileSystem_.open(directory_ / kJournalFileName, true, journal);
     std::uint64_t length = 0;
@@ -312,7 +325,7 @@ Status RecordStore::writeJournal(const std::vector<std::uint8_t>& bytes) {
     return ioError(kJournalFileName, kCannotWrite, error);
 }
 
-void RecordStore::discardJournal() {
+void FolderStore::discardJournal() {
     if (fileSystem_.remove(directory_ / kJournalFileName) == 0)
         fileSystem_.syncDirectory(directory_);
 }
@@ -353,7 +366,7 @@ void journalChanges(Journal& journal, int file, std::uint64_t offset,
 
 }  // namespace
 
-Status RecordStore::commitUnit() {
+Status FolderStore::commitUnit() {
     Journal journal;
     // The slots to write: those whose bytes change, and those past the old end.
     std::vector<std::pair<int, const std::pair<const std::int32_t, std::vector<std::uint8_t>>*>> writes;
@@ -419,7 +432,7 @@ Status RecordStore::commitUnit() {
 // Puts back every slot and length the journal holds, syncs the files and
 // removes the journal. When a file cannot be put back the journal stays, for
 // the next unit or the next start to try again.
-Status RecordStore::rollBack(const Journal& journal) {
+Status FolderStore::rollBack(const Journal& journal) {
     for (const auto& slot : journal.slots) {
         if (int error = files_[slot.file - 1]->writeAt(slot.offset, slot.oldBytes.data(),
                                                        slot.oldBytes.size()))
@@ -436,7 +449,7 @@ Status RecordStore::rollBack(const Journal& journal) {
 
 // Called with the lock held: a journal on the disk now was left by a copy
 // that died while committing (or by this copy when it could not roll back).
-Status RecordStore::recoverJournal() {
+Status FolderStore::recoverJournal() {
     std::unique_ptr<File> file;
     const int openError = fileSystem_.open(directory_ / kJournalFileName, false, file);
     if (openError == ENOENT) return Status::ok();

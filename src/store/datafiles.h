@@ -1,14 +1,8 @@
 #pragma once
-// The record store: the fourteen data files of one directory, opened once and
-// kept open. Records are read and written whole, by record number, with one
-// positioned read or write each; there is no cache, so what one screen writes
-// the next read of any screen sees.
-//
-// Every screen action that writes runs as one unit of work (runUnit): it holds
-// the folder's lock file from its first read to its last write, so several
-// copies of the program, on one machine or on several machines sharing the
-// folder, save one after the other; its writes reach the files all together
-// or not at all, through a journal that exists only while the unit commits.
+// The record store: the fourteen data files, their records read and written
+// whole by record number, and every screen action that writes run as one unit
+// of work (runUnit). The records live in the files of one folder (FolderStore)
+// or on a database server (src/pgstore).
 
 #include <array>
 #include <chrono>
@@ -102,62 +96,65 @@ struct AccessReport {
     std::vector<std::string> refused;    // "name: reason"
 };
 
-struct Journal;
+// A record number below 1, and a record type that is not the file's.
+Status badNumber(DataFile file, std::int32_t number);
+Status wrongType(DataFile file);
+// A length in slots, an exact half to the even neighbour: a file's record
+// count.
+std::int32_t countOf(std::uint64_t length, std::size_t slotLength);
 
+// The bytes of a slot that a scan's visitor reads, at their offsets in the
+// slot; an empty list means the whole slot.
+struct SlotPart {
+    std::size_t offset;
+    std::size_t size;
+};
+using SlotParts = std::vector<SlotPart>;
+
+// What the screens call, whether the records live in the fourteen files of a
+// folder (FolderStore) or on a database server.
 class RecordStore {
 public:
-    // Opens the fourteen files of `directory` in the order of their numbers,
-    // creating a missing one empty with exactly kDataFileMode, takes every permission
-    // of other users off a file that has one, opens (or creates) the lock
-    // file, rolls back a journal left by a copy that died while committing
-    // (before any record is read), and sets every counter. On failure `store`
-    // stays empty and the status names the file and the system's reason.
+    // Opens the folder store of `directory` (FolderStore::open).
     [[nodiscard]] static Status open(const std::filesystem::path& directory,
                                      std::unique_ptr<RecordStore>& store);
     // The same over `files`, which must outlive the store.
     [[nodiscard]] static Status open(const std::filesystem::path& directory, FileSystem& files,
                                      std::unique_ptr<RecordStore>& store);
-    ~RecordStore();
+    virtual ~RecordStore() = default;
     RecordStore(const RecordStore&) = delete;
     RecordStore& operator=(const RecordStore&) = delete;
 
-    const std::filesystem::path& directory() const { return directory_; }
-    const AccessReport& accessReport() const { return accessReport_; }
+    // Where the records live, for the status bar; empty for the folder, which
+    // the program's own place names.
+    virtual std::string locationNote() const { return {}; }
+    // What opening did to the permissions of the folder's files.
+    virtual const AccessReport& accessReport() const;
 
-    // Runs `body` as one unit of work. Takes the folder's lock (waiting for
-    // another copy for the wait limit at the most, Busy then), rolls back a
-    // journal left by a copy that died, recomputes every counter, and runs
-    // `body`, which reads what it changes and writes through writeRecord and
-    // writeIndexEntry as usual: inside the unit those writes are held back and
-    // later reads of the unit see them. When `body` returns ok, the old bytes
-    // of every changed slot and the old length of every changed file go to the
-    // journal, which is synced; then the data is written and synced and the
-    // journal removed, and only then is ok returned. When `body` returns an
-    // error nothing is written; when a write or sync fails, every file is put
-    // back before runUnit returns the error. A runUnit called by a body joins
+    // Runs `body` as one unit of work: the units of all copies of the program
+    // take turns, the body's reads see what the others committed before it
+    // and its own writes, and its writes are kept all together or not at all,
+    // ok coming back only once they are kept. A runUnit called by a body joins
     // the unit that runs.
-    [[nodiscard]] Status runUnit(const std::function<Status()>& body);
-    bool inUnit() const { return inUnit_; }
+    [[nodiscard]] virtual Status runUnit(const std::function<Status()>& body) = 0;
+    virtual bool inUnit() const = 0;
 
-    // Called with true when a unit starts waiting for another copy's lock, and
+    // Called with true when a unit starts waiting for another copy's turn, and
     // with false when the wait ends.
-    void setLockWaitObserver(std::function<void(bool waiting)> observer) {
-        lockWaitObserver_ = std::move(observer);
-    }
-    // kLockWaitLimit unless set otherwise.
-    void setLockWaitLimit(std::chrono::milliseconds limit) { lockWaitLimit_ = limit; }
+    virtual void setLockWaitObserver(std::function<void(bool waiting)> observer) = 0;
+    // kLockWaitLimit unless set otherwise; Busy after it.
+    virtual void setLockWaitLimit(std::chrono::milliseconds limit) = 0;
 
     // Recomputes the counter of one file from its length (length / slot, an
     // exact half to the even neighbour) and returns it. Inside a unit the
     // length counts the unit's own writes.
-    std::int32_t recordCount(DataFile file);
+    virtual std::int32_t recordCount(DataFile file) = 0;
     // The counter as last recomputed.
-    std::int32_t counter(DataFile file) const { return counters_[index(file)]; }
+    std::int32_t counter(DataFile file) const { return counters_[static_cast<int>(file) - 1]; }
 
     // Reads record `number` (1 or more). Past the end of the file the record
     // reads as all zeros and the file is not grown. Outside a unit a read
-    // takes no lock: it may see a moment-old state, or a unit of another copy
-    // while it commits.
+    // may see a moment-old state, or a unit of another copy while it commits.
     template <class R>
     [[nodiscard]] Status readRecord(DataFile file, std::int32_t number, R& record) {
         std::array<std::uint8_t, R::kSize> raw;
@@ -169,7 +166,7 @@ public:
     // Writes record `number` (1 or more) into its slot; a customer record is
     // written with its whole slot. Past the end the file grows, and the slots
     // in between read as zeros. Screens write inside a unit only; outside one
-    // the write goes to the file at once, unjournalled (for test fixtures).
+    // the write goes to the store at once, on its own (for test fixtures).
     template <class R>
     [[nodiscard]] Status writeRecord(DataFile file, std::int32_t number, const R& record) {
         std::array<std::uint8_t, R::kSize> raw{};
@@ -180,21 +177,29 @@ public:
     // The item index: entry `itemCode` holds the item's record number in the
     // items file; 0 means no item. A code beyond the end reads as 0. Only codes
     // 1 to kMaxItemCode are written.
-    [[nodiscard]] Status readIndexEntry(std::int32_t itemCode, std::int32_t& itemRecordNumber);
-    [[nodiscard]] Status writeIndexEntry(std::int32_t itemCode, std::int32_t itemRecordNumber);
+    [[nodiscard]] virtual Status readIndexEntry(std::int32_t itemCode, std::int32_t& itemRecordNumber) = 0;
+    [[nodiscard]] virtual Status writeIndexEntry(std::int32_t itemCode, std::int32_t itemRecordNumber) = 0;
 
     // Calls `visit` with the number and the slot bytes of every record from
     // `first` to `last` (clamped to the file's length), reading in large
-    // blocks. Stops early when `visit` returns false.
+    // blocks. Stops early when `visit` returns false. With `parts`, the
+    // visitor reads those bytes of each slot alone, and a store may leave the
+    // others zero.
     using SlotVisitor = std::function<bool(std::int32_t number, const std::uint8_t* slot)>;
-    [[nodiscard]] Status scanSlots(DataFile file, std::int32_t first, std::int32_t last,
-                                   const SlotVisitor& visit);
+    [[nodiscard]] virtual Status scanSlots(DataFile file, std::int32_t first, std::int32_t last,
+                                           const SlotVisitor& visit, const SlotParts& parts = {}) = 0;
 
-private:
-    using Files = std::array<std::unique_ptr<File>, kDataFileCount>;
-    RecordStore(std::filesystem::path directory, FileSystem& files, Files data,
-                std::unique_ptr<File> lock);
-    static int index(DataFile file) { return static_cast<int>(file) - 1; }
+    // Tells the store that the unit is about to read these records of `file`
+    // (item codes for the item index), so that a store whose records are
+    // across a network fetches them together. The folder reads each one when
+    // it is asked for.
+    virtual void readAhead(DataFile file, const std::vector<std::int32_t>& numbers) {
+        (void)file;
+        (void)numbers;
+    }
+
+protected:
+    RecordStore() = default;
 
     template <class R>
     static bool recordTypeFits(DataFile file) {
@@ -217,10 +222,80 @@ private:
         return false;
     }
 
+    // Read and write `size` bytes at the start of slot `number`.
+    virtual Status readRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size,
+                           bool typeFits) = 0;
+    virtual Status writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size,
+                            bool typeFits) = 0;
+
+    std::array<std::int32_t, kDataFileCount> counters_{};
+};
+
+struct Journal;
+
+// The store of one data folder: its fourteen files, opened once and kept open.
+// Records are read and written whole, by record number, with one positioned
+// read or write each; there is no cache, so what one screen writes the next
+// read of any screen sees.
+//
+// A unit holds the folder's lock file from its first read to its last write,
+// so several copies of the program, on one machine or on several machines
+// sharing the folder, save one after the other; its writes reach the files all
+// together or not at all, through a journal that exists only while the unit
+// commits.
+class FolderStore final : public RecordStore {
+public:
+    // Opens the fourteen files of `directory` in the order of their numbers,
+    // creating a missing one empty with exactly kDataFileMode, takes every permission
+    // of other users off a file that has one, opens (or creates) the lock
+    // file, rolls back a journal left by a copy that died while committing
+    // (before any record is read), and sets every counter. On failure `store`
+    // stays empty and the status names the file and the system's reason.
+    [[nodiscard]] static Status open(const std::filesystem::path& directory, FileSystem& files,
+                                     std::unique_ptr<RecordStore>& store);
+    ~FolderStore() override;
+
+    const std::filesystem::path& directory() const { return directory_; }
+    const AccessReport& accessReport() const override { return accessReport_; }
+
+    // Takes the folder's lock (waiting for another copy for the wait limit at
+    // the most, Busy then), rolls back a journal left by a copy that died,
+    // recomputes every counter, and runs `body`, which reads what it changes
+    // and writes through writeRecord and writeIndexEntry as usual: inside the
+    // unit those writes are held back and later reads of the unit see them.
+    // When `body` returns ok, the old bytes of every changed slot and the old
+    // length of every changed file go to the journal, which is synced; then
+    // the data is written and synced and the journal removed, and only then is
+    // ok returned. When `body` returns an error nothing is written; when a
+    // write or sync fails, every file is put back before runUnit returns the
+    // error.
+    [[nodiscard]] Status runUnit(const std::function<Status()>& body) override;
+    bool inUnit() const override { return inUnit_; }
+
+    void setLockWaitObserver(std::function<void(bool waiting)> observer) override {
+        lockWaitObserver_ = std::move(observer);
+    }
+    void setLockWaitLimit(std::chrono::milliseconds limit) override { lockWaitLimit_ = limit; }
+
+    std::int32_t recordCount(DataFile file) override;
+
+    [[nodiscard]] Status readIndexEntry(std::int32_t itemCode, std::int32_t& itemRecordNumber) override;
+    [[nodiscard]] Status writeIndexEntry(std::int32_t itemCode, std::int32_t itemRecordNumber) override;
+
+    // Reads whole slots whatever `parts` names.
+    [[nodiscard]] Status scanSlots(DataFile file, std::int32_t first, std::int32_t last,
+                                   const SlotVisitor& visit, const SlotParts& parts) override;
+
+private:
+    using Files = std::array<std::unique_ptr<File>, kDataFileCount>;
+    FolderStore(std::filesystem::path directory, FileSystem& files, Files data,
+                std::unique_ptr<File> lock);
+    static int index(DataFile file) { return static_cast<int>(file) - 1; }
+
     Status readRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size,
-                   bool typeFits);
+                   bool typeFits) override;
     Status writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size,
-                    bool typeFits);
+                    bool typeFits) override;
 
     int readAt(DataFile file, std::uint64_t offset, std::uint8_t* out, std::size_t size);
     Status writeSlot(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size);
@@ -237,7 +312,6 @@ private:
     Files files_;
     std::unique_ptr<File> lockFile_;
     AccessReport accessReport_;
-    std::array<std::int32_t, kDataFileCount> counters_{};
     std::function<void(bool)> lockWaitObserver_;
     std::chrono::milliseconds lockWaitLimit_ = kLockWaitLimit;
 
