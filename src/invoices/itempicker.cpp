@@ -17,6 +17,19 @@ std::string shownAsStored(const std::array<std::uint8_t, 40>& raw) {
     return fromWindows1256(std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
 }
 
+// The bytes of an item's slot that the picker reads: its code, category,
+// first name, and the current branch's stock and sale price.
+SlotParts pickerParts(std::int32_t branch) {
+    SlotParts parts{{itemLayout::kItemCode, sizeof(std::int32_t)},
+                    {itemLayout::kCategoryRecord, sizeof(std::int16_t)},
+                    {itemLayout::kNames, kWidth<FixedText<40>>}};
+    if (branch >= 0) {
+        parts.push_back({itemLayout::figure(kStock, branch), sizeof(double)});
+        parts.push_back({itemLayout::figure(kSalePrice, branch), sizeof(double)});
+    }
+    return parts;
+}
+
 }  // namespace
 
 const PickerLists::Entry* PickerLists::entry(std::int32_t slot, std::int32_t column) const {
@@ -93,7 +106,8 @@ Status fillPickerLists(RecordStore& store, std::int32_t branch, PickerLists& lis
             if (e.categoryRecord >= 1 && e.categoryRecord <= categoryCount)
                 ++start[static_cast<std::size_t>(e.categoryRecord) + 1];
             return true;
-        });
+        },
+        pickerParts(branchFits ? branch : -1));
     if (!status) return status;
 
     for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];

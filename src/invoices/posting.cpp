@@ -285,9 +285,13 @@ PostingResult postInvoice(RecordStore& store, const WorkContext& context, Invoic
                           const InvoicePosting& posting) {
     // Each line posts to its item's current record (another copy may have
     // saved the item's card since the lookup).
+    // A store across a network fetches the lines' index entries, and then
+    // their items, each in one go.
+    store.readAhead(DataFile::ItemIndex, {invoice.lineItemCode.begin(), invoice.lineItemCode.begin() + posting.lineCount});
     std::array<std::int32_t, kInvoiceLines> records = lineItemRecord;
     for (int i = 0; i < posting.lineCount; ++i)
         if (Status s = followItemRecord(store, invoice.lineItemCode[i], records[i]); !s) return failed(s);
+    store.readAhead(DataFile::Items, {records.begin(), records.begin() + posting.lineCount});
     CheckedPosting checked;
     if (auto refusal = checkPosting(store, context, invoice, records, posting, checked))
         return {false, *refusal};
