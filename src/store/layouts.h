@@ -26,73 +26,155 @@ inline constexpr std::size_t kWidth<FixedText<N>> = N;
 template <class T, std::size_t N>
 inline constexpr std::size_t kWidth<std::array<T, N>> = N * kWidth<T>;
 
+// A field of a layout: its name, which a database table's column is named
+// after, and its member.
+template <class Record, class T>
+struct Field {
+    const char* name;
+    T Record::* member;
+};
+
 // The width of a record's field, named by its member pointer.
-template <class Record, class Field>
-constexpr std::size_t widthOf(Field Record::*) {
-    return kWidth<Field>;
+template <class Record, class T>
+constexpr std::size_t widthOf(T Record::*) {
+    return kWidth<T>;
+}
+template <class Record, class T>
+constexpr std::size_t widthOf(Field<Record, T> f) {
+    return widthOf(f.member);
 }
 
 // The fields of each record type, in their order on disk.
 constexpr auto layoutOf(std::type_identity<ItemRecord>) {
     using R = ItemRecord;
-    return std::tuple{&R::recordNumber,  &R::itemCode,      &R::categoryCode,  &R::categoryRecord,
-                      &R::categoryName,  &R::expiryDay,     &R::expiryMonth,   &R::expiryYear,
-                      &R::names,         &R::branchFigures, &R::movements,     &R::movementCount,
-                      &R::supplierNames, &R::supplierNumbers, &R::notes,       &R::savedBy,
-                      &R::savedInBranch, &R::savedOn};
+    return std::tuple{Field{"recordNumber", &R::recordNumber},
+                      Field{"itemCode", &R::itemCode},
+                      Field{"categoryCode", &R::categoryCode},
+                      Field{"categoryRecord", &R::categoryRecord},
+                      Field{"categoryName", &R::categoryName},
+                      Field{"expiryDay", &R::expiryDay},
+                      Field{"expiryMonth", &R::expiryMonth},
+                      Field{"expiryYear", &R::expiryYear},
+                      Field{"names", &R::names},
+                      Field{"branchFigures", &R::branchFigures},
+                      Field{"movements", &R::movements},
+                      Field{"movementCount", &R::movementCount},
+                      Field{"supplierNames", &R::supplierNames},
+                      Field{"supplierNumbers", &R::supplierNumbers},
+                      Field{"notes", &R::notes},
+                      Field{"savedBy", &R::savedBy},
+                      Field{"savedInBranch", &R::savedInBranch},
+                      Field{"savedOn", &R::savedOn}};
 }
 constexpr auto layoutOf(std::type_identity<InvoiceRecord>) {
     using R = InvoiceRecord;
-    return std::tuple{&R::partyNumber,    &R::partyName,          &R::paymentType,   &R::lineCategoryCode,
-                      &R::lineCategoryName, &R::accountantBalances, &R::partyBalances, &R::invoiceNumber,
-                      &R::invoiceValue,   &R::day,                &R::month,         &R::year,
-                      &R::accountantName, &R::branchName,         &R::recordNumber,  &R::lineItemCode,
-                      &R::lineItemName,   &R::lineFigures,        &R::lineCount,     &R::total,
-                      &R::discount,       &R::savedBy,            &R::savedInBranch, &R::savedOn};
+    return std::tuple{Field{"partyNumber", &R::partyNumber},
+                      Field{"partyName", &R::partyName},
+                      Field{"paymentType", &R::paymentType},
+                      Field{"lineCategoryCode", &R::lineCategoryCode},
+                      Field{"lineCategoryName", &R::lineCategoryName},
+                      Field{"accountantBalances", &R::accountantBalances},
+                      Field{"partyBalances", &R::partyBalances},
+                      Field{"invoiceNumber", &R::invoiceNumber},
+                      Field{"invoiceValue", &R::invoiceValue},
+                      Field{"day", &R::day},
+                      Field{"month", &R::month},
+                      Field{"year", &R::year},
+                      Field{"accountantName", &R::accountantName},
+                      Field{"branchName", &R::branchName},
+                      Field{"recordNumber", &R::recordNumber},
+                      Field{"lineItemCode", &R::lineItemCode},
+                      Field{"lineItemName", &R::lineItemName},
+                      Field{"lineFigures", &R::lineFigures},
+                      Field{"lineCount", &R::lineCount},
+                      Field{"total", &R::total},
+                      Field{"discount", &R::discount},
+                      Field{"savedBy", &R::savedBy},
+                      Field{"savedInBranch", &R::savedInBranch},
+                      Field{"savedOn", &R::savedOn}};
 }
 constexpr auto layoutOf(std::type_identity<PartyRecord>) {
     using R = PartyRecord;
-    return std::tuple{&R::recordNumber,      &R::name,          &R::partyCode,        &R::details,
-                      &R::lastPaymentType,   &R::balances,      &R::lastDiscount,     &R::lastInvoiceNumber,
-                      &R::lastInvoiceValue,  &R::lastDay,       &R::lastMonth,        &R::lastYear,
-                      &R::savedBy,           &R::savedInBranch, &R::savedOn};
+    return std::tuple{Field{"recordNumber", &R::recordNumber},
+                      Field{"name", &R::name},
+                      Field{"partyCode", &R::partyCode},
+                      Field{"details", &R::details},
+                      Field{"lastPaymentType", &R::lastPaymentType},
+                      Field{"balances", &R::balances},
+                      Field{"lastDiscount", &R::lastDiscount},
+                      Field{"lastInvoiceNumber", &R::lastInvoiceNumber},
+                      Field{"lastInvoiceValue", &R::lastInvoiceValue},
+                      Field{"lastDay", &R::lastDay},
+                      Field{"lastMonth", &R::lastMonth},
+                      Field{"lastYear", &R::lastYear},
+                      Field{"savedBy", &R::savedBy},
+                      Field{"savedInBranch", &R::savedInBranch},
+                      Field{"savedOn", &R::savedOn}};
 }
 constexpr auto layoutOf(std::type_identity<AccountantRecord>) {
     using R = AccountantRecord;
-    return std::tuple{&R::recordNumber, &R::name,      &R::password,  &R::info,      &R::unused84,
-                      &R::unused104,    &R::permissions, &R::balances, &R::unused240, &R::unused244,
-                      &R::unused264,    &R::savedBy,   &R::savedInBranch, &R::savedOn};
+    return std::tuple{Field{"recordNumber", &R::recordNumber},
+                      Field{"name", &R::name},
+                      Field{"password", &R::password},
+                      Field{"info", &R::info},
+                      Field{"unused84", &R::unused84},
+                      Field{"unused104", &R::unused104},
+                      Field{"permissions", &R::permissions},
+                      Field{"balances", &R::balances},
+                      Field{"unused240", &R::unused240},
+                      Field{"unused244", &R::unused244},
+                      Field{"unused264", &R::unused264},
+                      Field{"savedBy", &R::savedBy},
+                      Field{"savedInBranch", &R::savedInBranch},
+                      Field{"savedOn", &R::savedOn}};
 }
 constexpr auto layoutOf(std::type_identity<BranchRecord>) {
     using R = BranchRecord;
-    return std::tuple{&R::unused0, &R::lastPurchaseInvoiceNumber, &R::unused68};
+    return std::tuple{Field{"unused0", &R::unused0},
+                      Field{"lastPurchaseInvoiceNumber", &R::lastPurchaseInvoiceNumber},
+                      Field{"unused68", &R::unused68}};
 }
 constexpr auto layoutOf(std::type_identity<CategoryRecord>) {
     using R = CategoryRecord;
-    return std::tuple{&R::recordNumber, &R::categoryCode, &R::name, &R::savedBy, &R::savedInBranch, &R::savedOn};
+    return std::tuple{Field{"recordNumber", &R::recordNumber},
+                      Field{"categoryCode", &R::categoryCode},
+                      Field{"name", &R::name},
+                      Field{"savedBy", &R::savedBy},
+                      Field{"savedInBranch", &R::savedInBranch},
+                      Field{"savedOn", &R::savedOn}};
 }
 constexpr auto layoutOf(std::type_identity<VoucherRecord>) {
     using R = VoucherRecord;
-    return std::tuple{&R::recordNumber, &R::partyNumber,  &R::day,        &R::month,
-                      &R::year,         &R::name,         &R::amount,     &R::voucherNumber,
-                      &R::balanceShown, &R::unused66,     &R::notes,      &R::savedBy,
-                      &R::savedInBranch, &R::savedOn};
+    return std::tuple{Field{"recordNumber", &R::recordNumber},
+                      Field{"partyNumber", &R::partyNumber},
+                      Field{"day", &R::day},
+                      Field{"month", &R::month},
+                      Field{"year", &R::year},
+                      Field{"name", &R::name},
+                      Field{"amount", &R::amount},
+                      Field{"voucherNumber", &R::voucherNumber},
+                      Field{"balanceShown", &R::balanceShown},
+                      Field{"unused66", &R::unused66},
+                      Field{"notes", &R::notes},
+                      Field{"savedBy", &R::savedBy},
+                      Field{"savedInBranch", &R::savedInBranch},
+                      Field{"savedOn", &R::savedOn}};
 }
 
 template <class Record>
 inline constexpr auto kLayout = layoutOf(std::type_identity<Record>{});
 
 // The offset of `member` in its record's layout.
-template <class Record, class Field>
-constexpr std::size_t offsetOf(Field Record::* member) {
+template <class Record, class T>
+constexpr std::size_t offsetOf(T Record::* member) {
     std::size_t offset = 0;
     bool found = false;
     std::apply(
         [&](auto... fields) {
             const auto step = [&](auto f) {
                 if (found) return;
-                if constexpr (std::is_same_v<decltype(f), Field Record::*>) {
-                    if (f == member) {
+                if constexpr (std::is_same_v<decltype(f.member), T Record::*>) {
+                    if (f.member == member) {
                         found = true;
                         return;
                     }

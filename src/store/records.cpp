@@ -93,7 +93,7 @@ void field(IO& io, std::size_t at, V& v) {
 template <class IO, class R>
 void layout(IO& io, R& record) {
     std::size_t at = 0;
-    std::apply([&](auto... fields) { ((field(io, at, record.*fields), at += widthOf(fields)), ...); },
+    std::apply([&](auto... fields) { ((field(io, at, record.*fields.member), at += widthOf(fields)), ...); },
                kLayout<std::remove_const_t<R>>);
 }
 
