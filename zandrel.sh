@@ -6,10 +6,13 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$here/build"
-home_dir="${ZANDREL_HOME:-$HOME/Zandrel}"
+# Made absolute here, as the program reads it, since `run` starts the program
+# inside the folder.
+home_dir="$(realpath -ms -- "${ZANDREL_HOME:-$HOME/Zandrel}")"
 packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-noto-ui-core
           libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
-          qt6-translations-l10n libqt6svg6 poppler-utils libsqlite3-dev)
+          qt6-translations-l10n libqt6svg6 poppler-utils libsqlite3-dev
+          desktop-file-utils appstream)
 
 install_missing() {
     local missing=()
@@ -38,8 +41,9 @@ case "${1:-}" in
         build_all
         # The data folder is the owner's and the group's alone.
         [ -d "$home_dir" ] || install -d -m 0770 "$home_dir"
-        cmake --install "$build" --prefix "$home_dir"
+        cmake --install "$build" --component folder --prefix "$home_dir"
         cd "$home_dir"
+        export ZANDREL_HOME="$home_dir"
         exec "$home_dir/zandrel"
         ;;
     test)

@@ -1,4 +1,5 @@
-// The program keeps its data files in its own directory.
+// The program's entry: the desktop's settings, then the program over its data
+// folder (app/datafolder.h).
 
 #include <QApplication>
 
@@ -17,5 +18,5 @@ int main(int argc, char* argv[]) {
     // The desktop entry's name, so that a desktop shows the entry's icon and
     // name for the program's windows.
     application.setDesktopFileName(QStringLiteral("zandrel"));
-    return zandrel::runProgram(zandrel::fromQt(QCoreApplication::applicationDirPath()));
+    return zandrel::startProgram(zandrel::fromQt(QCoreApplication::applicationDirPath()));
 }

@@ -104,10 +104,27 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
     // The status bar takes its colours from the palette, not from the
     // gradient behind it, so its texts stay readable.
     statusBar()->setAutoFillBackground(true);
-    firstStart_ = new QLabel(this);
+    // The note of the first start above the folder whose files are open, each
+    // on a line of its own. The folder is named so that nobody works on other
+    // books unawares; the marks keep the path left to right inside the Arabic
+    // line, and a path too long for the bar is cut rather than widening the
+    // window, and shows whole as the label's tip.
+    auto* texts = new QWidget(this);
+    auto* lines = new QVBoxLayout(texts);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    firstStart_ = new QLabel(texts);
     nameControl(firstStart_, "firstStartNote");
     firstStart_->setWordWrap(true);
-    statusBar()->addWidget(firstStart_, 1);
+    lines->addWidget(firstStart_);
+    const QString folder = QString::fromStdString(store.directory().string());
+    auto* folderLabel =
+        new QLabel(QStringLiteral("مجلد البيانات: \u200E") + folder + QStringLiteral("\u200E"), texts);
+    nameControl(folderLabel, "dataFolder");
+    folderLabel->setToolTip(folder);
+    folderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lines->addWidget(folderLabel);
+    statusBar()->addWidget(texts, 1);
     const std::string note = accessNote(store.accessReport());
     if (!note.empty()) {
         auto* access = new QLabel(toQt(note), this);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "app/datafolder.h"
 #include "app/mainwindow.h"
 #include "shell/mainscreen.h"
 #include "shell/windows/loginwindow.h"
@@ -59,6 +60,16 @@ int runProgram(const std::filesystem::path& dataDirectory) {
     MainWindow window(*store, context, mainScreen);
     window.show();
     return QApplication::exec();
+}
+
+int startProgram(const std::filesystem::path& programDirectory) {
+    const DataFolder folder = chooseDataFolder(currentFolderEnvironment(programDirectory));
+    const Status made = makeDataFolder(folder);
+    if (!made) {
+        showFailure(toQt(made.message()));
+        return 1;
+    }
+    return runProgram(folder.path);
 }
 
 }  // namespace zandrel

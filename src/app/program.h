@@ -9,6 +9,11 @@ namespace zandrel {
 
 int runProgram(const std::filesystem::path& dataDirectory);
 
+// The program's start: chooses its data folder from the environment and from
+// `programDirectory`, the folder that holds the program (datafolder.h), makes
+// the folder when it is missing, and runs the program over it.
+int startProgram(const std::filesystem::path& programDirectory);
+
 // The store's lock-wait observer: the pointer is busy while a save waits for
 // another copy's lock, and shows as before once the wait ends.
 void showLockWait(bool waiting);

@@ -1,22 +1,28 @@
-# `cmake --install` into a folder whose name holds blanks, Arabic letters, a
-# quote and a dollar puts the program, its icon and its desktop entry there,
-# and the entry's Exec, Path and Icon, read back as a desktop reads them, name
-# the installed files. Expects BUILD_DIR, WORK_DIR and SOURCE_DIR.
+# The folder layout `zandrel.sh run` installs: `cmake --install --component
+# folder` into a folder whose name holds blanks, Arabic letters, a quote and a
+# dollar makes that folder the owner's and group's alone and puts the program,
+# its icon and its desktop entry there, and nothing of the system layout; the
+# entry's Exec, Path and Icon, read back as a desktop reads them, name the
+# installed files. Expects BUILD_DIR, WORK_DIR and SOURCE_DIR.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 set(prefix "${WORK_DIR}/برنامج \"$HOME\" 100%")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --component folder --prefix "${prefix}"
                 RESULT_VARIABLE result OUTPUT_QUIET)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-foreach(name zandrel zandrel.svg zandrel.desktop)
-  if(NOT EXISTS "${prefix}/${name}")
-    message(FATAL_ERROR "not installed: ${name}")
-  endif()
-endforeach()
+file(GLOB installed RELATIVE "${prefix}" "${prefix}/*")
+list(SORT installed)
+if(NOT installed STREQUAL "zandrel;zandrel.desktop;zandrel.svg")
+  message(FATAL_ERROR "installed: ${installed}")
+endif()
+execute_process(COMMAND stat -c %a "${prefix}" OUTPUT_VARIABLE mode OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT mode STREQUAL "770")
+  message(FATAL_ERROR "the folder has mode ${mode}")
+endif()
 file(READ "${prefix}/zandrel.svg" installedIcon)
 file(READ "${SOURCE_DIR}/src/app/zandrel.svg" drawnIcon)
 if(NOT installedIcon STREQUAL drawnIcon)

@@ -209,6 +209,27 @@ TEST(MainWindowAccess, TheStatusBarSaysWhichFilesWereClosedToOtherUsers) {
     }
 }
 
+TEST(MainWindowFolder, TheStatusBarNamesTheOpenFolderWithoutWideningTheWindow) {
+    testing::TempDir dir;
+    std::filesystem::path folder = dir.path();
+    for (int level = 0; level < 8; ++level) folder /= "دفاتر الفرع الرئيسي " + std::to_string(level);
+    std::filesystem::create_directories(folder);
+    std::unique_ptr<RecordStore> store;
+    ASSERT_TRUE(RecordStore::open(folder, store).isOk());
+    WorkContext context;
+    MainScreen mainScreen;
+    MainWindow window(*store, context, mainScreen);
+    window.show();
+    auto* label = window.findChild<QLabel*>("dataFolder");
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    const QString path = QString::fromStdString(folder.string());
+    EXPECT_TRUE(label->text().contains(path)) << label->text().toStdString();
+    EXPECT_EQ(label->toolTip(), path);
+    EXPECT_LE(window.frameGeometry().width(), 1366);
+    EXPECT_LE(window.minimumSizeHint().width(), 1366);
+}
+
 TEST_F(MainWindowTest, TheToolsMenuOffersTheExportAndTheReorderListAlways) {
     mainScreen.applyPermissions({});
     window->refresh();

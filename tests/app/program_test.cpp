@@ -1,12 +1,17 @@
 // The whole program over a data directory: the first start, a second start,
-// and a start where a data file cannot be opened.
+// a start where a data file cannot be opened, and the data folder the program
+// chooses for itself.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +21,8 @@
 #include "app/program.h"
 #include "support/faultfs.h"
 #include "support/guiapp.h"
+#include "support/scopedenv.h"
+#include "support/storefixture.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -118,6 +125,81 @@ TEST_F(ProgramTest, AFileThatCannotBeOpenedIsSaidAndTheProgramEndsWritingNothing
         }
     }
     EXPECT_FALSE(fs::exists(dir.path() / "الفروع.mdb"));
+}
+
+mode_t modeOf(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+TEST_F(ProgramTest, StartedWithZandrelHomeItOpensTheFilesOfThatFolderAndWritesNothingBesideItself) {
+    // The files of an earlier start: the fifty branches and one accountant.
+    testing::StoreFixture books;
+    for (std::int32_t branch = 1; branch <= 50; ++branch) books.write(DataFile::Branches, branch, BranchRecord{});
+    books.addAccountant({"سالم", "111", {1}, {}, ""});
+    books.store.reset();
+    const auto before = books.allFiles();
+    testing::ScopedEnvironment environment;
+    environment.set("ZANDREL_HOME", books.dir.path().string());
+
+    QStringList accountants;
+    whenShown([&](QWidget* window) {
+        if (window->objectName() != "Form11") return false;
+        auto* co = window->findChild<QComboBox*>("co");
+        for (int i = 0; co && i < co->count(); ++i) accountants << co->itemText(i).trimmed();
+        return true;
+    });
+    // Leaving the login ends the program.
+    EXPECT_EQ(startProgram(dir.path()), 0);
+    EXPECT_EQ(accountants, QStringList{QStringLiteral("سالم")});
+    EXPECT_EQ(books.allFiles(), before);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST_F(ProgramTest, InstalledInABinFolderItKeepsItsDataInTheUsersDataFolderAndSaysWhich) {
+    testing::ScopedEnvironment environment;
+    environment.unset("ZANDREL_HOME");
+    environment.set("XDG_DATA_HOME", (dir.path() / "data").string());
+    fs::create_directory(dir.path() / "bin");
+    const mode_t umask = ::umask(022);
+
+    QString shown;
+    whenShown([&](QWidget* window) {
+        if (window->objectName() != "Form1") return false;
+        if (auto* folder = window->findChild<QLabel*>("dataFolder")) shown = folder->text();
+        return true;
+    });
+    EXPECT_EQ(startProgram(dir.path() / "bin"), 0);
+    ::umask(umask);
+
+    const fs::path folder = dir.path() / "data/zandrel";
+    EXPECT_TRUE(shown.contains(QString::fromStdString(folder.string()))) << shown.toStdString();
+    EXPECT_EQ(modeOf(folder), 0770u);
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".mdb") continue;
+        ++files;
+        EXPECT_EQ(modeOf(entry.path()), 0660u) << entry.path();
+    }
+    EXPECT_EQ(files, kDataFileCount);
+    EXPECT_TRUE(fs::is_empty(dir.path() / "bin"));
+}
+
+TEST_F(ProgramTest, AZandrelHomeThatCannotBeMadeIsSaidAndTheProgramEnds) {
+    testing::ScopedEnvironment environment;
+    const fs::path folder = dir.path() / "missing/books";
+    environment.set("ZANDREL_HOME", folder.string());
+    QString message;
+    whenShown([&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (!box) return false;
+        message = box->text();
+        return true;
+    });
+    EXPECT_EQ(startProgram(dir.path()), 1);
+    EXPECT_TRUE(message.contains(QString::fromStdString(folder.string()))) << message.toStdString();
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 TEST(LockWait, ThePointerIsBusyWhileASaveWaitsForAnotherCopyAndAsBeforeAfterwards) {
