@@ -117,13 +117,15 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
     nameControl(firstStart_, "firstStartNote");
     firstStart_->setWordWrap(true);
     lines->addWidget(firstStart_);
-    const QString folder = QString::fromStdString(store.directory().string());
-    auto* folderLabel =
-        new QLabel(QStringLiteral("مجلد البيانات: \u200E") + folder + QStringLiteral("\u200E"), texts);
-    nameControl(folderLabel, "dataFolder");
-    folderLabel->setToolTip(folder);
-    folderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    lines->addWidget(folderLabel);
+    if (const auto* folderStore = dynamic_cast<const FolderStore*>(&store)) {
+        const QString folder = QString::fromStdString(folderStore->directory().string());
+        auto* folderLabel =
+            new QLabel(QStringLiteral("مجلد البيانات: \u200E") + folder + QStringLiteral("\u200E"), texts);
+        nameControl(folderLabel, "dataFolder");
+        folderLabel->setToolTip(folder);
+        folderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        lines->addWidget(folderLabel);
+    }
     statusBar()->addWidget(texts, 1);
     const std::string note = accessNote(store.accessReport());
     if (!note.empty()) {
