@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "app/screenregistry.h"
 #include "common/windows/look.h"
 #include "common/windows/menuentry.h"
 #include "common/windows/screenwindow.h"
@@ -86,21 +87,31 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
     setCentralWidget(central);
 
     // An entry without a shortcut gets the empty key sequence, which is none.
-    const auto addMenu = [this](const char* caption, const QString& name, const std::vector<MenuEntry>& entries) {
+    const auto addMenu = [this](const char* caption, const QString& name) {
         QMenu* menu = menuBar()->addMenu(toQt(caption));
         menu->setObjectName(name);
-        for (const auto& entry : entries) {
-            QAction* action = menu->addAction(toQt(entry.caption));
-            nameMenuEntry(action, entry.control);
-            action->setShortcut(QKeySequence(toQt(entry.shortcut)));
-            action->setShortcutContext(Qt::ApplicationShortcut);
-            const std::string control = entry.control;
-            connect(action, &QAction::triggered, this, [this, control] { runButton(control); });
-            menuEntries_[entry.control] = action;
-        }
+        return menu;
     };
-    addMenu(kInvoicesMenuCaption, QStringLiteral("mnuInvoices"), invoicesMenu());
-    addMenu(kToolsMenuCaption, QStringLiteral("mnuTools"), toolsMenu());
+    const auto addEntry = [this](QMenu* menu, const std::string& control, const std::string& caption,
+                                 const std::string& shortcut, auto run) {
+        QAction* action = menu->addAction(toQt(caption));
+        nameMenuEntry(action, control);
+        action->setShortcut(QKeySequence(toQt(shortcut)));
+        action->setShortcutContext(Qt::ApplicationShortcut);
+        connect(action, &QAction::triggered, this, run);
+        menuEntries_[control] = action;
+    };
+    QMenu* invoices = addMenu(kInvoicesMenuCaption, QStringLiteral("mnuInvoices"));
+    for (const auto& entry : invoicesMenu()) {
+        const std::string control = entry.control;
+        addEntry(invoices, control, entry.caption, entry.shortcut, [this, control] { runButton(control); });
+    }
+    QMenu* tools = addMenu(kToolsMenuCaption, QStringLiteral("mnuTools"));
+    for (const ScreenRow& row : screenRows()) {
+        if (!row.tools) continue;
+        const ScreenId screen = row.id;
+        addEntry(tools, row.tools->control, row.tools->caption, "", [this, screen] { runTool(screen); });
+    }
     // The status bar takes its colours from the palette, not from the
     // gradient behind it, so its texts stay readable.
     statusBar()->setAutoFillBackground(true);
@@ -147,7 +158,9 @@ void MainWindow::refresh() {
     showText(fr_, mainScreen_.fr);
     showText(mh_, mainScreen_.mh);
     for (auto& [control, button] : buttons_) button->setEnabled(mainScreen_.isEnabled(control));
-    for (auto& [control, action] : menuEntries_) action->setEnabled(mainScreen_.isEnabled(control));
+    // The tools' entries are always enabled.
+    for (const auto& entry : invoicesMenu())
+        menuEntries_.at(entry.control)->setEnabled(mainScreen_.isEnabled(entry.control));
 }
 
 void MainWindow::runButton(const std::string& control) {
@@ -155,6 +168,11 @@ void MainWindow::runButton(const std::string& control) {
     if (!request) return;
     screens_.open(*request, this);
     // A screen may change what the main screen shows (the branch selection).
+    refresh();
+}
+
+void MainWindow::runTool(ScreenId screen) {
+    screens_.open(mainScreen_.toolRequest(screen), this);
     refresh();
 }
 

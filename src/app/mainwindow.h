@@ -1,7 +1,7 @@
 #pragma once
 // The main screen, Form1: the title, the branch and accountant labels, one
-// button per task and the menu "الفواتير". It owns the WorkContext's screen
-// state and opens every other screen modally.
+// button per task, the menu "الفواتير" and the menu "ادوات". It owns the
+// WorkContext's screen state and opens every other screen modally.
 
 #include <QMainWindow>
 #include <map>
@@ -31,6 +31,7 @@ protected:
 
 private:
     void runButton(const std::string& control);
+    void runTool(ScreenId screen);
 
     RecordStore& store_;
     MainScreen& mainScreen_;

@@ -19,11 +19,11 @@ public:
     AppScreens(RecordStore& store, WorkContext& context, MainScreen& mainScreen)
         : store_(store), context_(context), mainScreen_(mainScreen) {}
 
-    // Shows the screen and returns its answer once it has closed; a screen not
-    // built in this version opens nothing.
+    // Shows the screen, or runs the tool, and returns the screen's answer once
+    // it has closed.
     std::string open(const ScreenRequest& request, QWidget* parent);
-    // The screen's window, built but not shown; null for a screen not built
-    // in this version.
+    // The screen's window, built but not shown; null for a screen without a
+    // window of its own (the login, the export).
     std::unique_ptr<ScreenWindow> create(const ScreenRequest& request, QWidget* parent);
     ScreenOpener opener() {
         return [this](const ScreenRequest& request, QWidget* parent) { return open(request, parent); };

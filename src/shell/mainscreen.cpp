@@ -35,38 +35,6 @@ const std::vector<MenuEntry>& invoicesMenu() {
     return entries;
 }
 
-const std::vector<MenuEntry>& toolsMenu() {
-    static const std::vector<MenuEntry> entries{
-        {"export", "تصدير", "", ""},
-        {"reorder", "الاصناف تحت حد الطلب", "", ""},
-    };
-    return entries;
-}
-
-namespace {
-
-std::optional<ScreenId> toolsScreen(const std::string& control) {
-    if (control == "export") return ScreenId::Export;
-    if (control == "reorder") return ScreenId::ReorderList;
-    return std::nullopt;
-}
-
-}  // namespace
-
-bool needsLogin(ScreenId screen) {
-    switch (screen) {
-        case ScreenId::PurchaseInvoice:
-        case ScreenId::SalesInvoice:
-        case ScreenId::Transfer:
-        case ScreenId::SupplierSettlement:
-        case ScreenId::CustomerSettlement:
-        case ScreenId::ReceiptVoucher:
-        case ScreenId::PaymentVoucher:
-        case ScreenId::ReorderList: return true;
-        default: return false;
-    }
-}
-
 std::string accessNote(const AccessReport& report) {
     const auto joined = [](const std::vector<std::string>& parts) {
         std::string text;
@@ -107,7 +75,6 @@ Status startUp(RecordStore& store, WorkContext& context, double today, bool& log
 MainScreen::MainScreen() { commandEnabled_.fill(true); }
 
 bool MainScreen::isEnabled(const std::string& control) const {
-    if (toolsScreen(control)) return true;
     for (const auto& entry : invoicesMenu())
         if (entry.control == control) return isEnabled(entry.button);
     for (const auto& button : mainButtons()) {
@@ -121,9 +88,11 @@ void MainScreen::applyPermissions(const std::array<std::int16_t, 51>& permission
     for (int i = 0; i < 8; ++i) commandEnabled_[static_cast<std::size_t>(i) + 1] = permissions[static_cast<std::size_t>(i)] == 1;
 }
 
+ScreenRequest MainScreen::toolRequest(ScreenId screen) const {
+    return ScreenRequest{screen, trimBlanks(fr), trimBlanks(mh), 0, {}};
+}
+
 std::optional<ScreenRequest> MainScreen::requestFor(const std::string& control) const {
-    if (const auto tool = toolsScreen(control))
-        return ScreenRequest{*tool, trimBlanks(fr), trimBlanks(mh), 0, {}};
     std::string buttonName = control;
     for (const auto& entry : invoicesMenu())
         if (entry.control == control) buttonName = entry.button;

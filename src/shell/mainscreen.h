@@ -36,15 +36,9 @@ struct MenuEntry {
 const std::vector<MenuEntry>& invoicesMenu();
 inline constexpr const char* kInvoicesMenuCaption = "الفواتير";
 
-// The menu "ادوات": the export of the data files and the reorder list. Its
-// entries carry no shortcut and are always enabled.
-const std::vector<MenuEntry>& toolsMenu();
+// The menu "ادوات"; its entries are the tools of the program's screen
+// registry.
 inline constexpr const char* kToolsMenuCaption = "ادوات";
-
-// Screens that read or write the logged-in accountant's record or the current
-// branch's record; before a login they do not open, and kLoginFirstMessage
-// says why.
-bool needsLogin(ScreenId screen);
 
 // Start-up, in order: today's Hijri date into the working date, then, when the
 // branch file holds no record, its fifty all-zero records. `loginNeeded` says
@@ -80,6 +74,9 @@ public:
     // copied trimmed where the button copies them; empty when the button is
     // disabled or opens nothing.
     std::optional<ScreenRequest> requestFor(const std::string& control) const;
+    // The request of an entry of the menu "ادوات", which is always enabled:
+    // the labels copied trimmed.
+    ScreenRequest toolRequest(ScreenId screen) const;
 
 private:
     std::array<bool, 9> commandEnabled_{};  // index 1 to 8: Command1 to Command8

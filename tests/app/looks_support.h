@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/mainwindow.h"
+#include "app/screenregistry.h"
 #include "app/screenopener.h"
 #include "invoices/invoicefixture_support.h"
 #include "shell/windows/loginwindow.h"
@@ -118,10 +119,9 @@ public:
             {"Form11",
              [this] { return std::make_unique<LoginWindow>(*files.store, files.context, mainScreen, nullptr); }},
         };
-        // Every screen id, and well past the last one, so that an id added
-        // later is walked too; the opener builds nothing for an unknown one.
-        for (int id = 0; id < 64; ++id) {
-            const auto screen = static_cast<ScreenId>(id);
+        // Every screen of the registry that has a window of its own.
+        for (const ScreenRow& row : screenRows()) {
+            const ScreenId screen = row.id;
             // A settlement opens for a party of its list: the first one.
             const bool settlement = screen == ScreenId::SupplierSettlement || screen == ScreenId::CustomerSettlement;
             const ScreenRequest request{screen, mainScreen.fr, mainScreen.mh, settlement ? 1 : 0,

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "app/mainwindow.h"
+#include "app/screenregistry.h"
 #include "tools/csvexport.h"
 #include "common/messages.h"
 #include "tools/windows/exportwindow.h"
@@ -236,9 +237,13 @@ TEST_F(MainWindowTest, TheToolsMenuOffersTheExportAndTheReorderListAlways) {
     auto* menu = window->findChild<QMenu*>("mnuTools");
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->title(), QStringLiteral("ادوات"));
-    ASSERT_EQ(menu->actions().size(), 2);
-    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("تصدير"));
-    EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("الاصناف تحت حد الطلب"));
+    for (const auto& [control, caption] : {std::pair{"export", "تصدير"}, std::pair{"reorder", "الاصناف تحت حد الطلب"}}) {
+        SCOPED_TRACE(control);
+        QAction* entry = window->menuEntry(control);
+        EXPECT_TRUE(menu->actions().contains(entry));
+        EXPECT_EQ(entry->text(), QString::fromUtf8(caption));
+        EXPECT_TRUE(entry->shortcut().isEmpty());
+    }
     EXPECT_TRUE(window->menuEntry("export")->isEnabled());
     EXPECT_TRUE(window->menuEntry("reorder")->isEnabled());
     // The export asks for a folder first; closed without one, it writes nothing.
@@ -253,7 +258,8 @@ TEST_F(MainWindowTest, TheToolsMenuOffersTheExportAndTheReorderListAlways) {
 // entry by its control name, reads its caption and shortcut, and presses it.
 TEST_F(MainWindowTest, EveryMenuEntryOffersItsControlNameToAssistiveTools) {
     std::vector<MenuEntry> entries = invoicesMenu();
-    entries.insert(entries.end(), toolsMenu().begin(), toolsMenu().end());
+    for (const ScreenRow& row : screenRows())
+        if (row.tools) entries.push_back(MenuEntry{row.tools->control, row.tools->caption, "", ""});
     for (const char* menuName : {"mnuInvoices", "mnuTools"}) {
         auto* menu = window->findChild<QMenu*>(menuName);
         ASSERT_NE(menu, nullptr);

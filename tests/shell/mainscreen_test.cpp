@@ -68,35 +68,6 @@ TEST(MainScreen, TheButtonsStandInOrderWithTheirCaptionsAndTheHiddenTransferLast
     }
 }
 
-TEST(MainScreen, TheToolsMenuExportsAndListsTheItemsToReorderWhateverThePermissions) {
-    EXPECT_STREQ(kToolsMenuCaption, "ادوات");
-    ASSERT_EQ(toolsMenu().size(), 2u);
-    EXPECT_EQ(toolsMenu()[0].control, "export");
-    EXPECT_EQ(toolsMenu()[0].caption, "تصدير");
-    EXPECT_EQ(toolsMenu()[1].control, "reorder");
-    EXPECT_EQ(toolsMenu()[1].caption, "الاصناف تحت حد الطلب");
-
-    MainScreen screen;
-    screen.fr = " الفرع 1 ";
-    screen.mh = "  سالم";
-    screen.applyPermissions({});
-    for (const auto& entry : toolsMenu()) {
-        EXPECT_TRUE(entry.shortcut.empty()) << entry.control;
-        EXPECT_TRUE(screen.isEnabled(entry.control)) << entry.control;
-    }
-    const auto exported = screen.requestFor("export");
-    ASSERT_TRUE(exported.has_value());
-    EXPECT_EQ(exported->screen, ScreenId::Export);
-    EXPECT_FALSE(needsLogin(ScreenId::Export));
-    const auto reorder = screen.requestFor("reorder");
-    ASSERT_TRUE(reorder.has_value());
-    EXPECT_EQ(reorder->screen, ScreenId::ReorderList);
-    EXPECT_EQ(reorder->fra, "الفرع 1");
-    EXPECT_EQ(reorder->mh, "سالم");
-    // The list is of the current branch, which a login chooses.
-    EXPECT_TRUE(needsLogin(ScreenId::ReorderList));
-}
-
 TEST(MainScreen, EachButtonOpensItsScreenWithTheLabelsTrimmedWhereItCopiesThem) {
     MainScreen screen;
     screen.fr = "  الفرع 2 ";
