@@ -326,7 +326,7 @@ TEST_F(ItemPickerTest, TheSearchComparesInTheStoredForm) {
     addItem(53, 0, "ABC tea");
     auto screen = open("");
     const struct {
-        const char* typed;
+        std::string typed;
         std::vector<std::string> codes;
     } cases[] = {
         {"اخضر", {"51"}},
@@ -340,7 +340,7 @@ TEST_F(ItemPickerTest, TheSearchComparesInTheStoredForm) {
         {"قهوة", {}},
         {"ي ا", {"51"}},      // across the blank inside the name
         {"1e999", {}},
-        {std::string(200, 'x').c_str(), {}},
+        {std::string(200, 'x'), {}},
     };
     for (const auto& c : cases) {
         screen->ns = c.typed;
