@@ -180,7 +180,7 @@ void InvoiceGrid::quantityStep(int row) {
     const int line = currentLine();
     if (line < 0 || line >= kInvoiceLines) return;
     const double price = boxValue(sr[kEntryRow]);
-    const double total = quantity * price;
+    const double total = shownValue(quantity * price);
     if (!totalFits(line, total)) return;
     nx4[kEntryRow] = plainForm(total);
     draftInvoice.lineFigures[line][kLineQuantity] = quantity;
@@ -205,7 +205,7 @@ void InvoiceGrid::commitLine() {
     // Enter would otherwise give a line total that its stored quantity does
     // not match.
     const double quantity = draftInvoice.lineFigures[line][kLineQuantity];
-    const double total = quantity * price;
+    const double total = shownValue(quantity * price);
     if (!totalFits(line, total)) return;
     nx4[kEntryRow] = plainForm(total);
     draftInvoice.lineFigures[line][kLinePrice] = price;

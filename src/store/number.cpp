@@ -189,20 +189,34 @@ double roundToCents(double value) {
     return readDecimal(d);
 }
 
-// Positional digits for every magnitude a shop figure takes; to_chars alone
-// would pick the shorter "1e+05" for 100000. Only magnitudes the fixed form
-// would spell with long runs of zeros keep the exponent.
+// Fifteen significant digits are the most that every double keeps through a
+// decimal text and back, so the rounded value's shortest text has at most
+// fifteen digits. Positional digits for every magnitude a shop figure takes;
+// to_chars alone would pick the shorter "1e+05" for 100000. Only magnitudes
+// the fixed form would spell with long runs of zeros keep the exponent.
 std::string plainForm(double value) {
     if (value == 0) return "0";
-    std::array<char, 32> buffer;
-    const double magnitude = std::fabs(value);
+    std::array<char, 400> buffer;
+    if (!std::isfinite(value)) {
+        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+        return std::string(buffer.data(), end);
+    }
+    auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific,
+                             kPlainFormDigits - 1)
+                   .ptr;
+    double rounded = value;
+    std::from_chars(buffer.data(), end, rounded);
+    const double magnitude = std::fabs(rounded);
     const bool positional = magnitude >= kPlainFormSmallest && magnitude < kPlainFormLargest;
-    const auto end =
-        positional
-            ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed).ptr
-            : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    end = positional ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded,
+                                     std::chars_format::fixed)
+                           .ptr
+                     : std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded).ptr;
     return std::string(buffer.data(), end);
 }
+
+// A value that is not finite stays so, for the step's own check to refuse.
+double shownValue(double value) { return std::isfinite(value) ? boxValue(plainForm(value)) : value; }
 
 // The same two decimals as roundToCents, grouped (0.005 gives "0.01").
 std::string moneyForm(double value) {

@@ -26,13 +26,22 @@ std::optional<std::int32_t> toInt32(double value);
 // 1234.57, 1.345 gives 1.35), so a stored average is the one the screen showed.
 double roundToCents(double value);
 
-// The shortest positional text that reads back as the same double, without
-// grouping: "3", "12.5", "-2", "100000", "0.0001"; negative zero is "0".
-// Magnitudes from kPlainFormLargest up and below kPlainFormSmallest keep the
-// shortest text, exponent and all ("1e+21"); they too read back exactly.
+// The value rounded to 15 significant digits, the precision a spreadsheet
+// shows, written as its shortest positional text without grouping: "3",
+// "12.5", "-2", "100000", "0.0001"; 67.19999999999999 gives "67.2" and
+// 0.30000000000000004 gives "0.3"; negative zero is "0". Magnitudes from
+// kPlainFormLargest up and below kPlainFormSmallest (after the rounding) keep
+// an exponent ("1e+21"). The text reads back (boxValue) as the rounded value,
+// so what a screen stores from a box is what the box showed.
 inline constexpr double kPlainFormLargest = 1e15;
 inline constexpr double kPlainFormSmallest = 1e-6;
+inline constexpr int kPlainFormDigits = 15;
 std::string plainForm(double value);
+
+// The value a box shows for `value` in plain form: boxValue(plainForm(value));
+// a value that is not finite is returned as it is. A figure the logic
+// computes and stores (a line total) is stored as shown.
+double shownValue(double value);
 
 // "##,##0.00": 1234.5 gives "1,234.50", -0.5 gives "-0.50".
 std::string moneyForm(double value);

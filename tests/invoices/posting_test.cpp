@@ -521,6 +521,30 @@ TEST_F(PostingTest, ALineNeverCommittedIsNeitherChargedNorStored) {
     }
 }
 
+// 12 × 3.3 and 24 × 1.15 add up to 67.19999999999999 in binary: the screen
+// shows 67.2, as a spreadsheet does, and the invoice and the supplier store
+// the figures the screen showed.
+TEST_F(PostingTest, APurchaseStoresTheFiguresItsScreenShowed) {
+    item(101, {{kStock, 0}});
+    item(102, {{kStock, 0}});
+    open(InvoiceKind::Purchase);
+    party("1");
+    line(101, 12, 3.3);
+    line(102, 24, 1.15);
+    EXPECT_EQ(grid().nx4[0], "39.6");
+    EXPECT_EQ(grid().nx4[1], "27.6");
+    EXPECT_EQ(grid().gm, "67.2");
+    EXPECT_EQ(screen->header.gf, "67.2");
+    save();
+    ASSERT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
+    const auto invoice = files.read<InvoiceRecord>(DataFile::PurchaseInvoices, 1);
+    EXPECT_EQ(invoice.total, 67.2);
+    EXPECT_EQ(invoice.invoiceValue, 67.2);
+    EXPECT_EQ(invoice.lineFigures[0][kLineTotal], 39.6);
+    EXPECT_EQ(invoice.lineFigures[1][kLineTotal], 27.6);
+    EXPECT_EQ(files.read<PartyRecord>(DataFile::Suppliers, 1).balances[0], 67.2);
+}
+
 TEST_F(PostingTest, SaleWithAnEmptyNetValuePostsZero) {
     item(101, {{kStock, 5}});
     open(InvoiceKind::Sales);

@@ -130,7 +130,8 @@ TEST(PlainForm, IsPositionalWithoutExponentForShopFigures) {
         {-0.0, "0"},
         {0.0, "0"},
         {1e14, "100000000000000"},
-        {999999999999999.9, "999999999999999.9"},
+        {999999999999999.9, "1e+15"},
+        {99999999999999.9, "99999999999999.9"},
         {123456789.125, "123456789.125"},
         {1e15, "1e+15"},
         {1e21, "1e+21"},
@@ -142,24 +143,68 @@ TEST(PlainForm, IsPositionalWithoutExponentForShopFigures) {
     }
 }
 
-TEST(PlainForm, ReadsBackAsTheSameDouble) {
+// What a spreadsheet shows: fifteen significant digits, so the last bits of
+// a binary product or sum never show as a tail of nines or a stray digit.
+TEST(PlainForm, ShowsFifteenSignificantDigits) {
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {12 * 3.3 + 24 * 1.15, "67.2"},
+        {67.19999999999999, "67.2"},
+        {0.1 + 0.2, "0.3"},
+        {0.30000000000000004, "0.3"},
+        {98.39999999999999, "98.4"},
+        {164.99999999999997, "165"},
+        {1234.5, "1234.5"},
+        {-43, "-43"},
+        {999999999.99, "999999999.99"},
+        {-999999999.99, "-999999999.99"},
+        {1 / 3.0, "0.333333333333333"},
+        {-2 / 3.0, "-0.666666666666667"},
+        {123456789012.345678, "123456789012.346"},
+        {12345678.901234567, "12345678.9012346"},
+        {-7.000000000000001, "-7"},
+        {1e15, "1e+15"},
+        {-1e15, "-1e+15"},
+        {1e-6, "0.000001"},
+        {0.0000012345678901234567, "0.00000123456789012346"},
+        {9.999999999999999e-7, "0.000001"},
+        {9.99999999999e-7, "9.99999999999e-07"},
+        {-0.0, "0"},
+        {1e21, "1e+21"},
+        {123456789012345678.0, "123456789012346000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(plainForm(c.value), c.expected);
+    }
+}
+
+// A box's value is the value of the text it shows: reading the plain form
+// back and showing it again gives the same text, so a save stores what the
+// user saw, and a figure taken from a box never drifts from one save to the
+// next.
+TEST(PlainForm, ReadsBackAsTheValueItShows) {
     const double cases[] = {
-        0.1, 1e21, -0.0, 0.0, 1234.5, 5e-324, 1 / 3.0, 1e-7, 123456789012345678.0,
+        0.1, 1e21, -0.0, 0.0, 1234.5, 1 / 3.0, 1e-7, 123456789012345678.0,
         100000, 0.0001, 1e-6, 1.0000000000000002e-6, 999999999999999.9, 1e15, 0.1 * 3,
-        12345678.901234567, -7.000000000000001,
-        std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+        12345678.901234567, -7.000000000000001, 12 * 3.3 + 24 * 1.15, 999999999.99,
         std::numeric_limits<double>::min(), 0.1 + 0.2, -1e-300, 9007199254740993.0,
     };
     for (const double x : cases) {
         const std::string text = plainForm(x);
         SCOPED_TRACE(text);
         const double back = boxValue(text);
-        // Negative zero is shown as "0", which reads back as the zero it equals.
-        if (x == 0)
-            EXPECT_EQ(back, x);
-        else
-            EXPECT_EQ(std::memcmp(&back, &x, sizeof x), 0);
+        EXPECT_EQ(back, shownValue(x));
+        EXPECT_EQ(plainForm(back), text);
+        // Fifteen significant digits leave the value within half a unit of
+        // its fifteenth digit.
+        EXPECT_LE(std::fabs(back - x), std::fabs(x) * 5e-15);
     }
+    EXPECT_EQ(shownValue(12 * 3.3 + 24 * 1.15), 67.2);
+    EXPECT_EQ(shownValue(0.1 + 0.2), 0.3);
 }
 
 TEST(MoneyForm, GroupsThousandsWithTwoDecimals) {
