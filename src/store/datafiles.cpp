@@ -9,6 +9,7 @@
 #include <new>
 
 #include "store/bytes.h"
+#include "store/errortext.h"
 #include "store/journal.h"
 
 namespace zandrel {
@@ -49,11 +50,9 @@ constexpr const char* kCannotOpen = "تعذر فتح";
 constexpr const char* kCannotLock = "تعذر قفل";
 constexpr const char* kCannotRemove = "تعذر حذف";
 
-std::string systemReason(int error) { return std::strerror(error); }
-
 Status ioError(const char* name, const char* what, int error) {
     return Status::error(Status::Code::IoError,
-                         std::string(what) + " \"" + name + "\": " + systemReason(error));
+                         std::string(what) + " \"" + isolated(name) + "\": " + systemReason(error));
 }
 
 Status ioError(DataFile file, const char* what, int error) {
@@ -69,12 +68,12 @@ std::uint64_t slotOffset(std::int32_t number, std::size_t slotLength) {
 Status badNumber(DataFile file, std::int32_t number) {
     return Status::error(Status::Code::BadRecordNumber,
                          "رقم سجل غير صحيح " + std::to_string(number) + " في \"" +
-                             dataFileInfo(file).name + "\"");
+                             isolated(dataFileInfo(file).name) + "\"");
 }
 
 Status wrongType(DataFile file) {
     return Status::error(Status::Code::WrongRecordType,
-                         std::string("نوع سجل لا يخص \"") + dataFileInfo(file).name + "\"");
+                         std::string("نوع سجل لا يخص \"") + isolated(dataFileInfo(file).name) + "\"");
 }
 
 std::int32_t countOf(std::uint64_t length, std::size_t slotLength) {
@@ -126,7 +125,7 @@ Status FolderStore::open(const std::filesystem::path& directory, FileSystem& fil
             return ioError(kFiles[i].file, kCannotOpen, error);
         bool closed = false;
         if (int error = data[i]->closeToOthers(closed)) {
-            report.refused.push_back(std::string(kFiles[i].name) + ": " + systemReason(error));
+            report.refused.push_back(isolated(kFiles[i].name) + ": " + systemReason(error));
         } else if (closed) {
             report.tightened.emplace_back(kFiles[i].name);
         }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "store/bytes.h"
+#include "store/errortext.h"
 #include "store/hijri.h"
 #include "store/number.h"
 #include "store/text.h"
@@ -344,7 +345,7 @@ public:
         std::filesystem::remove(partPath_, ignored);
     }
     std::string failure(const char* what) const {
-        return std::string(what) + " \"" + finalPath_.string() + "\": " + std::strerror(error_);
+        return std::string(what) + " \"" + isolated(finalPath_.string()) + "\": " + systemReason(error_);
     }
 
 private:

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "store/datafiles.h"
+#include "store/errortext.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -110,7 +111,7 @@ TEST(DataFileAccess, AFileWhoseModeCannotChangeIsReportedAndStillUsed) {
         if (!RecordStore::open(dir.path(), store).isOk()) ::_exit(11);
         const AccessReport& report = store->accessReport();
         if (!report.tightened.empty() || report.refused.size() != kDataFileCount) ::_exit(12);
-        if (report.refused[4].rfind("المحاسبين.mdb: ", 0) != 0) ::_exit(13);
+        if (report.refused[4].rfind(isolated("المحاسبين.mdb") + ": ", 0) != 0) ::_exit(13);
         CategoryRecord category;
         category.categoryCode = 7;
         if (!store->writeRecord(DataFile::Categories, 1, category).isOk()) ::_exit(14);
