@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace zandrel {
 namespace {
@@ -63,6 +64,8 @@ char32_t usualEquivalent(char32_t c) {
     if (c == 0x06CC) return 0x064A;  // Farsi yeh
     if (c >= 0x0660 && c <= 0x0669) return U'0' + (c - 0x0660);
     if (c >= 0x06F0 && c <= 0x06F9) return U'0' + (c - 0x06F0);
+    if (c == 0x066B) return U'.';  // Arabic decimal separator
+    if (c == 0x066C) return U',';  // Arabic thousands separator
     if (c >= 0xFE80) {
         char32_t first = 0xFE80;
         for (const auto& [base, forms] : kPresentationFormsB) {
@@ -157,10 +160,28 @@ std::string toWindows1256(std::string_view utf8) {
     return out;
 }
 
-bool windows1256Holds(std::string_view utf8) {
-    const auto marks = [](std::string_view text) { return std::count(text.begin(), text.end(), '?'); };
-    return marks(toWindows1256(utf8)) == marks(utf8);
+std::string unkeptCharacters(std::string_view utf8) {
+    std::vector<std::string_view> unkept;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t start = i;
+        char32_t c;
+        const bool valid = nextChar(utf8, i, c);
+        if (valid && (c == U'?' || encodeChar(c) != '?')) continue;
+        // An invalid byte is named by the replacement character, so that the
+        // text naming it is valid UTF-8.
+        const std::string_view character = valid ? utf8.substr(start, i - start) : "\xEF\xBF\xBD";
+        if (std::find(unkept.begin(), unkept.end(), character) == unkept.end()) unkept.push_back(character);
+    }
+    std::string out;
+    for (const std::string_view character : unkept) {
+        if (!out.empty()) out += ' ';
+        out += character;
+    }
+    return out;
 }
+
+bool windows1256Holds(std::string_view utf8) { return unkeptCharacters(utf8).empty(); }
 
 std::string fromWindows1256(std::string_view bytes) {
     std::string out;

@@ -15,13 +15,21 @@ std::string trimBlanks(std::string_view text);
 
 // UTF-8 to Windows-1256, one byte per character. A character the code page
 // lacks maps to its usual equivalent where there is one (Farsi yeh to Arabic
-// yeh, Arabic-Indic and extended digits to 0 to 9, presentation forms to their
-// letters), and otherwise to '?'. Keheh has a byte of its own (0x98). Invalid UTF-8 bytes become '?'.
+// yeh, Arabic-Indic and extended digits to 0 to 9, the Arabic decimal and
+// thousands separators to "." and ",", presentation forms to their letters),
+// and otherwise to '?'. Keheh has a byte of its own (0x98). Invalid UTF-8 bytes become '?'.
 std::string toWindows1256(std::string_view utf8);
 
-// Whether toWindows1256 keeps every character of `utf8`: each has a byte of
-// its own or its usual equivalent, and none (nor an invalid byte) became '?'.
+// The characters of `utf8` that toWindows1256 would turn into '?' (no byte of
+// their own and no usual equivalent, or an invalid byte), each once in the
+// order they first appear, separated by blanks; empty when it keeps them all.
+std::string unkeptCharacters(std::string_view utf8);
+
+// Whether toWindows1256 keeps every character of `utf8`.
 bool windows1256Holds(std::string_view utf8);
+
+// The refusal of a text a save would store, followed by unkeptCharacters.
+inline constexpr const char* kUnkeptTextMessage = "النص فيه حروف لا يحفظها الملف: ";
 
 // Windows-1256 bytes to UTF-8. Zero bytes are dropped: a field that was never
 // set reads as empty.

@@ -40,6 +40,8 @@ TEST(Windows1256, MapsMissingCharactersToTheirUsualEquivalentOrQuestionMark) {
         {"\xDA\xA9", bytesOf({0x98})},                        // keheh has its own byte
         {"\xD9\xA0\xD9\xA9", "09"},                           // Arabic-Indic digits
         {"\xDB\xB0\xDB\xB9", "09"},                           // extended Arabic-Indic digits
+        {"١٫٥", "1.5"},                                        // Arabic decimal separator
+        {"١٬٢٣٤", "1,234"},                                    // Arabic thousands separator
         {"\xEF\xBA\x8F\xEF\xBA\x92", bytesOf({0xC8, 0xC8})},  // beh, isolated and medial forms
         {"\xEF\xBA\x80", bytesOf({0xC1})},                    // hamza, first presentation form
         {"\xEF\xBB\xB4", bytesOf({0xED})},                    // yeh, last letter form
@@ -55,6 +57,30 @@ TEST(Windows1256, MapsMissingCharactersToTheirUsualEquivalentOrQuestionMark) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.utf8);
         EXPECT_EQ(toWindows1256(c.utf8), c.expected);
+    }
+}
+
+// What a save refuses: the characters the file cannot keep, each once, in
+// the order typed; a text the file keeps (a "?" typed as such among it) gives
+// none.
+TEST(Windows1256, NamesTheCharactersTheFileCannotKeep) {
+    const struct {
+        const char* utf8;
+        const char* unkept;
+    } cases[] = {
+        {"سبب € 中", "中"},
+        {"سبب 中 و 中 و 😀", "中 😀"},
+        {"١٫٥", ""},
+        {"١٬٢٣٤", ""},
+        {"لماذا?", ""},
+        {"ﻵ", "ﻵ"},
+        {"a\xFF" "b\xFE", "\xEF\xBF\xBD"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(unkeptCharacters(c.utf8), c.unkept);
+        EXPECT_EQ(windows1256Holds(c.utf8), std::string(c.unkept).empty());
     }
 }
 
