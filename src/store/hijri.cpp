@@ -44,6 +44,14 @@ bool isValidHijri(int year, int month, int day) {
     return year >= 1 && year <= 9999 && day >= 1 && day <= hijriMonthLength(year, month);
 }
 
+std::optional<HijriDate> typedHijriDate(double day, double month, double year) {
+    const auto whole = [](double v) { return v >= 1 && v <= 9999 && v == std::floor(v); };
+    if (!whole(day) || !whole(month) || !whole(year)) return std::nullopt;
+    const HijriDate date{static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
+    if (!isValidHijri(date.year, date.month, date.day)) return std::nullopt;
+    return date;
+}
+
 std::optional<double> dayCountFromHijri(int year, int month, int day) {
     if (!isValidHijri(year, month, day)) return std::nullopt;
     const long days = yearStart(year) + monthStart(month) + day - 1;

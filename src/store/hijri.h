@@ -22,6 +22,11 @@ int hijriMonthLength(int year, int month);  // 29 or 30; 0 for a month out of ra
 // True when day, month and year name a real Hijri date (year 1 to 9999).
 bool isValidHijri(int year, int month, int day);
 
+// The date typed in three boxes (their values): whole
+// numbers naming a real Hijri date; empty otherwise (month 13, day 31 of a
+// 30-day month, day 0, year 0, a fraction, empty boxes that read 0).
+std::optional<HijriDate> typedHijriDate(double day, double month, double year);
+
 // The day count of a valid Hijri date; empty for an invalid one.
 std::optional<double> dayCountFromHijri(int year, int month, int day);
 // The Hijri date of a day count (its fraction, the time of day, is dropped).

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <iomanip>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -104,6 +106,29 @@ TEST(Hijri, ValidDates) {
         SCOPED_TRACE(hijriText({c.year, c.month, c.day}));
         EXPECT_EQ(isValidHijri(c.year, c.month, c.day), c.valid);
         EXPECT_EQ(dayCountFromHijri(c.year, c.month, c.day).has_value(), c.valid);
+    }
+}
+
+// Three typed boxes, as their values: a real date, or none.
+TEST(Hijri, ADateTypedInThreeBoxesIsARealDateOrNone) {
+    struct Case {
+        double day, month, year;
+        bool real;
+    };
+    const Case cases[] = {
+        {15, 7, 1448, true},   {16, 13, 1448, false}, {30, 2, 1426, false}, {30, 1, 1426, true},
+        {0, 7, 1448, false},   {15, 0, 1448, false},  {15, 7, 0, false},    {0, 0, 0, false},
+        {15.5, 7, 1448, false}, {15, 7, std::numeric_limits<double>::infinity(), false}, {15, 7, -1448, false}, {15, 7, 40000, false},
+        {15, 7, std::nan(""), false}, {30, 12, 1447, true}, {30, 12, 1448, false}, {29, 12, 1448, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.day) + "/" + std::to_string(c.month) + "/" + std::to_string(c.year));
+        const std::optional<HijriDate> date = typedHijriDate(c.day, c.month, c.year);
+        ASSERT_EQ(date.has_value(), c.real);
+        if (c.real) {
+            const HijriDate expected{static_cast<int>(c.year), static_cast<int>(c.month), static_cast<int>(c.day)};
+            EXPECT_EQ(*date, expected);
+        }
     }
 }
 
