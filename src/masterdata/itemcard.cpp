@@ -252,11 +252,15 @@ void ItemCardScreen::showCodeList() {
     li.clear();
     liVisible = true;
     if (count < 1) return;
-    const Status status = store_.scanSlots(DataFile::ItemIndex, 1, count,
-                                           [&](std::int32_t code, const std::uint8_t* slot) {
-                                               if (bytes::getI32(slot) > 0) li.push_back(code);
-                                               return true;
-                                           });
+    // At most one code an entry; the room not used is never touched.
+    li.reserve(static_cast<std::size_t>(count));
+    const Status status = store_.scanBlocks(
+        DataFile::ItemIndex, 1, count, [&](std::int32_t first, std::int32_t entries, const std::uint8_t* slots) {
+            for (std::int32_t i = 0; i < entries; ++i)
+                if (bytes::getI32(slots + static_cast<std::size_t>(i) * sizeof(std::int32_t)) > 0)
+                    li.push_back(first + i);
+            return true;
+        });
     host_.reportFailure(status);
 }
 

@@ -110,6 +110,13 @@ Status RecordStore::open(const std::filesystem::path& directory, FileSystem& fil
     return FolderStore::open(directory, files, store);
 }
 
+Status RecordStore::scanBlocks(DataFile file, std::int32_t first, std::int32_t last, const BlockVisitor& visit,
+                               const SlotParts& parts) {
+    return scanSlots(
+        file, first, last, [&](std::int32_t number, const std::uint8_t* slot) { return visit(number, 1, slot); },
+        parts);
+}
+
 const AccessReport& RecordStore::accessReport() const {
     static const AccessReport none;
     return none;
@@ -261,7 +268,20 @@ Status FolderStore::writeIndexEntry(std::int32_t itemCode, std::int32_t itemReco
 }
 
 Status FolderStore::scanSlots(DataFile file, std::int32_t first, std::int32_t last,
-                              const SlotVisitor& visit, const SlotParts&) {
+                              const SlotVisitor& visit, const SlotParts& parts) {
+    const std::size_t slotLength = dataFileInfo(file).slotLength;
+    return scanBlocks(
+        file, first, last,
+        [&](std::int32_t firstNumber, std::int32_t count, const std::uint8_t* slots) {
+            for (std::int32_t i = 0; i < count; ++i)
+                if (!visit(firstNumber + i, slots + static_cast<std::size_t>(i) * slotLength)) return false;
+            return true;
+        },
+        parts);
+}
+
+Status FolderStore::scanBlocks(DataFile file, std::int32_t first, std::int32_t last,
+                               const BlockVisitor& visit, const SlotParts&) {
     if (first < 1) return badNumber(file, first);
     last = std::min(last, recordCount(file));
     const std::size_t slotLength = dataFileInfo(file).slotLength;
@@ -274,9 +294,8 @@ Status FolderStore::scanSlots(DataFile file, std::int32_t first, std::int32_t la
         if (int error = readAt(file, slotOffset(static_cast<std::int32_t>(start), slotLength),
                                block.data(), block.size()))
             return ioError(file, kCannotRead, error);
-        for (std::int64_t i = 0; i < n; ++i)
-            if (!visit(static_cast<std::int32_t>(start + i), block.data() + i * slotLength))
-                return Status::ok();
+        if (!visit(static_cast<std::int32_t>(start), static_cast<std::int32_t>(n), block.data()))
+            return Status::ok();
     }
     return Status::ok();
 }

@@ -188,6 +188,14 @@ public:
     using SlotVisitor = std::function<bool(std::int32_t number, const std::uint8_t* slot)>;
     [[nodiscard]] virtual Status scanSlots(DataFile file, std::int32_t first, std::int32_t last,
                                            const SlotVisitor& visit, const SlotParts& parts = {}) = 0;
+    // The same a block at a time, for scans over millions of small slots:
+    // `visit` gets the number of the block's first record, how many records
+    // it holds and their slots, one after another. Unless a store reads in
+    // blocks of its own, each block is one slot of scanSlots.
+    using BlockVisitor =
+        std::function<bool(std::int32_t firstNumber, std::int32_t count, const std::uint8_t* slots)>;
+    [[nodiscard]] virtual Status scanBlocks(DataFile file, std::int32_t first, std::int32_t last,
+                                            const BlockVisitor& visit, const SlotParts& parts = {});
 
     // Tells the store that the unit is about to read these records of `file`
     // (item codes for the item index), so that a store whose records are
@@ -282,9 +290,11 @@ public:
     [[nodiscard]] Status readIndexEntry(std::int32_t itemCode, std::int32_t& itemRecordNumber) override;
     [[nodiscard]] Status writeIndexEntry(std::int32_t itemCode, std::int32_t itemRecordNumber) override;
 
-    // Reads whole slots whatever `parts` names.
+    // Read whole slots whatever `parts` names.
     [[nodiscard]] Status scanSlots(DataFile file, std::int32_t first, std::int32_t last,
                                    const SlotVisitor& visit, const SlotParts& parts) override;
+    [[nodiscard]] Status scanBlocks(DataFile file, std::int32_t first, std::int32_t last,
+                                    const BlockVisitor& visit, const SlotParts& parts) override;
 
 private:
     using Files = std::array<std::unique_ptr<File>, kDataFileCount>;

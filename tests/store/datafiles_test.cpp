@@ -180,6 +180,47 @@ TEST_F(DataFilesTest, ScanVisitsEverySlotInOrderAndStopsOnRequest) {
     EXPECT_EQ(visited, 5);
 }
 
+// Items span several blocks: each record comes once, in order, in blocks that
+// follow one another, and a range that ends past the file stops at its end.
+TEST_F(DataFilesTest, BlocksFollowOneAnotherOverSeveralBlocksAndStopAtTheFilesEnd) {
+    constexpr std::int32_t kItems = 800;
+    ItemRecord item;
+    for (std::int32_t n = 1; n <= kItems; ++n) {
+        item.recordNumber = n;
+        ASSERT_TRUE(store->writeRecord(DataFile::Items, n, item).isOk());
+    }
+    struct Case {
+        std::int32_t first, last;
+        std::int32_t visitedFirst, visitedLast;
+    };
+    for (const Case& c : {Case{1, INT32_MAX, 1, kItems}, Case{300, 700, 300, 700},
+                          Case{kItems, kItems + 5, kItems, kItems}, Case{kItems + 1, INT32_MAX, 0, -1}}) {
+        std::int32_t next = c.visitedFirst;
+        int blocks = 0;
+        bool whole = true;
+        ASSERT_TRUE(store->scanBlocks(DataFile::Items, c.first, c.last,
+                                      [&](std::int32_t first, std::int32_t count, const std::uint8_t* slots) {
+                                          ++blocks;
+                                          whole = whole && first == next && count > 0;
+                                          for (std::int32_t i = 0; i < count; ++i) {
+                                              const std::uint8_t* slot = slots + i * ItemRecord::kSize;
+                                              whole = whole && i32At({slot, slot + 4}, 0) == first + i;
+                                          }
+                                          next = first + count;
+                                          return true;
+                                      })
+                        .isOk());
+        EXPECT_TRUE(whole) << c.first << ".." << c.last;
+        EXPECT_EQ(next, c.visitedLast + 1) << c.first << ".." << c.last;
+        if (c.first == 1) EXPECT_GT(blocks, 1);
+    }
+    int blocks = 0;
+    ASSERT_TRUE(store->scanBlocks(DataFile::Items, 1, kItems, [&](std::int32_t, std::int32_t, const std::uint8_t*) {
+        return ++blocks < 1;
+    }).isOk());
+    EXPECT_EQ(blocks, 1);
+}
+
 TEST(DataFilesOpen, AFolderWhereADataFileShouldBeIsAnErrorNamingTheFile) {
     TempDir dir;
     fs::create_directory(dir.path() / "المحاسبين.mdb");
