@@ -1,0 +1,162 @@
+#include "pgstore/folders.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "store/fileaccess.h"
+
+namespace zandrel {
+namespace {
+
+using pg::Result;
+using pg::Statement;
+
+// Statements sent in one round trip while importing.
+constexpr std::size_t kImportBatch = 256;
+constexpr std::size_t kReadBlockBytes = 4 << 20;
+
+Status failed(const std::string& what, const Result& r) {
+    return Status::error(Status::Code::IoError, what + ": " + r.message());
+}
+
+Status fileError(const char* what, const std::filesystem::path& path, int error) {
+    return Status::error(Status::Code::IoError,
+                         std::string(what) + " \"" + path.filename().string() + "\": " + std::strerror(error));
+}
+
+bool allZero(const std::uint8_t* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i]) return false;
+    return true;
+}
+
+// Whether any file of the database has a record or a length.
+Status checkEmpty(pg::Connection& c) {
+    std::string sql = std::string("SELECT (SELECT coalesce(sum(byte_length), 0) FROM ") + pg::kFilesTable + ") = 0";
+    for (DataFile file : kAllDataFiles) sql += " AND NOT EXISTS (SELECT 1 FROM " + pg::tableOf(file).name + ")";
+    Result r = c.run(sql);
+    if (!r.ok()) return failed("تعذر فحص قاعدة البيانات", r);
+    if (r.value(0, 0) != std::string_view("\1", 1))
+        return Status::refused("قاعدة البيانات فيها سجلات، لم يستورد شيء: الاستيراد يكون إلى قاعدة بيانات فارغة");
+    return Status::ok();
+}
+
+Status sendBatch(pg::Connection& c, std::vector<Statement>& batch) {
+    const auto results = c.runAll(batch);
+    batch.clear();
+    for (const Result& r : results)
+        if (!r.ok()) return failed("تعذر الاستيراد، لم يستورد شيء", r);
+    return Status::ok();
+}
+
+Status importFile(pg::Connection& c, const std::filesystem::path& folder, DataFile file) {
+    const DataFileInfo& info = dataFileInfo(file);
+    const std::filesystem::path path = folder / info.name;
+    std::unique_ptr<File> f;
+    std::uint64_t length = 0;
+    if (int error = posixFileSystem().open(path, false, f); error && error != ENOENT) {
+        return fileError("تعذر فتح", path, error);
+    } else if (!error) {
+        if (int e = f->length(length)) return fileError("تعذر القراءة من", path, e);
+    }
+    const pg::Table& table = pg::tableOf(file);
+    const std::size_t slot = info.slotLength;
+    const std::uint64_t slots = (length + slot - 1) / slot;
+    const std::uint64_t perBlock = std::max<std::uint64_t>(1, kReadBlockBytes / slot);
+    std::vector<std::uint8_t> block;
+    std::vector<Statement> batch;
+    for (std::uint64_t start = 0; start < slots; start += perBlock) {
+        const std::uint64_t n = std::min(perBlock, slots - start);
+        block.assign(n * slot, 0);
+        std::size_t got = 0;
+        if (int e = f->readAt(start * slot, block.data(), block.size(), got)) return fileError("تعذر القراءة من", path, e);
+        for (std::uint64_t k = 0; k < n; ++k) {
+            const std::uint8_t* bytes = block.data() + k * slot;
+            // The index is sparse: an entry of 0 is no row, and reads as 0.
+            if (file == DataFile::ItemIndex && allZero(bytes, slot)) continue;
+            batch.push_back({table.upsert, pg::rowValues(table, static_cast<std::int32_t>(start + k + 1), bytes)});
+            if (batch.size() == kImportBatch)
+                if (Status s = sendBatch(c, batch); !s) return s;
+        }
+    }
+    batch.push_back({std::string("UPDATE ") + pg::kFilesTable + " SET byte_length = $2 WHERE file = $1",
+                     {pg::int4Value(static_cast<int>(file)), pg::int8Value(static_cast<std::int64_t>(length))}});
+    return sendBatch(c, batch);
+}
+
+Status exportFile(PgStore& store, const std::filesystem::path& folder, DataFile file, std::uint64_t length) {
+    const DataFileInfo& info = dataFileInfo(file);
+    const std::filesystem::path path = folder / info.name;
+    std::unique_ptr<File> f;
+    if (int error = posixFileSystem().open(path, true, f)) return fileError("تعذر فتح", path, error);
+    const std::size_t slot = info.slotLength;
+    const auto slots = static_cast<std::int32_t>((length + slot - 1) / slot);
+    int writeError = 0;
+    Status status = store.scanRows(file, 1, slots, [&](std::int32_t n, const std::uint8_t* bytes) {
+        // The index's rows are few: runs of zero entries are left to the
+        // file's length.
+        if (file == DataFile::ItemIndex && allZero(bytes, slot)) return true;
+        const std::uint64_t at = static_cast<std::uint64_t>(n - 1) * slot;
+        writeError = f->writeAt(at, bytes, static_cast<std::size_t>(std::min<std::uint64_t>(slot, length - at)));
+        return writeError == 0;
+    });
+    if (!status) return status;
+    if (!writeError) writeError = f->setLength(length);
+    if (!writeError) writeError = f->sync();
+    return writeError ? fileError("تعذر الكتابة في", path, writeError) : Status::ok();
+}
+
+}  // namespace
+
+Status importFolder(PgStore& store, const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        return Status::refused("لا يوجد مجلد بيانات في \"" + folder.string() + "\"");
+    if (std::filesystem::exists(folder / kJournalFileName, ec))
+        return Status::refused("آخر حفظ في المجلد لم يكتمل: افتح المجلد بالبرنامج مرة ثم استورده، لم يستورد شيء");
+    pg::Connection& c = store.connection();
+    Result begun = c.run("BEGIN");
+    if (!begun.ok()) return failed("تعذر الوصول إلى خادم قاعدة البيانات", begun);
+    // The units' lock keeps every copy of the program out until the commit.
+    Status status = Status::ok();
+    Result locked = c.run("SELECT pg_advisory_xact_lock($1)", {pg::int8Value(0x5A414E4452454C)});
+    if (!locked.ok()) status = failed("تعذر الاستيراد، لم يستورد شيء", locked);
+    if (status) status = checkEmpty(c);
+    for (DataFile file : kAllDataFiles) {
+        if (!status) break;
+        status = importFile(c, folder, file);
+    }
+    if (status) {
+        Result committed = c.run("COMMIT");
+        if (committed.ok()) return Status::ok();
+        status = failed("تعذر الاستيراد، لم يستورد شيء", committed);
+    }
+    if (!c.lost()) c.run("ROLLBACK");
+    return status;
+}
+
+Status exportFolder(PgStore& store, const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return Status::error(Status::Code::IoError, "تعذر إنشاء المجلد \"" + folder.string() + "\": " + ec.message());
+    for (DataFile file : kAllDataFiles)
+        if (std::filesystem::exists(folder / dataFileInfo(file).name, ec))
+            return Status::refused(std::string("في المجلد ملف \"") + dataFileInfo(file).name +
+                                   "\" من قبل، لم يصدر شيء: التصدير يكون إلى مجلد ليس فيه ملفات البيانات");
+    pg::Connection& c = store.connection();
+    // One view of the database for all fourteen files.
+    Result begun = c.run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    if (!begun.ok()) return failed("تعذر الوصول إلى خادم قاعدة البيانات", begun);
+    Status status = Status::ok();
+    Result lengths = c.run(std::string("SELECT file, byte_length FROM ") + pg::kFilesTable + " ORDER BY file");
+    if (!lengths.ok() || lengths.rows() != kDataFileCount) status = failed("تعذر قراءة أطوال الملفات", lengths);
+    for (int row = 0; status && row < kDataFileCount; ++row)
+        status = exportFile(store, folder, kAllDataFiles[row], static_cast<std::uint64_t>(pg::readInt8(lengths.value(row, 1))));
+    if (!c.lost()) c.run("COMMIT");
+    if (status && posixFileSystem().syncDirectory(folder) != 0)
+        status = Status::error(Status::Code::IoError, "تعذر حفظ المجلد \"" + folder.string() + "\"");
+    return status;
+}
+
+}  // namespace zandrel

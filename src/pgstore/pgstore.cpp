@@ -1,0 +1,394 @@
+#include "pgstore/pgstore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+#include "store/bytes.h"
+
+namespace zandrel {
+namespace {
+
+using pg::Result;
+using pg::Statement;
+using pg::Value;
+
+// The key of the advisory lock that every unit of every copy takes.
+constexpr std::int64_t kUnitLockKey = 0x5A414E4452454C;  // "ZANDREL"
+
+constexpr const char* kUnreachable = "تعذر الوصول إلى خادم قاعدة البيانات";
+constexpr const char* kNothingSaved = "، لم يحفظ شيء";
+constexpr const char* kRefused = "رفض خادم قاعدة البيانات الطلب";
+constexpr const char* kOutcomeUnknown =
+    "انقطع الاتصال بخادم قاعدة البيانات أثناء الحفظ، ولم يعرف أحفظ أم لا؛ راجع آخر ما حفظ قبل أن تحفظ مرة أخرى";
+constexpr const char* kBusyMessage =
+    "نسخة أخرى من البرنامج تحفظ في قاعدة البيانات، لم يحفظ شيء، حاول مرة أخرى";
+// How many bytes of slots a scan asks for at a time.
+constexpr std::size_t kScanBlockBytes = 4 << 20;
+
+std::string unitToken() {
+    std::random_device random;
+    std::string token;
+    static const char* hex = "0123456789abcdef";
+    for (int i = 0; i < 32; ++i) token += hex[random() & 15];
+    return token;
+}
+
+Status damaged(DataFile file, std::int32_t number) {
+    return Status::error(Status::Code::IoError, "سجل تالف في الجدول \"" + pg::tableOf(file).name + "\" رقم " +
+                                                    std::to_string(number));
+}
+
+// Puts row `row` of `result` (its key in column 0, then `pieces`) into `slot`.
+bool placeRow(const Result& result, int row, const std::vector<pg::Piece>& pieces, std::uint8_t* slot) {
+    for (std::size_t p = 0; p < pieces.size(); ++p) {
+        const int column = static_cast<int>(p) + 1;
+        if (!pg::placePiece(pieces[p], result.value(row, column), result.isNull(row, column), slot)) return false;
+    }
+    return true;
+}
+
+std::string selectFrom(const pg::Table& table, const std::vector<pg::Piece>& pieces) {
+    return "SELECT " + table.key + ", " + pg::selectListOf(pieces) + " FROM " + table.name;
+}
+
+}  // namespace
+
+PgStore::PgStore(std::unique_ptr<pg::Connection> connection) : connection_(std::move(connection)) {}
+PgStore::~PgStore() = default;
+
+Status PgStore::open(const std::string& conninfo, std::unique_ptr<RecordStore>& store) {
+    std::unique_ptr<PgStore> opened;
+    Status status = open(conninfo, opened);
+    store = std::move(opened);
+    return status;
+}
+
+Status PgStore::open(const std::string& conninfo, std::unique_ptr<PgStore>& store) {
+    store.reset();
+    std::string error;
+    auto connection = pg::Connection::connect(conninfo, error);
+    if (!connection) return Status::error(Status::Code::IoError, std::string(kUnreachable) + ": " + error);
+    std::unique_ptr<PgStore> opened(new PgStore(std::move(connection)));
+    if (Status s = opened->prepareSchema(); !s) return s;
+    std::array<std::uint64_t, kDataFileCount> lengths{};
+    if (Status s = opened->readLengths(lengths); !s) return s;
+    for (DataFile file : kAllDataFiles)
+        opened->counters_[index(file)] = countOf(lengths[index(file)], dataFileInfo(file).slotLength);
+    store = std::move(opened);
+    return Status::ok();
+}
+
+// A database without the tables gets them, under the units' lock so that two
+// copies starting at once make them once.
+Status PgStore::prepareSchema() {
+    const auto version = [&] { return connection_->run(std::string("SELECT version FROM ") + pg::kVersionTable); };
+    Result r = version();
+    if (!r.ok() && r.sqlState() == "42P01") {
+        const std::string script = "BEGIN; SELECT pg_advisory_xact_lock(" + std::to_string(kUnitLockKey) + "); " +
+                                   pg::schemaDefinition() + "COMMIT;";
+        Result made = connection_->runScript(script);
+        if (!made.ok()) connection_->runScript("ROLLBACK");
+        r = version();
+    }
+    if (!r.ok()) return failure(r, false);
+    if (r.rows() != 1 || pg::readInt4(r.value(0, 0)) != pg::kSchemaVersion)
+        return Status::error(Status::Code::IoError,
+                             "جداول قاعدة البيانات من إصدار لا يعرفه هذا البرنامج");
+    return Status::ok();
+}
+
+std::string PgStore::locationNote() const {
+    return "قاعدة البيانات \"" + connection_->database() + "\" على الخادم \"" + connection_->host() + "\"";
+}
+
+bool PgStore::connected() { return !connection_->lost() || connection_->reconnect(); }
+
+Status PgStore::failure(const Result& result, bool saving) const {
+    if (pg::connectionFailure(result, *connection_))
+        return Status::error(Status::Code::IoError, std::string(kUnreachable) + (saving ? kNothingSaved : ""));
+    return Status::error(Status::Code::IoError, std::string(kRefused) + (saving ? kNothingSaved : "") + ": " +
+                                                    result.message());
+}
+
+Status PgStore::readLengths(std::array<std::uint64_t, kDataFileCount>& lengths) {
+    Result r = connection_->run(std::string("SELECT file, byte_length FROM ") + pg::kFilesTable);
+    if (!r.ok()) return failure(r, inUnit_);
+    lengths.fill(0);
+    for (int row = 0; row < r.rows(); ++row) {
+        const std::int32_t file = static_cast<std::int16_t>(
+            r.value(row, 0).size() == 2 ? (static_cast<std::uint8_t>(r.value(row, 0)[0]) << 8) |
+                                              static_cast<std::uint8_t>(r.value(row, 0)[1])
+                                        : 0);
+        if (file >= 1 && file <= kDataFileCount)
+            lengths[static_cast<std::size_t>(file - 1)] = static_cast<std::uint64_t>(pg::readInt8(r.value(row, 1)));
+    }
+    return Status::ok();
+}
+
+std::int32_t PgStore::recordCount(DataFile file) {
+    const int i = index(file);
+    if (inUnit_) {
+        counters_[i] = countOf(fileLength_[i], dataFileInfo(file).slotLength);
+        return counters_[i];
+    }
+    if (!connected()) return counters_[i];
+    Result r = connection_->run(std::string("SELECT byte_length FROM ") + pg::kFilesTable + " WHERE file = $1",
+                                {{21, std::string{0, static_cast<char>(static_cast<int>(file))}}});
+    // A count that cannot be read keeps its last value; appends count inside
+    // their unit.
+    if (r.ok() && r.rows() == 1)
+        counters_[i] = countOf(static_cast<std::uint64_t>(pg::readInt8(r.value(0, 0))), dataFileInfo(file).slotLength);
+    return counters_[i];
+}
+
+// The whole slot of record `number`: the unit's own write, a slot the unit
+// read before, or the row; zeros where there is no row.
+Status PgStore::slotBytes(DataFile file, std::int32_t number, std::vector<std::uint8_t>& slot) {
+    const int i = index(file);
+    if (inUnit_) {
+        if (auto it = pending_[i].find(number); it != pending_[i].end()) {
+            slot = it->second;
+            return Status::ok();
+        }
+        if (auto it = read_[i].find(number); it != read_[i].end()) {
+            slot = it->second;
+            return Status::ok();
+        }
+    }
+    if (!connected()) return Status::error(Status::Code::IoError, std::string(kUnreachable) + (inUnit_ ? kNothingSaved : ""));
+    const pg::Table& table = pg::tableOf(file);
+    const auto pieces = pg::wholeRow(table);
+    Result r = connection_->run(selectFrom(table, pieces) + " WHERE " + table.key + " = $1", {pg::int4Value(number)});
+    if (!r.ok()) return failure(r, inUnit_);
+    slot.assign(dataFileInfo(file).slotLength, 0);
+    if (r.rows() == 1 && !placeRow(r, 0, pieces, slot.data())) return damaged(file, number);
+    if (inUnit_) read_[i][number] = slot;
+    return Status::ok();
+}
+
+void PgStore::readAhead(DataFile file, const std::vector<std::int32_t>& numbers) {
+    if (!inUnit_ || !connected()) return;
+    const int i = index(file);
+    std::vector<std::int32_t> wanted;
+    for (std::int32_t n : numbers)
+        if (n >= 1 && !pending_[i].count(n) && !read_[i].count(n) &&
+            std::find(wanted.begin(), wanted.end(), n) == wanted.end())
+            wanted.push_back(n);
+    if (wanted.size() < 2) return;
+    const pg::Table& table = pg::tableOf(file);
+    const auto pieces = pg::wholeRow(table);
+    Result r = connection_->run(selectFrom(table, pieces) + " WHERE " + table.key + " = ANY($1)",
+                                {pg::int4ArrayValue(wanted)});
+    // A failed read-ahead leaves each record to its own read, which reports.
+    if (!r.ok()) return;
+    const std::size_t slotLength = dataFileInfo(file).slotLength;
+    std::map<std::int32_t, std::vector<std::uint8_t>> got;
+    for (int row = 0; row < r.rows(); ++row) {
+        std::vector<std::uint8_t> slot(slotLength, 0);
+        if (!placeRow(r, row, pieces, slot.data())) return;
+        got[pg::readInt4(r.value(row, 0))] = std::move(slot);
+    }
+    for (std::int32_t n : wanted) {
+        auto it = got.find(n);
+        read_[i][n] = it != got.end() ? std::move(it->second) : std::vector<std::uint8_t>(slotLength, 0);
+    }
+}
+
+Status PgStore::readRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size, bool typeFits) {
+    if (!typeFits) return wrongType(file);
+    if (number < 1) return badNumber(file, number);
+    std::vector<std::uint8_t> slot;
+    if (Status s = slotBytes(file, number, slot); !s) return s;
+    std::memcpy(out, slot.data(), size);
+    return Status::ok();
+}
+
+Status PgStore::writeSlot(DataFile file, std::int32_t number, std::vector<std::uint8_t> slot) {
+    const int i = index(file);
+    const std::size_t slotLength = dataFileInfo(file).slotLength;
+    const std::uint64_t end = static_cast<std::uint64_t>(number) * slotLength;
+    if (inUnit_) {
+        pending_[i][number] = std::move(slot);
+        fileLength_[i] = std::max(fileLength_[i], end);
+        return Status::ok();
+    }
+    if (!connected()) return Status::error(Status::Code::IoError, std::string(kUnreachable) + kNothingSaved);
+    const pg::Table& table = pg::tableOf(file);
+    // The row and the file's length, in one implicit transaction.
+    auto results = connection_->runAll(
+        {{table.upsert, pg::rowValues(table, number, slot.data())},
+         {std::string("UPDATE ") + pg::kFilesTable + " SET byte_length = GREATEST(byte_length, $2) WHERE file = $1",
+          {pg::int4Value(static_cast<int>(file)), pg::int8Value(static_cast<std::int64_t>(end))}}});
+    for (const Result& r : results)
+        if (!r.ok()) return failure(r, true);
+    return Status::ok();
+}
+
+Status PgStore::writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size,
+                         bool typeFits) {
+    if (!typeFits) return wrongType(file);
+    if (number < 1) return badNumber(file, number);
+    // A record shorter than its slot (a customer) is written with the whole
+    // slot, the rest zero, as in a folder.
+    std::vector<std::uint8_t> slot(dataFileInfo(file).slotLength, 0);
+    std::memcpy(slot.data(), in, size);
+    return writeSlot(file, number, std::move(slot));
+}
+
+Status PgStore::readIndexEntry(std::int32_t itemCode, std::int32_t& itemRecordNumber) {
+    itemRecordNumber = 0;
+    if (itemCode < 1) return badNumber(DataFile::ItemIndex, itemCode);
+    std::vector<std::uint8_t> slot;
+    if (Status s = slotBytes(DataFile::ItemIndex, itemCode, slot); !s) return s;
+    itemRecordNumber = bytes::getI32(slot.data());
+    return Status::ok();
+}
+
+Status PgStore::writeIndexEntry(std::int32_t itemCode, std::int32_t itemRecordNumber) {
+    if (itemCode < 1 || itemCode > kMaxItemCode) return badNumber(DataFile::ItemIndex, itemCode);
+    std::vector<std::uint8_t> slot(4);
+    bytes::putI32(slot.data(), itemRecordNumber);
+    return writeSlot(DataFile::ItemIndex, itemCode, std::move(slot));
+}
+
+Status PgStore::scanSlots(DataFile file, std::int32_t first, std::int32_t last, const SlotVisitor& visit,
+                          const SlotParts& parts) {
+    if (first < 1) return badNumber(file, first);
+    return scanRows(file, first, std::min(last, recordCount(file)), visit, parts);
+}
+
+Status PgStore::scanRows(DataFile file, std::int32_t first, std::int32_t last, const SlotVisitor& visit,
+                         const SlotParts& parts) {
+    if (last < first) return Status::ok();
+    if (!connected()) return Status::error(Status::Code::IoError, std::string(kUnreachable) + (inUnit_ ? kNothingSaved : ""));
+    const pg::Table& table = pg::tableOf(file);
+    const auto pieces = pg::piecesFor(table, parts);
+    std::size_t rowBytes = 0;
+    for (const auto& p : pieces) rowBytes += p.width * static_cast<std::size_t>(p.rows ? p.rows * (p.cols ? p.cols : 1) : 1);
+    const std::int64_t perBlock = std::max<std::int64_t>(1, static_cast<std::int64_t>(kScanBlockBytes / std::max<std::size_t>(rowBytes, 1)));
+    const std::string sql = selectFrom(table, pieces) + " WHERE " + table.key + " BETWEEN $1 AND $2 ORDER BY " + table.key;
+    const std::size_t slotLength = dataFileInfo(file).slotLength;
+    const auto& pending = pending_[index(file)];
+    std::vector<std::uint8_t> slot(slotLength);
+    for (std::int64_t start = first; start <= last; start += perBlock) {
+        const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(last, start + perBlock - 1));
+        Result r = connection_->run(sql, {pg::int4Value(static_cast<std::int32_t>(start)), pg::int4Value(end)});
+        if (!r.ok()) return failure(r, inUnit_);
+        int row = 0;
+        for (auto n = static_cast<std::int32_t>(start); n <= end; ++n) {
+            while (row < r.rows() && pg::readInt4(r.value(row, 0)) < n) ++row;
+            if (auto it = inUnit_ ? pending.find(n) : pending.end(); it != pending.end()) {
+                slot = it->second;
+            } else {
+                std::fill(slot.begin(), slot.end(), 0);
+                if (row < r.rows() && pg::readInt4(r.value(row, 0)) == n && !placeRow(r, row, pieces, slot.data()))
+                    return damaged(file, n);
+            }
+            if (!visit(n, slot.data())) return Status::ok();
+        }
+    }
+    return Status::ok();
+}
+
+void PgStore::rollBackQuietly() {
+    if (transactionOpen_ && !connection_->lost()) connection_->runScript("ROLLBACK");
+    transactionOpen_ = false;
+}
+
+// Opens the unit's transaction and takes its turn: at once when no other copy
+// holds the lock, otherwise waiting for the wait limit at the most.
+Status PgStore::beginUnit() {
+    const std::string lockTimeout = std::to_string(lockWaitLimit_.count()) + "ms";
+    auto begun = connection_->runAll({{"BEGIN", {}},
+                                      {"SELECT set_config('lock_timeout', $1, true)", {pg::textValue(lockTimeout)}},
+                                      {"SELECT pg_try_advisory_xact_lock($1)", {pg::int8Value(kUnitLockKey)}}});
+    transactionOpen_ = begun[0].ok();
+    for (const Result& r : begun)
+        if (!r.ok()) return failure(r, true);
+    if (begun[2].value(0, 0) != std::string_view("\1", 1)) {
+        if (lockWaitObserver_) lockWaitObserver_(true);
+        Result waited = connection_->run("SELECT pg_advisory_xact_lock($1)", {pg::int8Value(kUnitLockKey)});
+        if (lockWaitObserver_) lockWaitObserver_(false);
+        if (!waited.ok()) {
+            if (waited.sqlState() == "55P03") return Status::error(Status::Code::Busy, kBusyMessage);
+            return failure(waited, true);
+        }
+    }
+    return readLengths(fileLength_);
+}
+
+Status PgStore::runUnit(const std::function<Status()>& body) {
+    if (inUnit_) return body();
+    if (!connected()) return Status::error(Status::Code::IoError, std::string(kUnreachable) + kNothingSaved);
+    // Whatever happens below, the unit ends with its transaction closed,
+    // nothing held back and fresh counters.
+    struct End {
+        PgStore& store;
+        ~End() {
+            store.rollBackQuietly();
+            store.inUnit_ = false;
+            for (auto& slots : store.pending_) slots.clear();
+            for (auto& slots : store.read_) slots.clear();
+            for (DataFile file : kAllDataFiles)
+                store.counters_[index(file)] = countOf(store.fileLength_[index(file)], dataFileInfo(file).slotLength);
+        }
+    } end{*this};
+    inUnit_ = true;
+    if (Status s = beginUnit(); !s) return s;
+    lengthBeforeUnit_ = fileLength_;
+    if (Status s = body(); !s) return s;
+    return commitUnit();
+}
+
+// Sends every write of the unit, the files' new lengths, the unit's token and
+// the commit in one round trip. When the connection breaks on the way, the
+// token says whether the commit was made.
+Status PgStore::commitUnit() {
+    std::vector<Statement> statements;
+    for (DataFile file : kAllDataFiles) {
+        const int i = index(file);
+        const pg::Table& table = pg::tableOf(file);
+        for (const auto& [number, slot] : pending_[i]) {
+            // A slot written back unchanged needs no statement.
+            if (auto it = read_[i].find(number); it != read_[i].end() && it->second == slot) continue;
+            statements.push_back({table.upsert, pg::rowValues(table, number, slot.data())});
+        }
+        if (fileLength_[i] != lengthBeforeUnit_[i])
+            statements.push_back({std::string("UPDATE ") + pg::kFilesTable + " SET byte_length = $2 WHERE file = $1",
+                                  {pg::int4Value(static_cast<int>(file)),
+                                   pg::int8Value(static_cast<std::int64_t>(fileLength_[i]))}});
+    }
+    if (statements.empty()) return Status::ok();
+    const std::string token = unitToken();
+    statements.push_back({std::string("INSERT INTO ") + pg::kUnitsTable + " (token) VALUES ($1)", {pg::textValue(token)}});
+    statements.push_back({std::string("DELETE FROM ") + pg::kUnitsTable + " WHERE committed_at < now() - interval '30 days'", {}});
+    statements.push_back({"COMMIT", {}});
+    const auto results = connection_->runAll(statements);
+    const auto failed = std::find_if(results.begin(), results.end(), [](const Result& r) { return !r.ok(); });
+    if (failed == results.end()) {
+        transactionOpen_ = false;
+        return Status::ok();
+    }
+    if (!pg::connectionFailure(*failed, *connection_)) return failure(*failed, true);
+    // The commit may have reached the server before the connection broke.
+    transactionOpen_ = false;
+    if (!connection_->reconnect()) return Status::error(Status::Code::IoError, kOutcomeUnknown);
+    // The lost session holds the units' lock until its transaction ends, so
+    // the token is looked for once the lock is free.
+    const auto check = connection_->runAll(
+        {{"BEGIN", {}},
+         {"SELECT set_config('lock_timeout', $1, true)", {pg::textValue(std::to_string(lockWaitLimit_.count()) + "ms")}},
+         {"SELECT pg_advisory_xact_lock($1)", {pg::int8Value(kUnitLockKey)}},
+         {std::string("SELECT 1 FROM ") + pg::kUnitsTable + " WHERE token = $1", {pg::textValue(token)}},
+         {"COMMIT", {}}});
+    const bool known = std::all_of(check.begin(), check.end(), [](const Result& r) { return r.ok(); });
+    if (!known) {
+        if (!connection_->lost()) connection_->runScript("ROLLBACK");
+        return Status::error(Status::Code::IoError, kOutcomeUnknown);
+    }
+    if (check[3].rows() == 1) return Status::ok();
+    return Status::error(Status::Code::IoError, std::string(kUnreachable) + kNothingSaved);
+}
+
+}  // namespace zandrel

@@ -1,0 +1,92 @@
+#pragma once
+// The record store on a PostgreSQL server: the fourteen data files as the
+// tables of pgschema.h, one row a record. A unit of work is one transaction:
+// it takes the database's advisory lock (so the units of all copies take
+// turns, as the lock file makes them in a folder), reads inside the
+// transaction, holds its writes back and sends them all at its commit, in one
+// round trip; ok comes back only after the commit returned with
+// synchronous_commit on. A unit whose connection breaks or whose statement
+// the server refuses is rolled back, and says that nothing was saved.
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pgstore/pgconnection.h"
+#include "store/datafiles.h"
+
+namespace zandrel {
+
+class PgStore final : public RecordStore {
+public:
+    // Connects to the database `conninfo` names (a libpq connection string or
+    // URI), makes its tables when it has none, and sets every counter.
+    [[nodiscard]] static Status open(const std::string& conninfo, std::unique_ptr<PgStore>& store);
+    [[nodiscard]] static Status open(const std::string& conninfo, std::unique_ptr<RecordStore>& store);
+    ~PgStore() override;
+
+    // The server and the database, never the password.
+    std::string locationNote() const override;
+
+    [[nodiscard]] Status runUnit(const std::function<Status()>& body) override;
+    bool inUnit() const override { return inUnit_; }
+    void setLockWaitObserver(std::function<void(bool waiting)> observer) override {
+        lockWaitObserver_ = std::move(observer);
+    }
+    void setLockWaitLimit(std::chrono::milliseconds limit) override { lockWaitLimit_ = limit; }
+
+    std::int32_t recordCount(DataFile file) override;
+    [[nodiscard]] Status readIndexEntry(std::int32_t itemCode, std::int32_t& itemRecordNumber) override;
+    [[nodiscard]] Status writeIndexEntry(std::int32_t itemCode, std::int32_t itemRecordNumber) override;
+    // Reads only the columns, or the elements of array columns, that `parts`
+    // names; the rest of each slot is zero.
+    [[nodiscard]] Status scanSlots(DataFile file, std::int32_t first, std::int32_t last,
+                                   const SlotVisitor& visit, const SlotParts& parts) override;
+    // Inside a unit, fetches the records not yet read in one query.
+    void readAhead(DataFile file, const std::vector<std::int32_t>& numbers) override;
+
+    // Slots `first` to `last` as scanSlots gives them, past the record count
+    // too (the last slot of a file cut short).
+    [[nodiscard]] Status scanRows(DataFile file, std::int32_t first, std::int32_t last, const SlotVisitor& visit,
+                                  const SlotParts& parts = {});
+
+    pg::Connection& connection() { return *connection_; }
+
+private:
+    explicit PgStore(std::unique_ptr<pg::Connection> connection);
+    static int index(DataFile file) { return static_cast<int>(file) - 1; }
+
+    Status readRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size,
+                   bool typeFits) override;
+    Status writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size,
+                    bool typeFits) override;
+
+    Status prepareSchema();
+    Status readLengths(std::array<std::uint64_t, kDataFileCount>& lengths);
+    Status beginUnit();
+    Status commitUnit();
+    void rollBackQuietly();
+    Status slotBytes(DataFile file, std::int32_t number, std::vector<std::uint8_t>& slot);
+    Status writeSlot(DataFile file, std::int32_t number, std::vector<std::uint8_t> slot);
+    // The failure of a statement: the server out of reach, or its refusal.
+    Status failure(const pg::Result& result, bool saving) const;
+    bool connected();
+
+    std::unique_ptr<pg::Connection> connection_;
+    std::function<void(bool)> lockWaitObserver_;
+    std::chrono::milliseconds lockWaitLimit_ = kLockWaitLimit;
+
+    // While a unit runs: each file's length, its own writes counted, the
+    // slots it read (all other copies wait for its turn, so they cannot
+    // change), and those it wrote, to be sent at the commit.
+    bool inUnit_ = false;
+    bool transactionOpen_ = false;
+    std::array<std::uint64_t, kDataFileCount> fileLength_{};
+    std::array<std::uint64_t, kDataFileCount> lengthBeforeUnit_{};
+    std::array<std::map<std::int32_t, std::vector<std::uint8_t>>, kDataFileCount> read_;
+    std::array<std::map<std::int32_t, std::vector<std::uint8_t>>, kDataFileCount> pending_;
+};
+
+}  // namespace zandrel
