@@ -10,6 +10,7 @@
 #include "common/windows/qttext.h"
 
 int main(int argc, char* argv[]) {
+    if (const int done = zandrel::runFolderCommand(argc, argv); done >= 0) return done;
     QApplication application(argc, argv);
     zandrel::loadQtArabic(application);
     zandrel::applyScreenLook(application);

@@ -137,6 +137,12 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
         folderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         lines->addWidget(folderLabel);
     }
+    // A store on a server names its database and its server instead.
+    if (const std::string where = store.locationNote(); !where.empty()) {
+        auto* location = new QLabel(toQt(where), texts);
+        nameControl(location, "locationNote");
+        lines->addWidget(location);
+    }
     statusBar()->addWidget(texts, 1);
     const std::string note = accessNote(store.accessReport());
     if (!note.empty()) {

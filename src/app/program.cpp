@@ -1,10 +1,14 @@
 #include "app/program.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/datafolder.h"
 #include "app/mainwindow.h"
+#include "pgstore/folders.h"
+#include "pgstore/pgstore.h"
 #include "shell/mainscreen.h"
 #include "shell/windows/loginwindow.h"
 #include "common/windows/messagebox.h"
@@ -33,9 +37,15 @@ void showLockWait(bool waiting) {
     }
 }
 
+Status openStore(const std::filesystem::path& dataDirectory, std::unique_ptr<RecordStore>& store) {
+    const char* database = std::getenv(kDatabaseVariable);
+    if (database && *database) return PgStore::open(database, store);
+    return RecordStore::open(dataDirectory, store);
+}
+
 int runProgram(const std::filesystem::path& dataDirectory) {
     std::unique_ptr<RecordStore> store;
-    const Status opened = RecordStore::open(dataDirectory, store);
+    const Status opened = openStore(dataDirectory, store);
     if (!opened) {
         showFailure(toQt(opened.message()));
         return 1;
@@ -70,6 +80,26 @@ int startProgram(const std::filesystem::path& programDirectory) {
         return 1;
     }
     return runProgram(folder.path);
+}
+
+int runFolderCommand(int argc, char* argv[]) {
+    if (argc != 3) return -1;
+    const std::string command = argv[1];
+    if (command != "--import-folder" && command != "--export-folder") return -1;
+    const char* database = std::getenv(kDatabaseVariable);
+    if (!database || !*database) {
+        std::fprintf(stderr, "%s\n", "ضع في ZANDREL_DATABASE عنوان قاعدة البيانات أولا");
+        return 2;
+    }
+    std::unique_ptr<PgStore> store;
+    Status status = PgStore::open(database, store);
+    if (status) status = command == "--import-folder" ? importFolder(*store, argv[2]) : exportFolder(*store, argv[2]);
+    if (!status) {
+        std::fprintf(stderr, "%s\n", status.message().c_str());
+        return 1;
+    }
+    std::printf("%s\n", command == "--import-folder" ? "تم الاستيراد" : "تم التصدير");
+    return 0;
 }
 
 }  // namespace zandrel

@@ -5,7 +5,13 @@
 
 #include <filesystem>
 
+#include "store/datafiles.h"
+
 namespace zandrel {
+
+// The environment variable whose libpq connection string (or URI) puts the
+// books on a PostgreSQL server; without it they are in the data directory.
+inline constexpr const char* kDatabaseVariable = "ZANDREL_DATABASE";
 
 int runProgram(const std::filesystem::path& dataDirectory);
 
@@ -13,6 +19,11 @@ int runProgram(const std::filesystem::path& dataDirectory);
 // `programDirectory`, the folder that holds the program (datafolder.h), makes
 // the folder when it is missing, and runs the program over it.
 int startProgram(const std::filesystem::path& programDirectory);
+
+// `zandrel --import-folder DIR` and `zandrel --export-folder DIR`, between a
+// folder and the database of ZANDREL_DATABASE, without a window: the exit
+// status, or -1 when the arguments name neither.
+int runFolderCommand(int argc, char* argv[]);
 
 // The store's lock-wait observer: the pointer is busy while a save waits for
 // another copy's lock, and shows as before once the wait ends.
