@@ -12,7 +12,7 @@ home_dir="$(realpath -ms -- "${ZANDREL_HOME:-$HOME/Zandrel}")"
 packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-noto-ui-core
           libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
           qt6-translations-l10n libqt6svg6 poppler-utils libsqlite3-dev
-          desktop-file-utils appstream)
+          desktop-file-utils appstream libpq-dev postgresql)
 
 install_missing() {
     local missing=()
@@ -49,6 +49,11 @@ case "${1:-}" in
     test)
         install_missing
         build_all
+        # The tests of the server store run on a private cluster of their own.
+        server="$(mktemp -d)"
+        trap '"$here/tests/support/testserver.sh" stop "$server"' EXIT
+        ZANDREL_TEST_DATABASE="$("$here/tests/support/testserver.sh" start "$server")"
+        export ZANDREL_TEST_DATABASE
         ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
         ;;
     *)
