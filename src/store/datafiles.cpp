@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
+#include <ctime>
 
 #include "store/bytes.h"
 #include "store/errortext.h"
@@ -59,6 +59,15 @@ Status ioError(DataFile file, const char* what, int error) {
     return ioError(dataFileInfo(file).name, what, error);
 }
 
+// A file of the folder that could not be opened; one that is no regular file
+// is named with what it is.
+Status openFailure(const std::filesystem::path& directory, const char* name, int error) {
+    if (error == kNotRegularFile)
+        return Status::error(Status::Code::IoError,
+                             notRegularFileText(name, directory / name) + "، لم يكتب شيء");
+    return ioError(name, kCannotOpen, error);
+}
+
 std::uint64_t slotOffset(std::int32_t number, std::size_t slotLength) {
     return static_cast<std::uint64_t>(number - 1) * slotLength;
 }
@@ -100,6 +109,37 @@ Status removeJournal(FileSystem& files, const std::filesystem::path& directory) 
 
 const DataFileInfo& dataFileInfo(DataFile file) { return kFiles[static_cast<int>(file) - 1]; }
 
+std::string newestBackup(const std::filesystem::path& directory) {
+    std::error_code error;
+    std::string newest;
+    for (std::filesystem::directory_iterator it(directory / kBackupFolderName, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (isBackupName(name) && it->symlink_status(error).type() == std::filesystem::file_type::directory &&
+            name > newest)
+            newest = name;
+    }
+    return newest.empty() ? newest : std::string(kBackupFolderName) + "/" + newest;
+}
+
+bool isBackupName(const std::string& name) {
+    static constexpr char kPattern[] = "dddd-dd-dd-dddd";
+    if (name.size() != sizeof kPattern - 1) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (kPattern[i] == 'd' ? (name[i] < '0' || name[i] > '9') : name[i] != kPattern[i]) return false;
+    return true;
+}
+
+std::string damagedJournalText(const std::string& why, const std::string& asideName,
+                               const std::filesystem::path& directory) {
+    const std::string backup = newestBackup(directory);
+    return "سجل الحفظ \"" + std::string(kJournalFileName) + "\" تالف (" + why + ") فنقل الى \"" + asideName +
+           "\". قد يكون اخر حفظ قبله نصف مكتوب: " +
+           (backup.empty() ? std::string("راجع ما حفظ قبل ذلك، فلا توجد نسخة احتياطية")
+                           : "راجع ما حفظ قبل ذلك، او استرجع النسخة الاحتياطية \"" + backup +
+                                 "\" (اغلق كل نسخ البرنامج ثم انسخ ملفاتها الى مجلد البيانات)");
+}
+
 Status RecordStore::open(const std::filesystem::path& directory,
                          std::unique_ptr<RecordStore>& store) {
     return FolderStore::open(directory, posixFileSystem(), store);
@@ -128,8 +168,8 @@ Status FolderStore::open(const std::filesystem::path& directory, FileSystem& fil
     Files data;
     AccessReport report;
     for (int i = 0; i < kDataFileCount; ++i) {
-        if (int error = files.open(directory / kFiles[i].name, true, data[i]))
-            return ioError(kFiles[i].file, kCannotOpen, error);
+        if (int error = files.open(directory / kFiles[i].name, FileSystem::Open::OrCreate, data[i]))
+            return openFailure(directory, kFiles[i].name, error);
         bool closed = false;
         if (int error = data[i]->closeToOthers(closed)) {
             report.refused.push_back(isolated(kFiles[i].name) + ": " + systemReason(error));
@@ -138,8 +178,8 @@ Status FolderStore::open(const std::filesystem::path& directory, FileSystem& fil
         }
     }
     std::unique_ptr<File> lock;
-    if (int error = files.open(directory / kLockFileName, true, lock))
-        return ioError(kLockFileName, kCannotOpen, error);
+    if (int error = files.open(directory / kLockFileName, FileSystem::Open::OrCreate, lock))
+        return openFailure(directory, kLockFileName, error);
 
     std::unique_ptr<FolderStore> opened(
         new FolderStore(directory, files, std::move(data), std::move(lock)));
@@ -150,7 +190,11 @@ Status FolderStore::open(const std::filesystem::path& directory, FileSystem& fil
     if (lockError == 0) {
         const Status recovered = opened->recoverJournal();
         opened->lockFile_->unlock();
-        if (!recovered) return recovered;
+        if (recovered.code() == Status::Code::Refused) {
+            opened->damagedJournalNote_ = recovered.message();
+        } else if (!recovered) {
+            return recovered;
+        }
     } else if (lockError != ETIMEDOUT) {
         return ioError(kLockFileName, kCannotLock, lockError);
     }
@@ -326,15 +370,20 @@ Status FolderStore::runUnit(const std::function<Status()>& body) {
     return commitUnit();
 }
 
-// Writes the journal whole and puts it and its name on the disk. On failure
-// no data file has been touched, and the journal is removed again.
+// Writes the journal whole, into a file of its own that it creates, and puts
+// it and its name on the disk. On failure no data file has been touched, and
+// the journal it created is removed again.
 Status FolderStore::writeJournal(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() > kMaxJournalBytes)
+        return Status::error(Status::Code::IoError, "الحفظ اكبر مما يسعه \"" +
+                                                        std::string(kJournalFileName) + "\"، لم يحفظ شيء");
     std::unique_ptr<File> journal;
-    int error = fileSystem_.open(directory_ / kJournalFileName, true, journal);
-    std::uint64_t length = 0;
-    if (!error) error = journal->length(length);
-    if (!error && length != 0) error = journal->setLength(0);
-    if (!error) error = journal->writeAt(0, bytes.data(), bytes.size());
+    // A name already there was put there by someone else while this unit held
+    // the lock: it is left alone, and nothing is written.
+    if (int error = fileSystem_.open(directory_ / kJournalFileName, FileSystem::Open::CreateNew, journal))
+        return error == EEXIST ? ioError(kJournalFileName, kCannotWrite, error)
+                               : openFailure(directory_, kJournalFileName, error);
+    int error = journal->writeAt(0, bytes.data(), bytes.size());
     if (!error) error = journal->sync();
     journal.reset();
     if (!error) error = fileSystem_.syncDirectory(directory_);
@@ -465,39 +514,69 @@ Status FolderStore::rollBack(const Journal& journal) {
     return removeJournal(fileSystem_, directory_);
 }
 
+namespace {
+
+// "zandrel.journal.damaged-2026-12-25-143012", in local time.
+std::string damagedJournalName() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+    return std::string(kJournalFileName) + ".damaged-" + stamp;
+}
+
+}  // namespace
+
+// Moves a journal that cannot be trusted aside, under a name of its own, so
+// that nobody loses it and no copy rolls it back. Refused, with the text a
+// start shows: the unit the journal belonged to may be half written.
+Status FolderStore::setJournalAside(const char* why) {
+    std::string aside = damagedJournalName();
+    int error = fileSystem_.rename(directory_ / kJournalFileName, directory_ / aside);
+    for (int n = 2; error == EEXIST && n < 100; ++n)
+        error = fileSystem_.rename(directory_ / kJournalFileName,
+                                   directory_ / (aside = damagedJournalName() + "-" + std::to_string(n)));
+    if (error) return ioError(kJournalFileName, "تعذر نقل", error);
+    fileSystem_.syncDirectory(directory_);
+    return Status::refused(damagedJournalText(why, aside, directory_));
+}
+
 // Called with the lock held: a journal on the disk now was left by a copy
 // that died while committing (or by this copy when it could not roll back).
+// It is read only when its header shows a journal of its own length within
+// the bound, and rolled back only when it is whole and every entry fits the
+// files; a journal cut short before its sync is removed (no data write had
+// started), and any other is set aside.
 Status FolderStore::recoverJournal() {
     std::unique_ptr<File> file;
-    const int openError = fileSystem_.open(directory_ / kJournalFileName, false, file);
+    const int openError = fileSystem_.open(directory_ / kJournalFileName, FileSystem::Open::Existing, file);
     if (openError == ENOENT) return Status::ok();
-    if (openError) return ioError(kJournalFileName, kCannotOpen, openError);
+    if (openError) return openFailure(directory_, kJournalFileName, openError);
     std::uint64_t length = 0;
     if (int error = file->length(length)) return ioError(kJournalFileName, kCannotRead, error);
-    // A file that does not begin as a journal of its length is not read
-    // whole: a damaged one may be far larger than any journal.
     std::array<std::uint8_t, kJournalHeaderSize> header{};
     std::size_t got = 0;
     if (int error = file->readAt(0, header.data(), header.size(), got))
         return ioError(kJournalFileName, kCannotRead, error);
-    Journal journal;
-    bool whole = false;
-    if (got == header.size() && beginsJournal(header.data(), length)) {
-        std::vector<std::uint8_t> bytes;
-        try {
-            bytes.resize(static_cast<std::size_t>(length));
-        } catch (const std::bad_alloc&) {
-            return ioError(kJournalFileName, kCannotRead, ENOMEM);
-        }
-        if (int error = file->readAt(0, bytes.data(), bytes.size(), got))
-            return ioError(kJournalFileName, kCannotRead, error);
-        bytes.resize(got);
-        whole = decodeJournal(bytes, journal);
+    switch (readJournalHeader(header.data(), got < header.size() ? got : length)) {
+        case JournalHeader::Torn: file.reset(); return removeJournal(fileSystem_, directory_);
+        case JournalHeader::Damaged: file.reset(); return setJournalAside("طوله او بدايته غير صحيحة");
+        case JournalHeader::Whole: break;
     }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    if (int error = file->readAt(0, bytes.data(), bytes.size(), got))
+        return ioError(kJournalFileName, kCannotRead, error);
     file.reset();
-    if (whole) return rollBack(journal);
-    // Torn while it was written: no data write had started.
-    return removeJournal(fileSystem_, directory_);
+    // Shorter now than a moment ago: cut while it is read, by someone else.
+    if (got != bytes.size()) return setJournalAside("طوله او بدايته غير صحيحة");
+    Journal journal;
+    if (!decodeJournal(bytes, journal)) return setJournalAside("مجموع التحقق غير صحيح");
+    std::vector<std::uint64_t> lengths(kDataFileCount);
+    for (int i = 0; i < kDataFileCount; ++i)
+        if (int error = files_[i]->length(lengths[i])) return ioError(kFiles[i].file, kCannotRead, error);
+    if (!journalFitsFiles(journal, lengths)) return setJournalAside("يذكر مواضع خارج ملفات البيانات");
+    return rollBack(journal);
 }
 
 }  // namespace zandrel

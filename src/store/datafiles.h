@@ -85,6 +85,19 @@ private:
 inline constexpr const char* kLockFileName = "zandrel.lock";
 inline constexpr const char* kJournalFileName = "zandrel.journal";
 
+// Backups of the fourteen files, one folder each, "backups/2026-12-25-0800",
+// inside the data folder.
+inline constexpr const char* kBackupFolderName = "backups";
+// Whether `name` is a backup folder's name: "yyyy-mm-dd-hhmm".
+bool isBackupName(const std::string& name);
+// The newest backup of `directory`, "backups/2026-12-25-0800", or empty.
+std::string newestBackup(const std::filesystem::path& directory);
+// What a start says of a journal set aside as `asideName`, damaged for the
+// reason `why`: the save before it may be half written, and which backup
+// restores the files.
+std::string damagedJournalText(const std::string& why, const std::string& asideName,
+                               const std::filesystem::path& directory);
+
 // How long a unit waits for another copy's lock before it gives up.
 inline constexpr std::chrono::milliseconds kLockWaitLimit{30000};
 
@@ -130,6 +143,8 @@ public:
     virtual std::string locationNote() const { return {}; }
     // What opening did to the permissions of the folder's files.
     virtual const AccessReport& accessReport() const;
+    // What the opening said of a journal it set aside as damaged, or empty.
+    virtual std::string damagedJournalNote() const { return {}; }
 
     // Runs `body` as one unit of work: the units of all copies of the program
     // take turns, the body's reads see what the others committed before it
@@ -257,14 +272,18 @@ public:
     // creating a missing one empty with exactly kDataFileMode, takes every permission
     // of other users off a file that has one, opens (or creates) the lock
     // file, rolls back a journal left by a copy that died while committing
-    // (before any record is read), and sets every counter. On failure `store`
-    // stays empty and the status names the file and the system's reason.
+    // (before any record is read), and sets every counter. A journal that
+    // cannot be trusted is set aside instead (damagedJournalNote); a unit that
+    // meets one sets it aside and is refused with the same text. On failure
+    // `store` stays empty and the status names the file and the system's
+    // reason.
     [[nodiscard]] static Status open(const std::filesystem::path& directory, FileSystem& files,
                                      std::unique_ptr<RecordStore>& store);
     ~FolderStore() override;
 
     const std::filesystem::path& directory() const { return directory_; }
     const AccessReport& accessReport() const override { return accessReport_; }
+    std::string damagedJournalNote() const override { return damagedJournalNote_; }
 
     // Takes the folder's lock (waiting for another copy for the wait limit at
     // the most, Busy then), rolls back a journal left by a copy that died,
@@ -316,12 +335,14 @@ private:
     void discardJournal();
     Status rollBack(const Journal& journal);
     Status recoverJournal();
+    Status setJournalAside(const char* why);
 
     std::filesystem::path directory_;
     FileSystem& fileSystem_;
     Files files_;
     std::unique_ptr<File> lockFile_;
     AccessReport accessReport_;
+    std::string damagedJournalNote_;
     std::function<void(bool)> lockWaitObserver_;
     std::chrono::milliseconds lockWaitLimit_ = kLockWaitLimit;
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -63,6 +64,11 @@ private:
     bool stopped_ = false;
     std::thread thread_;
 };
+
+bool isRegularName(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 struct flock wholeFile(short type) {
     struct flock range {};
@@ -176,27 +182,62 @@ class PosixFileSystem final : public FileSystem {
 public:
     // A new file gets exactly kDataFileMode, so that the group can share it
     // whatever the umask; it is never wider at any moment, since the umask can
-    // only narrow the mode it is created with.
-    int open(const std::filesystem::path& path, bool create, std::unique_ptr<File>& file) override {
+    // only narrow the mode it is created with. O_EXCL creates no file through
+    // a link or over a FIFO; an existing name is opened with O_NOFOLLOW and
+    // O_NONBLOCK and kept only when fstat finds a regular file.
+    int open(const std::filesystem::path& path, Open how, std::unique_ptr<File>& file) override {
         file.reset();
-        int fd = -1;
-        if (create) {
-            fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kDataFileMode);
-            if (fd >= 0 && ::fchmod(fd, kDataFileMode) != 0) {
-                const int error = errno;
+        // A file removed between a failed creation and the opening of the
+        // existing one is created at the second try.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (how != Open::Existing) {
+                const int fd = ::open(path.c_str(),
+                                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kDataFileMode);
+                if (fd >= 0) {
+                    if (::fchmod(fd, kDataFileMode) != 0) {
+                        const int error = errno;
+                        ::close(fd);
+                        return error;
+                    }
+                    file = std::make_unique<PosixFile>(fd);
+                    return 0;
+                }
+                if (errno != EEXIST) return errno;
+                if (how == Open::CreateNew) return isRegularName(path) ? EEXIST : kNotRegularFile;
+            }
+            const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) {
+                if (errno == ENOENT && how == Open::OrCreate) continue;
+                if (errno == ELOOP || errno == EISDIR || errno == ENXIO || errno == EWOULDBLOCK)
+                    return kNotRegularFile;
+                return errno;
+            }
+            struct stat st {};
+            const int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : kNotRegularFile;
+            if (error) {
                 ::close(fd);
                 return error;
             }
-            if (fd < 0 && errno != EEXIST) return errno;
+            // Blocking again, as a regular file always is.
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            file = std::make_unique<PosixFile>(fd);
+            return 0;
         }
-        if (fd < 0) fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) return errno;
-        file = std::make_unique<PosixFile>(fd);
-        return 0;
+        return ENOENT;
     }
 
     int remove(const std::filesystem::path& path) override {
         return ::unlink(path.c_str()) == 0 ? 0 : errno;
+    }
+
+    // A share that cannot rename without replacing (RENAME_NOREPLACE) gets
+    // a link to the new name and the removal of the old one, which never
+    // replaces either.
+    int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+        if (::link(from.c_str(), to.c_str()) != 0) return errno;
+        return ::unlink(from.c_str()) == 0 ? 0 : errno;
     }
 
     int syncDirectory(const std::filesystem::path& directory) override {
@@ -215,6 +256,21 @@ public:
 };
 
 }  // namespace
+
+std::string notRegularFileText(const std::string& name, const std::filesystem::path& path) {
+    std::error_code ignored;
+    const char* kind = "ليس ملفا عاديا";
+    switch (std::filesystem::symlink_status(path, ignored).type()) {
+        case std::filesystem::file_type::symlink: kind = "رابط رمزي"; break;
+        case std::filesystem::file_type::fifo: kind = "انبوب مسمى (FIFO)"; break;
+        case std::filesystem::file_type::directory: kind = "مجلد"; break;
+        case std::filesystem::file_type::block:
+        case std::filesystem::file_type::character: kind = "ملف جهاز"; break;
+        case std::filesystem::file_type::socket: kind = "مقبس"; break;
+        default: return "الملف \"" + name + "\" ليس ملفا عاديا";
+    }
+    return "الملف \"" + name + "\" " + kind + "، ليس ملفا عاديا";
+}
 
 FileSystem& posixFileSystem() {
     static PosixFileSystem system;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace zandrel {
 
@@ -18,6 +19,16 @@ namespace zandrel {
 // accountants can share a folder while other users of the machine can read
 // nothing, the passwords of the accountants' file included.
 inline constexpr unsigned kDataFileMode = 0660;
+
+// What FileSystem::open gives, instead of an error number, for a name that is
+// not a regular file: a symbolic link (never followed, since it may lead out
+// of the folder to another user's file), a FIFO (which could block the
+// program while it holds the folder's lock), a folder, a device.
+inline constexpr int kNotRegularFile = -1;
+
+// The message for a file `path` that is not a regular file, naming it as
+// `name` and saying what it is: "الملف "x" رابط رمزي، ليس ملفا عاديا".
+std::string notRegularFileText(const std::string& name, const std::filesystem::path& path);
 
 class File {
 public:
@@ -51,13 +62,22 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // Opens `path` for reading and writing. With `create`, a missing file is
-    // created empty with exactly kDataFileMode, whatever the umask; without,
-    // a missing file is ENOENT.
-    virtual int open(const std::filesystem::path& path, bool create,
+    enum class Open {
+        Existing,      // a missing file is ENOENT
+        OrCreate,      // a missing file is created
+        CreateNew,     // the file is created; any name already there is EEXIST
+    };
+    // Opens `path` for reading and writing, never through a symbolic link and
+    // never waiting on a FIFO: anything but a regular file is kNotRegularFile
+    // and is left as it was. A file created is created empty, by this call
+    // alone (O_EXCL), with exactly kDataFileMode whatever the umask.
+    virtual int open(const std::filesystem::path& path, Open how,
                      std::unique_ptr<File>& file) = 0;
     // Removes `path`; a missing file is ENOENT.
     virtual int remove(const std::filesystem::path& path) = 0;
+    // Gives `from` (whatever it is, a link itself and not what it leads to)
+    // the name `to`, which must be free: EEXIST when it is not.
+    virtual int rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
     // Puts the directory's entries (files created or removed) on the disk.
     virtual int syncDirectory(const std::filesystem::path& directory) = 0;
 };

@@ -1,6 +1,8 @@
 #include "store/journal.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <cstring>
 
 #include "store/bytes.h"
@@ -78,14 +80,23 @@ std::vector<std::uint8_t> encodeJournal(const Journal& journal) {
     return out;
 }
 
-bool beginsJournal(const std::uint8_t* header, std::uint64_t length) {
-    return std::memcmp(header, kMagic, 8) == 0 && bytes::getLittle<std::uint64_t>(header + 8) == length;
+JournalHeader readJournalHeader(const std::uint8_t* header, std::uint64_t length) {
+    if (length < kHeaderSize) return JournalHeader::Torn;
+    if (std::memcmp(header, kMagic, 8) != 0) {
+        const bool zeros = std::all_of(header, header + kHeaderSize, [](std::uint8_t b) { return b == 0; });
+        return zeros ? JournalHeader::Torn : JournalHeader::Damaged;
+    }
+    const std::uint64_t declared = bytes::getLittle<std::uint64_t>(header + 8);
+    if (declared > kMaxJournalBytes || declared < kHeaderSize + kCrcSize) return JournalHeader::Damaged;
+    if (declared > length) return JournalHeader::Torn;
+    if (declared < length) return JournalHeader::Damaged;
+    return JournalHeader::Whole;
 }
 
 bool decodeJournal(const std::vector<std::uint8_t>& in, Journal& journal) {
     journal = {};
     if (in.size() < kHeaderSize + kCrcSize) return false;
-    if (!beginsJournal(in.data(), in.size())) return false;
+    if (readJournalHeader(in.data(), in.size()) != JournalHeader::Whole) return false;
     const std::size_t body = in.size() - kCrcSize;
     if (bytes::getU32(in.data() + body) != crc32(in.data(), body)) return false;
 
@@ -113,6 +124,22 @@ bool decodeJournal(const std::vector<std::uint8_t>& in, Journal& journal) {
         at += size;
     }
     return at == body;
+}
+
+bool journalFitsFiles(const Journal& journal, const std::vector<std::uint64_t>& lengths) {
+    std::vector<std::optional<std::uint64_t>> oldLength(lengths.size() + 1);
+    for (const auto& length : journal.lengths) {
+        if (length.file < 1 || static_cast<std::size_t>(length.file) > lengths.size()) return false;
+        auto& known = oldLength[static_cast<std::size_t>(length.file)];
+        if (known || length.oldLength > lengths[static_cast<std::size_t>(length.file) - 1]) return false;
+        known = length.oldLength;
+    }
+    for (const auto& slot : journal.slots) {
+        if (slot.file < 1 || static_cast<std::size_t>(slot.file) > lengths.size()) return false;
+        const auto& known = oldLength[static_cast<std::size_t>(slot.file)];
+        if (!known || slot.offset > *known || slot.oldBytes.size() > *known - slot.offset) return false;
+    }
+    return true;
 }
 
 }  // namespace zandrel

@@ -11,9 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "store/datafiles.h"
 #include "store/errortext.h"
+#include "support/faultfs.h"
+#include "support/filebytes.h"
+#include "support/planted.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -125,6 +130,52 @@ TEST(DataFileAccess, AFileWhoseModeCannotChangeIsReportedAndStillUsed) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(modeOf(fileOf(dir, DataFile::Accountants)), 0666u);
     EXPECT_EQ(fs::file_size(fileOf(dir, DataFile::Categories)), 64u);
+}
+
+// Another member of the folder's group replaces a file of the folder with a
+// link to a file of the user's outside it, or with a FIFO: opening refuses
+// it, naming the file and what it is, without blocking, writing nothing and
+// changing nothing the link leads to.
+TEST(DataFileAccess, APlantedLinkOrFifoIsRefusedByNameWithoutBlockingAndNothingOutsideChanges) {
+    std::vector<std::string> names;
+    for (DataFile file : kAllDataFiles) names.emplace_back(dataFileInfo(file).name);
+    names.emplace_back(kLockFileName);
+    names.emplace_back(kJournalFileName);
+    const struct {
+        testing::Plant plant;
+        const char* says;
+    } plants[] = {{testing::Plant::Link, "رابط رمزي"}, {testing::Plant::Fifo, "FIFO"}};
+    for (const auto& p : plants) {
+        for (const auto& name : names) {
+            SCOPED_TRACE(std::string(testing::plantName(p.plant)) + " as " + name);
+            TempDir dir;
+            testing::Canary canary;
+            {
+                std::unique_ptr<RecordStore> first;
+                ASSERT_TRUE(RecordStore::open(dir.path(), first).isOk());
+                BranchRecord branch;
+                branch.lastPurchaseInvoiceNumber = 7;
+                ASSERT_TRUE(first->writeRecord(DataFile::Branches, 1, branch).isOk());
+            }
+            const auto before = testing::dataFileBytes(dir.path());
+            testing::plant(p.plant, dir.path() / name, canary);
+            const auto said = testing::runWithin(std::chrono::seconds(20), [&] {
+                std::unique_ptr<RecordStore> store;
+                const Status opened = RecordStore::open(dir.path(), store);
+                return opened.isOk() ? std::string("opened") : opened.message();
+            });
+            ASSERT_TRUE(said.has_value()) << "the opening blocked or crashed";
+            EXPECT_NE(said->find("\"" + name + "\""), std::string::npos) << *said;
+            EXPECT_NE(said->find(p.says), std::string::npos) << *said;
+            EXPECT_NE(said->find("ليس ملفا عاديا"), std::string::npos) << *said;
+            EXPECT_EQ(canary.changes(), "");
+            // The planted name itself is not read: a FIFO would block the test.
+            for (const auto& [file, bytes] : before)
+                if (file != name) {
+                    EXPECT_EQ(testing::fileBytes(dir.path() / file), bytes) << file;
+                }
+        }
+    }
 }
 
 }  // namespace

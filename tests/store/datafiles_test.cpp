@@ -229,7 +229,7 @@ TEST(DataFilesOpen, AFolderWhereADataFileShouldBeIsAnErrorNamingTheFile) {
     EXPECT_FALSE(status.isOk());
     EXPECT_EQ(store, nullptr);
     EXPECT_NE(status.message().find("المحاسبين.mdb"), std::string::npos) << status.message();
-    EXPECT_NE(status.message().find("directory"), std::string::npos) << status.message();
+    EXPECT_NE(status.message().find("مجلد، ليس ملفا عاديا"), std::string::npos) << status.message();
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "store/journal.h"
 #include "support/faultfs.h"
 #include "support/filebytes.h"
+#include "support/planted.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -256,21 +259,18 @@ TEST_F(UnitTest, OpeningRollsBackAWholeJournalAndRemovesATornOne) {
     struct Case {
         const char* what;
         std::size_t keep;  // bytes of the whole journal left on the disk
-        bool flip;         // one byte of the old data changed
         bool rolledBack;
     } cases[] = {
-        {"whole", whole.size(), false, true},
-        {"empty", 0, false, false},
-        {"cut in its header", 10, false, false},
-        {"cut before its checksum", whole.size() - 1, false, false},
-        {"a byte changed", whole.size(), true, false},
+        {"whole", whole.size(), true},
+        {"empty", 0, false},
+        {"cut in its header", 10, false},
+        {"cut before its checksum", whole.size() - 1, false},
     };
     const auto halfPosted = dataFileBytes(dir.path());
     ASSERT_NE(differing(before, halfPosted), "");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::uint8_t> journal(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.keep));
-        if (c.flip) journal[40] ^= 0x01;
         // A torn journal means no data write had started: the data files are
         // as before the unit.
         if (!c.rolledBack) {
@@ -286,45 +286,166 @@ TEST_F(UnitTest, OpeningRollsBackAWholeJournalAndRemovesATornOne) {
     }
 }
 
-// A journal a crash left far larger than any unit writes (a file system may
-// leave one zero-filled to a wrong length) is no whole journal: the next
-// opening and the next unit remove it without reading it into memory, and a
-// file that claims to be a journal of that size is refused with a message.
-TEST_F(UnitTest, AHugeLeftoverJournalIsNotReadWhole) {
-    const fs::path journal = dir.path() / kJournalFileName;
-    constexpr std::uintmax_t kHuge = std::uintmax_t{1} << 40;
+// The names of the journals set aside in `folder`.
+std::vector<std::string> journalsSetAside(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(std::string(kJournalFileName) + ".damaged-", 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+// A journal that no unit of this program can have written whole, or whose
+// entries do not fit the files, is never rolled back and never read past the
+// bound: a journal cut short before its sync is removed (no data write had
+// started), any other is set aside under a name of its own and the opening
+// says that the save before it may be half written and which backup restores
+// the files. Nothing grows a file.
+TEST_F(UnitTest, ADamagedJournalIsSetAsideOrRemovedAndNeitherRolledBackNorReadPastTheBound) {
+    const int code = runInChild([&] {
+        files.arm({FaultOp::Write, 4, FaultAction::HalfThenStop});
+        (void)sampleUnit(*store);
+    });
+    ASSERT_EQ(code, testing::kStopExitCode);
+    const auto whole = fileBytes(dir.path() / kJournalFileName);
+    Journal decoded;
+    ASSERT_TRUE(decodeJournal(whole, decoded));
+    ASSERT_FALSE(decoded.slots.empty());
     store.reset();
-    struct Case {
+    const auto halfPosted = dataFileBytes(dir.path());
+    fs::create_directories(dir.path() / "backups" / "2026-12-24-0800");
+    fs::create_directories(dir.path() / "backups" / "2026-12-25-0900");
+
+    // A journal whose header says it is `length` bytes long, `fileLength` on the disk.
+    const auto claiming = [](std::uint64_t length) {
+        std::vector<std::uint8_t> bytes(kJournalHeaderSize, 0);
+        const std::string magic = "ZNDJRNL1";
+        std::copy(magic.begin(), magic.end(), bytes.begin());
+        for (int i = 0; i < 8; ++i) bytes[8 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+        return bytes;
+    };
+    const auto edited = [&](const std::function<void(Journal&)>& edit) {
+        Journal j = decoded;
+        edit(j);
+        return encodeJournal(j);
+    };
+    std::vector<std::uint8_t> flipped = whole;
+    flipped[whole.size() - 10] ^= 0x01;
+    constexpr std::uint64_t k64GB = std::uint64_t{64} << 30;
+    constexpr std::uint64_t k256MB = std::uint64_t{256} << 20;
+    constexpr std::uint64_t k2to62 = std::uint64_t{1} << 62;
+
+    enum Outcome { Removed, SetAside };
+    const struct Case {
         const char* what;
-        bool journalHeader;  // begins with a journal's header giving its own length
-        bool opens;
-    } cases[] = {{"zeros", false, true}, {"a journal's header", true, false}};
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t fileLength;  // 0: as long as its bytes
+        Outcome outcome;
+    } cases[] = {
+        {"a header saying 64 GB on a file that long", claiming(k64GB), k64GB, SetAside},
+        {"a header saying 256 MB on a file that long", claiming(k256MB), k256MB, SetAside},
+        {"a header saying 2^62", claiming(k2to62), 0, SetAside},
+        {"a slot at offset 2^40", edited([](Journal& j) { j.slots[0].offset = std::uint64_t{1} << 40; }), 0, SetAside},
+        {"a slot of the categories file at offset 2^40",
+         edited([](Journal& j) { j.slots[0] = {14, std::uint64_t{1} << 40, {1, 2, 3}}; }), 0, SetAside},
+        {"a slot past its file's old length",
+         edited([](Journal& j) { j.slots[0].offset = j.lengths[0].oldLength - 1; }), 0, SetAside},
+        {"an old length past the file's length now",
+         edited([](Journal& j) { j.lengths[0].oldLength = std::uint64_t{1} << 40; }), 0, SetAside},
+        {"a file named twice", edited([](Journal& j) { j.lengths.push_back(j.lengths[0]); }), 0, SetAside},
+        {"file number 15", edited([](Journal& j) { j.slots[0].file = 15; }), 0, SetAside},
+        {"file number 0 in a length", edited([](Journal& j) { j.lengths[1].file = 0; }), 0, SetAside},
+        {"a wrong checksum at full length", flipped, 0, SetAside},
+        {"bytes past the length its header says", whole, whole.size() + 100, SetAside},
+        {"garbage", std::vector<std::uint8_t>(100, 0x41), 0, SetAside},
+        {"cut short before its checksum",
+         std::vector<std::uint8_t>(whole.begin(), whole.end() - 1), 0, Removed},
+        {"cut short in its header", std::vector<std::uint8_t>(whole.begin(), whole.begin() + 10), 0, Removed},
+        {"a header saying 64 GB on a short file", claiming(k64GB - 1), 0, SetAside},
+        {"a header of zeros on a 1 TB file", std::vector<std::uint8_t>(kJournalHeaderSize, 0),
+         std::uint64_t{1} << 40, Removed},
+    };
+    const fs::path journal = dir.path() / kJournalFileName;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::uint8_t> start(kJournalHeaderSize, 0);
-        if (c.journalHeader) {
-            const std::string magic = "ZNDJRNL1";
-            std::copy(magic.begin(), magic.end(), start.begin());
-            for (int i = 0; i < 8; ++i) start[8 + i] = static_cast<std::uint8_t>(kHuge >> (8 * i));
+        testing::writeFileBytes(journal, c.bytes);
+        if (c.fileLength) fs::resize_file(journal, c.fileLength);
+        // Opening in a child whose memory may grow by twice the bound at the
+        // most: a journal read past the bound ends it.
+        const auto said = testing::runWithin(std::chrono::seconds(60), [&] {
+            testing::limitMemoryGrowth(2 * kMaxJournalBytes);
+            std::unique_ptr<RecordStore> opened;
+            const Status status = RecordStore::open(dir.path(), opened);
+            if (!status) return "refused: " + status.message();
+            return opened->damagedJournalNote();
+        });
+        ASSERT_TRUE(said.has_value()) << "the opening ran out of memory, blocked or crashed";
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_EQ(differing(halfPosted, dataFileBytes(dir.path())), "");
+        const auto aside = journalsSetAside(dir.path());
+        if (c.outcome == Removed) {
+            EXPECT_EQ(*said, "");
+            EXPECT_TRUE(aside.empty());
+        } else {
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(fs::file_size(dir.path() / aside[0]), c.fileLength ? c.fileLength : c.bytes.size());
+            EXPECT_NE(said->find("\"" + aside[0] + "\""), std::string::npos) << *said;
+            EXPECT_NE(said->find("نصف مكتوب"), std::string::npos) << *said;
+            EXPECT_NE(said->find("\"backups/2026-12-25-0900\""), std::string::npos) << *said;
+            fs::remove(dir.path() / aside[0]);
         }
-        testing::writeFileBytes(journal, start);
-        fs::resize_file(journal, kHuge);
-        const Status opened = RecordStore::open(dir.path(), store);
-        EXPECT_EQ(opened.isOk(), c.opens) << opened.message();
-        EXPECT_EQ(fs::exists(journal), !c.opens);
-        if (!c.opens) {
-            EXPECT_NE(opened.message().find(kJournalFileName), std::string::npos) << opened.message();
-            fs::remove(journal);
-        }
-        EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
-        store.reset();
     }
-    // A unit meets such a file too when a copy dies after the opening.
-    ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk());
-    testing::writeFileBytes(journal, std::vector<std::uint8_t>(kJournalHeaderSize, 0));
-    fs::resize_file(journal, kHuge);
+}
+
+// A unit that meets a damaged journal, left by a copy that died after this
+// one opened, sets it aside and is refused with the same words, writing
+// nothing; the next unit saves.
+TEST_F(UnitTest, AUnitThatMeetsADamagedJournalSetsItAsideAndSavesNothing) {
+    const int code = stopAnotherCopy(dir.path(), {FaultOp::Write, 2, FaultAction::Stop});
+    ASSERT_EQ(code, testing::kStopExitCode);
+    auto journal = fileBytes(dir.path() / kJournalFileName);
+    journal[journal.size() - 10] ^= 0x01;
+    testing::writeFileBytes(dir.path() / kJournalFileName, journal);
+
+    const Status refused = sampleUnit(*store);
+    EXPECT_FALSE(refused.isOk());
+    EXPECT_NE(refused.message().find("نصف مكتوب"), std::string::npos) << refused.message();
+    EXPECT_NE(refused.message().find("لا توجد نسخة احتياطية"), std::string::npos) << refused.message();
+    EXPECT_EQ(journalsSetAside(dir.path()).size(), 1u);
+    EXPECT_FALSE(fs::exists(dir.path() / kJournalFileName));
+    EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
     EXPECT_TRUE(sampleUnit(*store).isOk());
-    EXPECT_FALSE(fs::exists(journal));
+    EXPECT_NE(differing(before, dataFileBytes(dir.path())), "");
+}
+
+// A link, a FIFO or a file of someone else's put in the journal's place while
+// a unit runs (after the unit found no journal) makes the unit refuse, writing
+// nothing through it and leaving it as it was.
+TEST_F(UnitTest, AJournalPlantedDuringAUnitIsNotWrittenThrough) {
+    const fs::path journal = dir.path() / kJournalFileName;
+    for (const auto planted : {testing::Plant::Link, testing::Plant::Fifo, testing::Plant::ForeignFile}) {
+        SCOPED_TRACE(testing::plantName(planted));
+        testing::Canary canary;
+        const auto said = testing::runWithin(std::chrono::seconds(20), [&] {
+            const Status s = store->runUnit([&]() -> Status {
+                testing::plant(planted, journal, canary);
+                return store->writeRecord(DataFile::Suppliers, 1, party(1, 99));
+            });
+            return s.isOk() ? std::string("saved") : s.message();
+        });
+        ASSERT_TRUE(said.has_value()) << "the unit blocked or crashed";
+        EXPECT_NE(said->find(kJournalFileName), std::string::npos) << *said;
+        if (planted != testing::Plant::ForeignFile) {
+            EXPECT_NE(said->find("ليس ملفا عاديا"), std::string::npos) << *said;
+        }
+        EXPECT_EQ(canary.changes(), "");
+        EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+        if (planted == testing::Plant::ForeignFile) {
+            EXPECT_EQ(fileBytes(journal), (std::vector<std::uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
+        }
+        fs::remove(journal);
+    }
 }
 
 TEST_F(UnitTest, EveryFailureOrStopOfAUnitLeavesTheFilesAsBeforeOrAsAfter) {

@@ -81,9 +81,9 @@ int FaultFileSystem::before(FaultOp op, File* file, std::uint64_t offset, const 
     return fault_.error;
 }
 
-int FaultFileSystem::open(const fs::path& path, bool create, std::unique_ptr<File>& file) {
+int FaultFileSystem::open(const fs::path& path, Open how, std::unique_ptr<File>& file) {
     std::unique_ptr<File> base;
-    if (int error = base_.open(path, create, base)) return error;
+    if (int error = base_.open(path, how, base)) return error;
     file = std::make_unique<FaultFile>(*this, std::move(base));
     return 0;
 }
@@ -91,6 +91,11 @@ int FaultFileSystem::open(const fs::path& path, bool create, std::unique_ptr<Fil
 int FaultFileSystem::remove(const fs::path& path) {
     if (int error = before(FaultOp::Remove)) return error;
     return base_.remove(path);
+}
+
+int FaultFileSystem::rename(const fs::path& from, const fs::path& to) {
+    if (int error = before(FaultOp::Remove)) return error;
+    return base_.rename(from, to);
 }
 
 int FaultFileSystem::syncDirectory(const fs::path& directory) {

@@ -22,7 +22,7 @@ namespace zandrel::testing {
 enum class FaultOp {
     Write,   // File::writeAt and File::setLength
     Sync,    // File::sync and FileSystem::syncDirectory
-    Remove,  // FileSystem::remove
+    Remove,  // FileSystem::remove and FileSystem::rename
 };
 
 enum class FaultAction {
@@ -54,8 +54,9 @@ public:
     bool fired() const { return fired_; }
     int count(FaultOp op) const { return counts_[static_cast<int>(op)]; }
 
-    int open(const std::filesystem::path& path, bool create, std::unique_ptr<File>& file) override;
+    int open(const std::filesystem::path& path, Open how, std::unique_ptr<File>& file) override;
     int remove(const std::filesystem::path& path) override;
+    int rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
     int syncDirectory(const std::filesystem::path& directory) override;
 
     // Called by the double's files before each write (with its size) or sync:
