@@ -51,6 +51,11 @@ int runProgram(const std::filesystem::path& dataDirectory) {
         return 1;
     }
     store->setLockWaitObserver(showLockWait);
+    // A journal set aside: the program works on, and the user is told once
+    // what to check and which backup restores the files.
+    if (!store->damagedJournalNote().empty())
+        showMessageBox(nullptr, QMessageBox::Warning, toQt(kApplicationTitle),
+                       toQt(store->damagedJournalNote()), QMessageBox::Ok, QStringLiteral("damagedJournal"));
 
     WorkContext context;
     MainScreen mainScreen;

@@ -133,10 +133,10 @@ bool isBackupName(const std::string& name) {
 std::string damagedJournalText(const std::string& why, const std::string& asideName,
                                const std::filesystem::path& directory) {
     const std::string backup = newestBackup(directory);
-    return "سجل الحفظ \"" + std::string(kJournalFileName) + "\" تالف (" + why + ") فنقل الى \"" + asideName +
+    return "سجل الحفظ \"" + isolated(kJournalFileName) + "\" تالف (" + why + ") فنقل الى \"" + isolated(asideName) +
            "\". قد يكون اخر حفظ قبله نصف مكتوب: " +
            (backup.empty() ? std::string("راجع ما حفظ قبل ذلك، فلا توجد نسخة احتياطية")
-                           : "راجع ما حفظ قبل ذلك، او استرجع النسخة الاحتياطية \"" + backup +
+                           : "راجع ما حفظ قبل ذلك، او استرجع النسخة الاحتياطية \"" + isolated(backup) +
                                  "\" (اغلق كل نسخ البرنامج ثم انسخ ملفاتها الى مجلد البيانات)");
 }
 

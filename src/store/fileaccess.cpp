@@ -1,5 +1,7 @@
 #include "store/fileaccess.h"
 
+#include "store/errortext.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -267,9 +269,9 @@ std::string notRegularFileText(const std::string& name, const std::filesystem::p
         case std::filesystem::file_type::block:
         case std::filesystem::file_type::character: kind = "ملف جهاز"; break;
         case std::filesystem::file_type::socket: kind = "مقبس"; break;
-        default: return "الملف \"" + name + "\" ليس ملفا عاديا";
+        default: return "الملف \"" + isolated(name) + "\" ليس ملفا عاديا";
     }
-    return "الملف \"" + name + "\" " + kind + "، ليس ملفا عاديا";
+    return "الملف \"" + isolated(name) + "\" " + kind + "، ليس ملفا عاديا";
 }
 
 FileSystem& posixFileSystem() {

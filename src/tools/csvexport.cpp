@@ -294,17 +294,29 @@ public:
 
     // A final name held by anything but a file would refuse the file only
     // once every other file is in place; it is refused before any is written.
+    // The file written is always one this export creates (O_EXCL): a name
+    // already there, a link, a FIFO or someone else's file open to everyone,
+    // is left as it is and refused, as whatever was written into it would
+    // become the CSV file.
     bool open() {
         std::error_code ignored;
         const auto existing = std::filesystem::symlink_status(finalPath_, ignored).type();
         if (existing != std::filesystem::file_type::not_found &&
             existing != std::filesystem::file_type::regular) {
-            error_ = EEXIST;
+            failure_ = notRegularFileText(finalPath_.string(), finalPath_);
             return false;
         }
-        fd_ = ::open(partPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kCsvFileMode);
-        if (fd_ < 0) error_ = errno;
-        return fd_ >= 0;
+        fd_ = ::open(partPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                     kCsvFileMode);
+        created_ = fd_ >= 0;
+        if (created_) return true;
+        error_ = errno;
+        if (error_ != EEXIST) return false;
+        const auto part = std::filesystem::symlink_status(partPath_, ignored).type();
+        failure_ = part == std::filesystem::file_type::regular
+                       ? "الملف \"" + isolated(partPath_.string()) + "\" موجود من قبل ولم ينشئه هذا التصدير، احذفه ثم صدر مرة اخرى"
+                       : notRegularFileText(partPath_.string(), partPath_);
+        return false;
     }
     std::string& buffer() { return buffer_; }
     // Writes the buffer out once it is full, or always with `force`.
@@ -340,11 +352,14 @@ public:
         if (error) error_ = error.value();
         return !error;
     }
+    // Removes the file this export created; a name it found taken stays.
     void remove() {
+        if (!created_) return;
         std::error_code ignored;
         std::filesystem::remove(partPath_, ignored);
     }
     std::string failure(const char* what) const {
+        if (!failure_.empty()) return failure_ + "، لم يكتب شيء";
         return std::string(what) + " \"" + isolated(finalPath_.string()) + "\": " + systemReason(error_);
     }
 
@@ -352,7 +367,9 @@ private:
     std::filesystem::path finalPath_;
     std::filesystem::path partPath_;
     int fd_ = -1;
+    bool created_ = false;
     int error_ = 0;
+    std::string failure_;  // what the name found in the way is, when open() refused it
     std::string buffer_;
 };
 

@@ -165,7 +165,7 @@ TEST(DataFileAccess, APlantedLinkOrFifoIsRefusedByNameWithoutBlockingAndNothingO
                 return opened.isOk() ? std::string("opened") : opened.message();
             });
             ASSERT_TRUE(said.has_value()) << "the opening blocked or crashed";
-            EXPECT_NE(said->find("\"" + name + "\""), std::string::npos) << *said;
+            EXPECT_NE(said->find(name), std::string::npos) << *said;
             EXPECT_NE(said->find(p.says), std::string::npos) << *said;
             EXPECT_NE(said->find("ليس ملفا عاديا"), std::string::npos) << *said;
             EXPECT_EQ(canary.changes(), "");

@@ -390,9 +390,9 @@ TEST_F(UnitTest, ADamagedJournalIsSetAsideOrRemovedAndNeitherRolledBackNorReadPa
         } else {
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_EQ(fs::file_size(dir.path() / aside[0]), c.fileLength ? c.fileLength : c.bytes.size());
-            EXPECT_NE(said->find("\"" + aside[0] + "\""), std::string::npos) << *said;
+            EXPECT_NE(said->find(aside[0]), std::string::npos) << *said;
             EXPECT_NE(said->find("نصف مكتوب"), std::string::npos) << *said;
-            EXPECT_NE(said->find("\"backups/2026-12-25-0900\""), std::string::npos) << *said;
+            EXPECT_NE(said->find("backups/2026-12-25-0900"), std::string::npos) << *said;
             fs::remove(dir.path() / aside[0]);
         }
     }

@@ -21,6 +21,7 @@
 #include "store/hijri.h"
 #include "support/storefixture.h"
 #include "support/filebytes.h"
+#include "support/planted.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -415,6 +416,46 @@ TEST_F(CsvExportTest, WhileAnotherCopySavesTheExportWaitsAndThenGivesUp) {
     EXPECT_FALSE(result.message.empty());
     EXPECT_TRUE(folderEntries().empty());
     expectDataFilesUnchanged();
+}
+
+// Someone else leaves a link to a file of the user's, a FIFO or a file of his
+// own open to everyone where the export writes a file before putting it in
+// place: the export refuses, naming that file and what it is, without
+// blocking, writes nothing through it, leaves it as it was and puts no CSV
+// file in place.
+TEST_F(CsvExportTest, APlantedPartFileIsRefusedByNameWithoutBlockingAndLeftAsItWas) {
+    const struct {
+        testing::Plant plant;
+        const char* says;
+    } plants[] = {{testing::Plant::Link, "رابط رمزي، ليس ملفا عاديا"},
+                  {testing::Plant::Fifo, "FIFO"},
+                  {testing::Plant::ForeignFile, "موجود من قبل"}};
+    for (const auto& p : plants) {
+        for (DataFile file : kAllDataFiles) {
+            const std::string part = csvFileName(file) + ".part";
+            SCOPED_TRACE(std::string(testing::plantName(p.plant)) + " as " + part);
+            testing::Canary canary;
+            testing::plant(p.plant, out.path() / part, canary);
+            const auto said = testing::runWithin(std::chrono::seconds(20), [&] {
+                const ExportResult result =
+                    exportCsv(*files.store, out.path(), [](std::int64_t, std::int64_t) { return true; });
+                return result.outcome == ExportOutcome::Failed ? result.message : std::string("exported");
+            });
+            ASSERT_TRUE(said.has_value()) << "the export blocked or crashed";
+            EXPECT_NE(said->find(part), std::string::npos) << *said;
+            EXPECT_NE(said->find(p.says), std::string::npos) << *said;
+            EXPECT_EQ(canary.changes(), "");
+            EXPECT_EQ(folderEntries(), std::vector<std::string>{part});
+            if (p.plant == testing::Plant::ForeignFile) {
+                EXPECT_EQ(fileText(out.path() / part), "theirs");
+                EXPECT_EQ(std::filesystem::status(out.path() / part).permissions(), std::filesystem::perms::all &
+                          ~(std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
+                            std::filesystem::perms::others_exec));
+            }
+            std::filesystem::remove(out.path() / part);
+            expectDataFilesUnchanged();
+        }
+    }
 }
 
 TEST(CsvTextCell, FormulasAreDisarmedAndSeparatorsQuoted) {
