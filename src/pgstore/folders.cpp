@@ -21,6 +21,8 @@ Status failed(const std::string& what, const Result& r) {
 }
 
 Status fileError(const char* what, const std::filesystem::path& path, int error) {
+    if (error == kNotRegularFile)
+        return Status::error(Status::Code::IoError, notRegularFileText(path.filename().string(), path));
     return Status::error(Status::Code::IoError,
                          std::string(what) + " \"" + path.filename().string() + "\": " + std::strerror(error));
 }
@@ -55,7 +57,7 @@ Status importFile(pg::Connection& c, const std::filesystem::path& folder, DataFi
     const std::filesystem::path path = folder / info.name;
     std::unique_ptr<File> f;
     std::uint64_t length = 0;
-    if (int error = posixFileSystem().open(path, false, f); error && error != ENOENT) {
+    if (int error = posixFileSystem().open(path, FileSystem::Open::Existing, f); error && error != ENOENT) {
         return fileError("تعذر فتح", path, error);
     } else if (!error) {
         if (int e = f->length(length)) return fileError("تعذر القراءة من", path, e);
@@ -89,7 +91,7 @@ Status exportFile(PgStore& store, const std::filesystem::path& folder, DataFile 
     const DataFileInfo& info = dataFileInfo(file);
     const std::filesystem::path path = folder / info.name;
     std::unique_ptr<File> f;
-    if (int error = posixFileSystem().open(path, true, f)) return fileError("تعذر فتح", path, error);
+    if (int error = posixFileSystem().open(path, FileSystem::Open::OrCreate, f)) return fileError("تعذر فتح", path, error);
     const std::size_t slot = info.slotLength;
     const auto slots = static_cast<std::int32_t>((length + slot - 1) / slot);
     int writeError = 0;
