@@ -12,6 +12,9 @@ inline constexpr const char* kBadDateMessage = "التاريخ غير صحيح";
 inline constexpr const char* kBadSupplierNumberMessage = "ادخل رقم مورد صحيح";
 inline constexpr const char* kNoLinesMessage = "لايوجد اصناف";
 inline constexpr const char* kLoginFirstMessage = "يجب تسجيل دخول محاسب اولا";
+inline constexpr const char* kBadItemCodeMessage = "ادخل رقم صنف صحيح";
+inline constexpr const char* kItemMissingMessage = " رقم الصنف  غير موجود";
+inline constexpr const char* kLineDeletedMessage = "تم الحذف ";
 
 // " رقم الصنف موجود", then "يوجد خطاء" when the item's record is `broken`
 // (it holds another code, or lies past the file's end), a blank and the name.

@@ -11,9 +11,7 @@ namespace {
 
 constexpr const char* kEnterCategoryMessage = "ادخل الفئه";
 constexpr const char* kItemEnteredMessage = "رقم الصنف مدخل";
-constexpr const char* kItemMissingMessage = " رقم الصنف  غير موجود";
 constexpr const char* kOtherCategoryMessage = "الصنف موجود بفئه اخرى";
-constexpr const char* kDeletedMessage = "تم الحذف ";
 
 std::string integerText(std::int64_t value) { return std::to_string(value); }
 
@@ -252,7 +250,7 @@ void InvoiceGrid::deleteLine() {
     recomputeGross();
     scrollPosition = scrollToShowLine(line, scrollPosition);
     showLines();
-    host_.showMessage(kDeletedMessage);
+    host_.showMessage(kLineDeletedMessage);
 }
 
 void InvoiceGrid::scrollTo(int value) {

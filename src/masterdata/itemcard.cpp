@@ -13,7 +13,6 @@
 namespace zandrel {
 namespace {
 
-constexpr const char* kBadItemCode = "ادخل رقم صنف صحيح";
 constexpr const char* kChooseCategory = "اختر الفئه";
 constexpr const char* kCategoryPrompt = "حدد الفئه";
 
@@ -61,7 +60,7 @@ void ItemCardScreen::enterNo() {
     const double typed = boxValue(no);
     const std::optional<std::int32_t> code = typedItemCode(no);
     if (!code) {
-        host_.showMessage(kBadItemCode);
+        host_.showMessage(kBadItemCodeMessage);
         return;
     }
     const std::int32_t count = store_.recordCount(DataFile::Items);
@@ -116,7 +115,7 @@ std::optional<ItemCardScreen::CardValues> ItemCardScreen::takeCardValues() const
     CardValues values;
     const std::optional<std::int32_t> code = typedItemCode(no);
     if (!code) {
-        host_.showMessage(kBadItemCode);
+        host_.showMessage(kBadItemCodeMessage);
         return std::nullopt;
     }
     values.code = *code;

@@ -93,14 +93,14 @@ void TransferScreen::lookUpItem() {
     if (!roomForLine(line, host_)) return;
     const double typed = boxValue(no[kEntryRow]);
     if (typed < 1) {
-        host_.showMessage("ادخل رقم صنف صحيح");
+        host_.showMessage(kBadItemCodeMessage);
         return;
     }
     const std::optional<std::int32_t> code = toInt32(typed);
     IndexedItem found;
     if (!readStatus(findIndexedItem(store_, code, found))) return;
     if (found.record < 1) {
-        host_.showMessage(" رقم الصنف  غير موجود");
+        host_.showMessage(kItemMissingMessage);
         const std::string typedCode = no[kEntryRow];
         emptyEntryRow();
         no[kEntryRow] = typedCode;
@@ -155,7 +155,7 @@ void TransferScreen::commitLine() {
     // since names another item, which needs a lookup of its own.
     const std::optional<std::int32_t> code = toInt32(boxValue(no[kEntryRow]));
     if (!found_ || !code || *code != found_->code) {
-        host_.showMessage("dd");
+        host_.showMessage(kLineItemChangedMessage);
         host_.moveFocus("no(19)");
         return;
     }
@@ -223,7 +223,7 @@ void TransferScreen::deleteLine() {
     asn = std::to_string(linesEntered);
     scrollPosition = scrollToShowLine(line, scrollPosition);
     showLines();
-    host_.showMessage("تم الحذف ");
+    host_.showMessage(kLineDeletedMessage);
 }
 
 void TransferScreen::scrollTo(int value) {

@@ -28,6 +28,8 @@ inline constexpr int kHighestBranch = kBranchColumns - 1;
 inline constexpr const char* kBranchNumberMessage = "ادخل رقم الفرع";
 inline constexpr const char* kSameBranchMessage = "نفس الفرع";
 inline constexpr const char* kPermitNumberInvalidMessage = "رقم الاذن غير صحيح";
+// The entry row's item number was changed after its lookup.
+inline constexpr const char* kLineItemChangedMessage = "dd";
 inline constexpr const char* kUnsavedTransferQuestion = "التحويل غير محفوظ، هل تريد حفظه؟";
 
 class TransferScreen {
