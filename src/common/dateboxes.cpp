@@ -6,7 +6,7 @@
 namespace zandrel {
 
 std::optional<BoxedDate> readDateBoxes(const std::string& day, const std::string& month,
-                                       const std::string& year, DateBox* refused) {
+                                       const std::string& year, DateRule rule, DateBox* refused) {
     const auto refuse = [refused](DateBox box) -> std::optional<BoxedDate> {
         if (refused) *refused = box;
         return std::nullopt;
@@ -17,7 +17,11 @@ std::optional<BoxedDate> readDateBoxes(const std::string& day, const std::string
     if (!m) return refuse(DateBox::Month);
     const std::optional<std::int16_t> y = toInt16(boxValue(year));
     if (!y) return refuse(DateBox::Year);
-    return BoxedDate{*d, *m, *y};
+    const BoxedDate date{*d, *m, *y};
+    if (rule == DateRule::Fits) return date;
+    if (rule == DateRule::RealOrNone && date.day == 0 && date.month == 0 && date.year == 0) return date;
+    if (!typedHijriDate(boxValue(day), boxValue(month), boxValue(year))) return refuse(DateBox::Day);
+    return date;
 }
 
 void showWorkingDate(const WorkContext& context, std::string& day, std::string& month, std::string& year) {

@@ -75,9 +75,14 @@ std::optional<InvoicePosting> takeScreenValues(InvoiceKind kind, const InvoiceHe
     }
     posting.invoiceNumber = *number;
     for (int k = 0; k < 2; ++k) {
-        const std::optional<BoxedDate> date = readDateBoxes(header.td[k], header.tm[k], header.ty[k]);
+        // The invoice's date is the one the save stores as typed; the
+        // party's last date is the one its lookup showed, 0/0/0 for a party
+        // that never had an invoice.
+        const std::optional<BoxedDate> date = readDateBoxes(header.td[k], header.tm[k], header.ty[k],
+                                                            k == 0 ? DateRule::Real : DateRule::Fits);
         if (!date) {
             host.showMessage(kBadDateMessage);
+            if (k == 0) host.moveFocus("td(0)");
             return std::nullopt;
         }
         posting.day[k] = date->day;

@@ -1,5 +1,6 @@
 #include "invoices/purchaseinvoice.h"
 
+#include "common/dateboxes.h"
 #include "common/messages.h"
 
 namespace zandrel {
@@ -17,11 +18,11 @@ void PurchaseInvoiceScreen::postPurchase() {
     header.shownParty = 0;
     header.rf = std::to_string(static_cast<std::int64_t>(posting->invoiceNumber) + 1);
     header.gf.clear();
-    for (int k = 0; k < 2; ++k) {
-        header.td[k].clear();
-        header.tm[k].clear();
-        header.ty[k].clear();
-    }
+    header.td[1].clear();
+    header.tm[1].clear();
+    header.ty[1].clear();
+    // The next invoice is dated as the first one was when the screen opened.
+    showWorkingDate(context_, header.td[0], header.tm[0], header.ty[0]);
     host_.showMessage(kSavedMessage);
 }
 

@@ -136,9 +136,11 @@ std::optional<ItemCardScreen::CardValues> ItemCardScreen::takeCardValues() const
         }
         values.supplierNumbers[i] = *number;
     }
-    const std::optional<BoxedDate> date = readDateBoxes(td, tm, ty);
+    // The expiry date may stay empty: an item without one.
+    const std::optional<BoxedDate> date = readDateBoxes(td, tm, ty, DateRule::RealOrNone);
     if (!date) {
         host_.showMessage(kBadDateMessage);
+        host_.moveFocus("td(0)");
         return std::nullopt;
     }
     values.day = date->day;

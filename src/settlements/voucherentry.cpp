@@ -39,6 +39,7 @@ bool VoucherEntryScreen::opens(const Status& status) {
 void VoucherEntryScreen::loadList() {
     list.load();
     lf = list.lf;
+    showWorkingDate(context_, td, tm, ty);
 }
 
 bool VoucherEntryScreen::takeBoxes(double& amount, VoucherRecord& voucher) {
@@ -55,7 +56,7 @@ bool VoucherEntryScreen::takeBoxes(double& amount, VoucherRecord& voucher) {
     const std::optional<std::int32_t> number = toInt32(boxValue(ge[1]));
     if (!number) return refuse(kVoucherNumberRefusedMessage, "ge(1)");
     DateBox refused = DateBox::Day;
-    const std::optional<BoxedDate> date = readDateBoxes(td, tm, ty, &refused);
+    const std::optional<BoxedDate> date = readDateBoxes(td, tm, ty, DateRule::Real, &refused);
     if (!date) {
         const char* box = refused == DateBox::Day ? "td" : refused == DateBox::Month ? "tm" : "ty";
         return refuse(kBadDateMessage, box);
@@ -88,9 +89,7 @@ Status VoucherEntryScreen::post(double amount, VoucherRecord voucher) {
 void VoucherEntryScreen::clearBoxes() {
     for (auto& box : ge) box.clear();
     dem.clear();
-    td.clear();
-    tm.clear();
-    ty.clear();
+    showWorkingDate(context_, td, tm, ty);
 }
 
 void VoucherEntryScreen::save() {

@@ -54,7 +54,8 @@ protected:
     bool mayOpen();
     // True when `status` is ok; otherwise says it and closes the screen.
     bool opens(const Status& status);
-    // The list and `lf` as the screen loads.
+    // The list, `lf` and the working date in the date boxes, as the screen
+    // loads.
     void loadList();
 
     // The name the record stores (the party's name or the reason) and the

@@ -71,8 +71,8 @@ void LoginScreen::enterInPassword() {
     }
     // Every screen that saves stamps this date, so it must be a real one;
     // nothing changes until it is.
-    const std::optional<BoxedDate> date = readDateBoxes(td, tm, ty);
-    if (!date || !isValidHijri(date->year, date->month, date->day)) {
+    const std::optional<BoxedDate> date = readDateBoxes(td, tm, ty, DateRule::Real);
+    if (!date) {
         host_.showMessage(kBadDateMessage);
         return;
     }

@@ -254,9 +254,10 @@ bool TransferScreen::save() {
     }
     InvoiceRecord record = transfer;
     for (int i = 0; i < 2; ++i) {
-        const std::optional<BoxedDate> date = readDateBoxes(td[i], tm[i], ty[i]);
+        const std::optional<BoxedDate> date = readDateBoxes(td[i], tm[i], ty[i], DateRule::Real);
         if (!date) {
             host_.showMessage(kBadDateMessage);
+            host_.moveFocus(i == 0 ? "td(0)" : "td(1)");
             return false;
         }
         record.day[i] = date->day;

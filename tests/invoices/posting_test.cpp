@@ -184,7 +184,8 @@ TEST_F(PostingTest, PurchaseRaisesStockAndCostsAndWritesEveryRecord) {
     EXPECT_EQ(h.mr, "");
     EXPECT_EQ(h.mr1, "");
     EXPECT_EQ(h.gf, "");
-    EXPECT_EQ(h.td[0], "");
+    // The next invoice is dated on the working date again, as at the opening.
+    EXPECT_EQ(h.td[0] + "/" + h.tm[0] + "/" + h.ty[0], "7/3/1445");
     EXPECT_EQ(h.ty[1], "");
     EXPECT_EQ(h.ksm, "15");
     EXPECT_EQ(h.rm[0], "10");
@@ -309,6 +310,14 @@ TEST_F(PostingTest, ChecksBeforeAnyWrite) {
         {InvoiceKind::Purchase, true, true, "1", "40000", "1", "1445", kBadDateMessage},
         {InvoiceKind::Sales, true, true, "1", "1", "1", "1e6", kBadDateMessage},
         {InvoiceKind::Sales, true, true, "1", "1", "-70000", "1445", kBadDateMessage},
+        // Numbers that fit but name no date of the calendar.
+        {InvoiceKind::Purchase, true, true, "1", "16", "13", "1448", kBadDateMessage},
+        {InvoiceKind::Sales, true, true, "1", "31", "1", "1445", kBadDateMessage},
+        {InvoiceKind::Purchase, true, true, "1", "30", "2", "1445", kBadDateMessage},
+        {InvoiceKind::Sales, true, true, "1", "0", "1", "1445", kBadDateMessage},
+        {InvoiceKind::Purchase, true, true, "1", "1", "1", "0", kBadDateMessage},
+        {InvoiceKind::Sales, true, true, "1", "", "", "", kBadDateMessage},
+        {InvoiceKind::Purchase, true, true, "1", "", "", "", kBadDateMessage},
     };
     for (const Case& c : cases) {
         open(c.kind);
@@ -321,6 +330,7 @@ TEST_F(PostingTest, ChecksBeforeAnyWrite) {
         const auto before = files.allFiles();
         save();
         EXPECT_EQ(host.messages, std::vector<std::string>{c.message}) << c.message;
+        if (c.message == kBadDateMessage) EXPECT_EQ(host.focus(), "td(0)");
         EXPECT_EQ(files.allFiles(), before);
         EXPECT_EQ(host.closeCount, 0);
     }

@@ -100,6 +100,10 @@ TEST_F(ItemCardValuesTest, EachBoxRefusesItsHostileValuesWithItsOwnMessage) {
         {"td(0)", [](ItemCardScreen& c, const std::string& v) { c.td = v; }, dates, kBadDate},
         {"tm(0)", [](ItemCardScreen& c, const std::string& v) { c.tm = v; }, dates, kBadDate},
         {"ty(0)", [](ItemCardScreen& c, const std::string& v) { c.ty = v; }, dates, kBadDate},
+        // An expiry date is real or none: with 1/1/1446 in the other boxes.
+        {"td(0)", [](ItemCardScreen& c, const std::string& v) { c.td = v; }, {"31", "0", "", "1.5"}, kBadDate},
+        {"tm(0)", [](ItemCardScreen& c, const std::string& v) { c.tm = v; }, {"13", "0", ""}, kBadDate},
+        {"ty(0)", [](ItemCardScreen& c, const std::string& v) { c.ty = v; }, {"0", ""}, kBadDate},
     };
     for (const Case& c : cases) {
         for (const char* value : c.values) {
@@ -110,8 +114,25 @@ TEST_F(ItemCardValuesTest, EachBoxRefusesItsHostileValuesWithItsOwnMessage) {
             const auto before = allFiles();
             card.save();
             EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
+            if (c.message == std::string(kBadDate)) EXPECT_EQ(host.focus(), "td(0)");
             EXPECT_EQ(allFiles(), before);
         }
+    }
+}
+
+// Empty expiry boxes, or 0 in all three, are an item without an expiry date.
+TEST_F(ItemCardValuesTest, AnEmptyExpiryDateIsNoExpiry) {
+    for (const char* none : {"", "0"}) {
+        SCOPED_TRACE(none);
+        fillSoundCard();
+        card.td = card.tm = card.ty = none;
+        host.forget();
+        card.save();
+        EXPECT_TRUE(host.messages.empty());
+        const ItemRecord saved = read<ItemRecord>(DataFile::Items, store->recordCount(DataFile::Items));
+        EXPECT_EQ(saved.expiryDay[0], 0);
+        EXPECT_EQ(saved.expiryMonth[0], 0);
+        EXPECT_EQ(saved.expiryYear[0], 0);
     }
 }
 

@@ -107,6 +107,7 @@ struct RefusedValue {
     const char* box;
     const char* text;
     const char* message;
+    const char* focus = nullptr;  // the box the focus goes to, when not `box`
 };
 
 inline const std::vector<RefusedValue>& refusedValues() {
@@ -127,6 +128,16 @@ inline const std::vector<RefusedValue>& refusedValues() {
         {"ty", "32767.5", "التاريخ غير صحيح"},
         {"ty", "1e999", "التاريخ غير صحيح"},
         {"ty", "32768", "التاريخ غير صحيح"},
+        // Numbers that fit but name no date of the calendar: the focus goes
+        // to the day box. The other boxes hold 5/3/1445; Rabi' I has 30 days.
+        {"td", "31", "التاريخ غير صحيح"},
+        {"td", "0", "التاريخ غير صحيح"},
+        {"td", "", "التاريخ غير صحيح"},
+        {"td", "5.5", "التاريخ غير صحيح"},
+        {"tm", "13", "التاريخ غير صحيح", "td"},
+        {"tm", "0", "التاريخ غير صحيح", "td"},
+        {"ty", "0", "التاريخ غير صحيح", "td"},
+        {"ty", "", "التاريخ غير صحيح", "td"},
     };
     return values;
 }
@@ -153,7 +164,7 @@ inline void expectRefused(SettlementDir& files, VoucherEntryScreen& screen, cons
     const std::string lf = screen.lf;
     screen.save();
     EXPECT_EQ(files.host.messages, (std::vector<std::string>{value.message}));
-    EXPECT_EQ(files.host.focus(), box);
+    EXPECT_EQ(files.host.focus(), value.focus ? value.focus : box);
     EXPECT_EQ(files.allFiles(), before);
     EXPECT_EQ(target, value.text);
     EXPECT_EQ(screen.lf, lf);

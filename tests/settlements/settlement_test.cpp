@@ -65,8 +65,10 @@ TEST_F(SettlementTest, SupplierSettlementMovesCreditToCashAndAppendsRecordOne) {
     EXPECT_EQ(screen.list.vMaximum, 1);
     // The list is not refilled until the scroll bar moves.
     EXPECT_EQ(screen.list.rows[0].cells[0], "");
-    for (const std::string* box : {&screen.ge[0], &screen.ge[1], &screen.dem, &screen.td, &screen.tm, &screen.ty})
+    for (const std::string* box : {&screen.ge[0], &screen.ge[1], &screen.dem})
         EXPECT_EQ(*box, "");
+    // The date boxes show the working date again, as at the opening.
+    EXPECT_EQ(screen.td + "/" + screen.tm + "/" + screen.ty, "7/3/1445");
     EXPECT_EQ(screen.no, "2");
     EXPECT_EQ(screen.nx, "مؤسسة النور");
     EXPECT_EQ(screen.gl, "500");

@@ -60,8 +60,9 @@ TEST_F(VoucherTest, AReceiptAndAPaymentOf250OverACashTotalOf1000) {
 
         EXPECT_EQ(screen.rs, c.rsAfter);
         EXPECT_EQ(screen.nx, " ايجار المحل ");
-        for (const std::string* box : {&screen.ge[0], &screen.ge[1], &screen.dem, &screen.td, &screen.tm, &screen.ty})
+        for (const std::string* box : {&screen.ge[0], &screen.ge[1], &screen.dem})
             EXPECT_EQ(*box, "");
+        EXPECT_EQ(screen.td + "/" + screen.tm + "/" + screen.ty, "7/3/1445");
         EXPECT_EQ(screen.lf, "2");
         EXPECT_EQ(screen.list.mg, "1");
         EXPECT_EQ(screen.list.rows[0].cells[0], "");

@@ -146,6 +146,8 @@ TEST_F(WindowsTest, ASettlementFromTheSupplierListThenAReceiptAndAPayment) {
                                                             {"tm", "9"},          {"ty", "4"},
                                                             {"Command4", "1445"}};
             for (const auto& [next, text] : path) {
+                // Over what the box shows: the date boxes open on the working date.
+                QTest::keyClick(screen->windowHandle(), Qt::Key_A, Qt::ControlModifier);
                 typeText(screen, text);
                 press(screen, Qt::Key_Return);
                 EXPECT_EQ(focusName(screen), next);

@@ -556,6 +556,11 @@ TEST_F(TransferTest, SaveRefusesValuesThatDoNotFitTheirFields) {
         {"1", "1", "7", kBadDateMessage, "40000"},
         {"1", "1", "7", kBadDateMessage, "", "1e999"},
         {"1", "1", "7", kBadDateMessage, "", "40000"},
+        {"1", "1", "31", kBadDateMessage},
+        {"1", "1", "0", kBadDateMessage},
+        {"1", "1", "", kBadDateMessage},
+        {"1", "1", "7", kBadDateMessage, "13"},
+        {"1", "1", "7", kBadDateMessage, "", "0"},
     };
     branches();
     typeLine("101", "3");
@@ -572,6 +577,7 @@ TEST_F(TransferTest, SaveRefusesValuesThatDoNotFitTheirFields) {
         screen->ty[1] = c.ty.empty() ? openedYear : c.ty;
         screen->saveTransfer();
         EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
+        if (c.message == kBadDateMessage) EXPECT_EQ(host.focus(), "td(1)");
         EXPECT_EQ(screen->asn, "1");
     }
     EXPECT_EQ(files.allFiles(), filesBefore);
