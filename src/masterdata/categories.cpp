@@ -72,6 +72,7 @@ void CategoriesScreen::doubleClickNumber(int row) {
                 fa = cellNumber(record.categoryCode);
                 nx = storedText(record.name);
                 lf = cellNumber(k);
+                shown_.remember(k, {fa, nx});
             }
             return true;
         });
@@ -105,10 +106,16 @@ void CategoriesScreen::save() {
         } else {
             n = toInt32(boxValue(lf)).value_or(0);
         }
+        // A category brought up is changed only in the boxes typed since: a
+        // name or number another copy saved meanwhile stays where this user
+        // left its box alone.
         CategoryRecord record;
+        if (!adding && n >= 1 && n <= count) {
+            if (Status s = store_.readRecord(DataFile::Categories, n, record); !s) return s;
+        }
         record.recordNumber = n;
-        record.name.set(trimBlanks(nx));
-        record.categoryCode = *storedCode;
+        if (adding || shown_.typed(n, 1, nx)) record.name.set(trimBlanks(nx));
+        if (adding || shown_.typed(n, 0, fa)) record.categoryCode = *storedCode;
         stampSave(record, context_);
         return store_.writeRecord(DataFile::Categories, n, record);
     });
@@ -118,6 +125,7 @@ void CategoriesScreen::save() {
     }
     list.refreshCount();
     lf = list.lf;
+    shown_.forget();
     nx.clear();
     fa.clear();
     host_.moveFocus("fa");

@@ -7,6 +7,7 @@
 
 #include "common/pagedlist.h"
 #include "common/screenhost.h"
+#include "common/shownboxes.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 
@@ -41,6 +42,7 @@ private:
     RecordStore& store_;
     const WorkContext& context_;
     ScreenHost& host_;
+    ShownBoxes shown_;  // fa, nx as the category brought up showed them
 };
 
 }  // namespace zandrel

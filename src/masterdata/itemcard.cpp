@@ -99,6 +99,16 @@ void ItemCardScreen::fillFrom(const ItemRecord& record) {
     td = digits(record.expiryDay[0]);
     tm = digits(record.expiryMonth[0]);
     ty = digits(record.expiryYear[0]);
+    shown_.remember(record.itemCode, typedBoxes());
+}
+
+std::vector<std::string> ItemCardScreen::typedBoxes() const {
+    std::vector<std::string> boxes(nx.begin(), nx.end());
+    boxes.push_back(std::to_string(coIndex));
+    for (int row : kTypedRows) boxes.push_back(gn[static_cast<std::size_t>(row)]);
+    boxes.push_back(ms1[3]);
+    boxes.push_back(dem);
+    return boxes;
 }
 
 void ItemCardScreen::save() {
@@ -171,37 +181,61 @@ Status ItemCardScreen::writeCard(const CardValues& values, std::int32_t& n) {
             if (working.itemCode != values.code || r > count)
                 return Status::refused(itemFoundMessage(working.names[0].shown(), true));
         }
+        // The category chosen, or when the choice was left alone the one the
+        // record holds now; its code and name come from its record as read
+        // here.
+        const std::int16_t chosen = r > 0 && !categoryTyped(values.code) ? working.categoryRecord
+                                                                          : values.categoryRecord;
         CategoryRecord category;
-        if (Status s = store_.readRecord(DataFile::Categories, coIndex, category); !s) return s;
+        if (chosen >= 1)
+            if (Status s = store_.readRecord(DataFile::Categories, chosen, category); !s) return s;
 
         n = count + 1;
-        fillRecord(working, values, category);
+        fillRecord(working, r > 0, values, chosen, category);
         working.recordNumber = n;
         if (Status s = store_.writeRecord(DataFile::Items, n, working); !s) return s;
         return store_.writeIndexEntry(values.code, n);
     });
 }
 
-void ItemCardScreen::fillRecord(ItemRecord& working, const CardValues& values,
-                                const CategoryRecord& category) const {
+bool ItemCardScreen::categoryTyped(std::int32_t code) const {
+    return shown_.typed(code, kCoBox, std::to_string(coIndex));
+}
+
+void ItemCardScreen::fillRecord(ItemRecord& working, bool stored, const CardValues& values,
+                                std::int16_t categoryRecord, const CategoryRecord& category) const {
+    const std::vector<std::string> boxes = typedBoxes();
+    // Box k of typedBoxes goes into the record.
+    const auto typed = [&](std::size_t k) { return !stored || shown_.typed(values.code, k, boxes[k]); };
+    constexpr std::size_t kFirstRow = kCoBox + 1, kMs13 = kFirstRow + kTypedRows.size(), kDem = kMs13 + 1;
     working.itemCode = values.code;
-    working.notes.set(trimBlanks(dem));
-    for (int row = 0; row < kFigureRows; ++row) working.figure(row, branch()) = values.figures[row];
-    for (int i = 0; i < 4; ++i) {
-        working.supplierNames[i].set(trimBlanks(ms[i]));
-        working.supplierNumbers[i] = values.supplierNumbers[i];
+    if (typed(kDem)) working.notes.set(trimBlanks(dem));
+    for (int row = 0; row < kFigureRows; ++row) {
+        const auto at = std::find(kTypedRows.begin(), kTypedRows.end(), row);
+        const bool write = at != kTypedRows.end()
+                               ? typed(kFirstRow + static_cast<std::size_t>(at - kTypedRows.begin()))
+                               : !stored;
+        if (write) working.figure(row, branch()) = values.figures[row];
     }
-    for (int i = 0; i < 3; ++i) working.names[i].set(trimBlanks(nx[i]));
-    working.expiryDay[0] = values.day;
-    working.expiryMonth[0] = values.month;
-    working.expiryYear[0] = values.year;
+    for (int i = 0; i < 4; ++i) {
+        if (isTypedMs1(i) ? typed(kMs13) : !stored) working.supplierNumbers[i] = values.supplierNumbers[i];
+        if (!stored) working.supplierNames[i].set(trimBlanks(ms[i]));
+    }
+    for (std::size_t i = 0; i < 3; ++i)
+        if (typed(i)) working.names[i].set(trimBlanks(nx[i]));
+    if (!stored) {
+        working.expiryDay[0] = values.day;
+        working.expiryMonth[0] = values.month;
+        working.expiryYear[0] = values.year;
+    }
     working.categoryCode = category.categoryCode;
-    working.categoryRecord = values.categoryRecord;
-    working.categoryName.set(trimBlanks(co[static_cast<std::size_t>(coIndex)]));
+    working.categoryRecord = categoryRecord;
+    working.categoryName.set(trimBlanks(category.name.shown()));
     stampSave(working, context_);
 }
 
 void ItemCardScreen::clearCard() {
+    shown_.forget();
     for (auto& box : gn1) box.clear();
     no.clear();
     dem.clear();

@@ -1,8 +1,9 @@
 #pragma once
 // The item card (Form6). Items are found by code through the item index.
 // Every save appends a whole new record and points the index at it; the
-// record it replaces stays in the file, and what the card does not show (the
-// other branches' figures, the movements) is carried over from it.
+// record it replaces, read inside the save's unit, stays in the file, and
+// everything the user did not type on the card (the other branches' figures,
+// the movements, the figures postings keep) is carried over from it.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "common/screenhost.h"
+#include "common/shownboxes.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 
@@ -84,8 +86,20 @@ private:
     // The write step: inside one unit, the item looked up by its code, then
     // its record appended at the fresh count (`n`) and the index pointed at it.
     Status writeCard(const CardValues& values, std::int32_t& n);
-    // The working record's fields from the card, over what it carries over.
-    void fillRecord(ItemRecord& working, const CardValues& values, const CategoryRecord& category) const;
+    // The boxes the user types, in one order: nx(0..2), co, the typed rows
+    // of gn, ms1(3), dem.
+    std::vector<std::string> typedBoxes() const;
+    static constexpr std::size_t kCoBox = 3;  // co's place among them
+    // Whether the user chose another category since the lookup of `code`.
+    bool categoryTyped(std::int32_t code) const;
+    // The working record's fields from the card, over the record read inside
+    // the unit. A new item takes every box as the card shows it. A stored
+    // item takes only the boxes the user can type, and of those, when the
+    // card brought the item up, only the ones changed since: every other
+    // field, the figures postings and transfers keep included, stays as the
+    // file holds it now, whatever another copy saved after the lookup.
+    void fillRecord(ItemRecord& working, bool stored, const CardValues& values,
+                    std::int16_t categoryRecord, const CategoryRecord& category) const;
     int branch() const;
     void fillFrom(const ItemRecord& record);
     void clearCard();
@@ -93,6 +107,7 @@ private:
     RecordStore& store_;
     const WorkContext& context_;
     ScreenHost& host_;
+    ShownBoxes shown_;  // by item code
 };
 
 }  // namespace zandrel

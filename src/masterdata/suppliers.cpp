@@ -30,6 +30,15 @@ void SuppliersScreen::setLf(const std::string& text) {
 void SuppliersScreen::proposeNew() {
     setLf(list.lf);
     broughtUp_ = 0;
+    shown_.forget();
+}
+
+std::vector<std::string> SuppliersScreen::typedBoxes() const {
+    std::vector<std::string> boxes{nx};
+    boxes.insert(boxes.end(), rx.begin(), rx.end());
+    boxes.push_back(rg);
+    boxes.push_back(rm);
+    return boxes;
 }
 
 void SuppliersScreen::load() {
@@ -44,6 +53,7 @@ void SuppliersScreen::bringUp(std::int32_t k, const PartyRecord& record) {
     for (std::size_t i = 0; i < rx.size(); ++i) rx[i] = storedText(record.details[i]);
     rg = cellNumber(record.partyCode);
     rm = plainForm(record.balances[1]);
+    shown_.remember(k, typedBoxes());
 }
 
 template <class Match>
@@ -140,11 +150,17 @@ void SuppliersScreen::save() {
         if (target <= count) {
             if (Status s = store_.readRecord(DataFile::Suppliers, target, record); !s) return s;
         }
+        // A box left as the supplier brought up showed it keeps what the
+        // file holds now: the credit total a posting of another copy raised
+        // meanwhile is not put back.
+        const std::vector<std::string> boxes = typedBoxes();
+        const auto typed = [&](std::size_t k) { return target > count || shown_.typed(target, k, boxes[k]); };
         record.recordNumber = target;
-        record.name.set(trimBlanks(nx));
-        for (std::size_t i = 0; i < rx.size(); ++i) record.details[i].set(trimBlanks(rx[i]));
-        record.partyCode = *code;
-        record.balances[1] = credit;
+        if (typed(0)) record.name.set(trimBlanks(nx));
+        for (std::size_t i = 0; i < rx.size(); ++i)
+            if (typed(1 + i)) record.details[i].set(trimBlanks(rx[i]));
+        if (typed(1 + rx.size())) record.partyCode = *code;
+        if (typed(2 + rx.size())) record.balances[1] = credit;
         stampSave(record, context_);
         return store_.writeRecord(DataFile::Suppliers, target, record);
     });

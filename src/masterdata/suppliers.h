@@ -5,10 +5,12 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "masterdata/partylist.h"
 #include "common/pagedlist.h"
 #include "common/screenhost.h"
+#include "common/shownboxes.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 
@@ -53,6 +55,7 @@ private:
     template <class Match>
     bool search(const Match& matches, const std::string& question);
     void clearBoxes();
+    std::vector<std::string> typedBoxes() const;
 
     RecordStore& store_;
     const WorkContext& context_;
@@ -61,6 +64,8 @@ private:
     // proposes a new one. A search reads the file afresh and may bring up a
     // supplier another copy appended beyond the count the list last saw.
     std::int32_t broughtUp_ = 0;
+    // nx, rx(0..10), rg, rm as the supplier brought up showed them.
+    ShownBoxes shown_;
 };
 
 }  // namespace zandrel

@@ -55,7 +55,14 @@ void AccountantsScreen::clickNumber(int row) {
     pas = record.password.shown();
     for (int i = 0; i < kPermissionBoxes; ++i)
         o[static_cast<std::size_t>(i)] = record.permissions[static_cast<std::size_t>(i)];
+    shown_.remember(number, typedBoxes());
     host_.moveFocus("nx");
+}
+
+std::vector<std::string> AccountantsScreen::typedBoxes() const {
+    std::vector<std::string> boxes{nx, rx, pas};
+    for (std::int16_t permission : o) boxes.push_back(std::to_string(permission));
+    return boxes;
 }
 
 void AccountantsScreen::setPermission(int index, bool checked) {
@@ -88,12 +95,16 @@ void AccountantsScreen::save() {
         if (target <= count) {
             if (Status s = store_.readRecord(DataFile::Accountants, target, record); !s) return s;
         }
+        // Only the boxes changed since the accountant was chosen: a password
+        // or a permission another copy saved meanwhile stays.
+        const std::vector<std::string> boxes = typedBoxes();
+        const auto typed = [&](std::size_t k) { return target > count || shown_.typed(target, k, boxes[k]); };
         record.recordNumber = target;
-        record.name.set(trimBlanks(nx));
-        record.info.set(trimBlanks(rx));
-        record.password.set(password);
-        for (int i = 0; i < kPermissionBoxes; ++i)
-            record.permissions[static_cast<std::size_t>(i)] = o[static_cast<std::size_t>(i)];
+        if (typed(0)) record.name.set(trimBlanks(nx));
+        if (typed(1)) record.info.set(trimBlanks(rx));
+        if (typed(2)) record.password.set(password);
+        for (std::size_t i = 0; i < kPermissionBoxes; ++i)
+            if (typed(3 + i)) record.permissions[i] = o[i];
         stampSave(record, context_);
         return store_.writeRecord(DataFile::Accountants, target, record);
     });
@@ -108,6 +119,7 @@ void AccountantsScreen::save() {
 void AccountantsScreen::cancel() { host_.closeScreen(); }
 
 void AccountantsScreen::clearEntry() {
+    shown_.forget();
     rx.clear();
     nx.clear();
     pas.clear();

@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/pagedlist.h"
 #include "common/screenhost.h"
+#include "common/shownboxes.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 
@@ -51,17 +53,20 @@ public:
     std::string rx;   // information
     std::string pas;  // password
     // The elements `o(0)` to `o(7)` stand for. They hold the loaded values
-    // until the user clicks a box, so that a save writes back untouched
-    // permissions as they were stored.
+    // until the user clicks a box; a save writes only those changed since the
+    // accountant was chosen, and leaves the others as the file holds them.
     std::array<std::int16_t, kPermissionBoxes> o{};
     PagedList list;   // columns `l` to `l5`, picture columns `pp` to `pp7`; `lf`, `mg`
 
 private:
     void clearEntry();
+    // nx, rx, pas, o(0..7), in that order.
+    std::vector<std::string> typedBoxes() const;
 
     RecordStore& store_;
     const WorkContext& context_;
     ScreenHost& host_;
+    ShownBoxes shown_;  // the boxes as the accountant chosen showed them
 };
 
 }  // namespace zandrel
