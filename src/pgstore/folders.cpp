@@ -151,10 +151,14 @@ Status exportFolder(PgStore& store, const std::filesystem::path& folder) {
     Result begun = c.run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     if (!begun.ok()) return failed("تعذر الوصول إلى خادم قاعدة البيانات", begun);
     Status status = Status::ok();
+    const int reconnects = c.reconnects();
     Result lengths = c.run(std::string("SELECT file, byte_length FROM ") + pg::kFilesTable + " ORDER BY file");
     if (!lengths.ok() || lengths.rows() != kDataFileCount) status = failed("تعذر قراءة أطوال الملفات", lengths);
     for (int row = 0; status && row < kDataFileCount; ++row)
         status = exportFile(store, folder, kAllDataFiles[row], static_cast<std::uint64_t>(pg::readInt8(lengths.value(row, 1))));
+    // A read made again over a new connection lay outside the one view.
+    if (status && c.reconnects() != reconnects)
+        status = Status::error(Status::Code::IoError, "انقطع الاتصال بخادم قاعدة البيانات أثناء التصدير، صدّر مرة أخرى");
     if (!c.lost()) c.run("COMMIT");
     if (status && posixFileSystem().syncDirectory(folder) != 0)
         status = Status::error(Status::Code::IoError, "تعذر حفظ المجلد \"" + folder.string() + "\"");

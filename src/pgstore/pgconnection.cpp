@@ -64,6 +64,9 @@ Connection::~Connection() { PQfinish(conn_); }
 // The session's settings are the program's own, whatever the server's or the
 // role's defaults: a commit returns only once the server has it on its disk.
 bool Connection::setUp() {
+    // The server's notices (a ROLLBACK with no transaction left, say) are no
+    // business of the program's output.
+    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
     if (PQsetClientEncoding(conn_, "UTF8") != 0) return false;
     return runScript("SET synchronous_commit = on; SET DateStyle = ISO").ok();
 }
@@ -147,6 +150,7 @@ std::vector<Result> Connection::runAll(const std::vector<Statement>& statements)
 bool Connection::lost() const { return PQstatus(conn_) != CONNECTION_OK; }
 
 bool Connection::reconnect() {
+    ++reconnects_;
     PQreset(conn_);
     return PQstatus(conn_) == CONNECTION_OK && setUp();
 }

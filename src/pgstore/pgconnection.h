@@ -71,8 +71,10 @@ public:
     std::string host() const;
     std::string database() const;
     int serverProcess() const;
-    // Round trips since the connection was made.
+    // Round trips since the connection was made, and how often it was made
+    // again.
     long roundTrips() const { return roundTrips_; }
+    int reconnects() const { return reconnects_; }
     // Called before each round trip, and after the statements of a round trip
     // of many are sent and before their results are read (tests break the
     // connection there).
@@ -88,6 +90,7 @@ private:
 
     PGconn* conn_;
     long roundTrips_ = 0;
+    int reconnects_ = 0;
     std::function<void()> beforeRoundTrip_;
     std::function<void()> afterSend_;
 };

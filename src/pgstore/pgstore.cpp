@@ -104,6 +104,15 @@ std::string PgStore::locationNote() const {
 
 bool PgStore::connected() { return !connection_->lost() || connection_->reconnect(); }
 
+// A read outside a unit changes nothing, so one whose connection broke is
+// made once more over a new connection; inside a unit the transaction went
+// with the connection.
+Result PgStore::read(const std::string& sql, const std::vector<Value>& values) {
+    Result r = connection_->run(sql, values);
+    if (r.ok() || inUnit_ || !pg::connectionFailure(r, *connection_) || !connection_->reconnect()) return r;
+    return connection_->run(sql, values);
+}
+
 Status PgStore::failure(const Result& result, bool saving) const {
     if (pg::connectionFailure(result, *connection_))
         return Status::error(Status::Code::IoError, std::string(kUnreachable) + (saving ? kNothingSaved : ""));
@@ -111,18 +120,26 @@ Status PgStore::failure(const Result& result, bool saving) const {
                                                     result.message());
 }
 
-Status PgStore::readLengths(std::array<std::uint64_t, kDataFileCount>& lengths) {
-    Result r = connection_->run(std::string("SELECT file, byte_length FROM ") + pg::kFilesTable);
-    if (!r.ok()) return failure(r, inUnit_);
+namespace {
+
+const std::string kLengthsQuery = std::string("SELECT file, byte_length FROM ") + pg::kFilesTable;
+
+void takeLengths(const Result& r, std::array<std::uint64_t, kDataFileCount>& lengths) {
     lengths.fill(0);
     for (int row = 0; row < r.rows(); ++row) {
-        const std::int32_t file = static_cast<std::int16_t>(
-            r.value(row, 0).size() == 2 ? (static_cast<std::uint8_t>(r.value(row, 0)[0]) << 8) |
-                                              static_cast<std::uint8_t>(r.value(row, 0)[1])
-                                        : 0);
-        if (file >= 1 && file <= kDataFileCount)
-            lengths[static_cast<std::size_t>(file - 1)] = static_cast<std::uint64_t>(pg::readInt8(r.value(row, 1)));
+        const std::string_view file = r.value(row, 0);  // int2
+        const int n = file.size() == 2 ? static_cast<std::uint8_t>(file[0]) << 8 | static_cast<std::uint8_t>(file[1]) : 0;
+        if (n >= 1 && n <= kDataFileCount)
+            lengths[static_cast<std::size_t>(n - 1)] = static_cast<std::uint64_t>(pg::readInt8(r.value(row, 1)));
     }
+}
+
+}  // namespace
+
+Status PgStore::readLengths(std::array<std::uint64_t, kDataFileCount>& lengths) {
+    Result r = connection_->run(kLengthsQuery);
+    if (!r.ok()) return failure(r, inUnit_);
+    takeLengths(r, lengths);
     return Status::ok();
 }
 
@@ -133,7 +150,7 @@ std::int32_t PgStore::recordCount(DataFile file) {
         return counters_[i];
     }
     if (!connected()) return counters_[i];
-    Result r = connection_->run(std::string("SELECT byte_length FROM ") + pg::kFilesTable + " WHERE file = $1",
+    Result r = read(std::string("SELECT byte_length FROM ") + pg::kFilesTable + " WHERE file = $1",
                                 {{21, std::string{0, static_cast<char>(static_cast<int>(file))}}});
     // A count that cannot be read keeps its last value; appends count inside
     // their unit.
@@ -159,7 +176,7 @@ Status PgStore::slotBytes(DataFile file, std::int32_t number, std::vector<std::u
     if (!connected()) return Status::error(Status::Code::IoError, std::string(kUnreachable) + (inUnit_ ? kNothingSaved : ""));
     const pg::Table& table = pg::tableOf(file);
     const auto pieces = pg::wholeRow(table);
-    Result r = connection_->run(selectFrom(table, pieces) + " WHERE " + table.key + " = $1", {pg::int4Value(number)});
+    Result r = read(selectFrom(table, pieces) + " WHERE " + table.key + " = $1", {pg::int4Value(number)});
     if (!r.ok()) return failure(r, inUnit_);
     slot.assign(dataFileInfo(file).slotLength, 0);
     if (r.rows() == 1 && !placeRow(r, 0, pieces, slot.data())) return damaged(file, number);
@@ -273,7 +290,7 @@ Status PgStore::scanRows(DataFile file, std::int32_t first, std::int32_t last, c
     std::vector<std::uint8_t> slot(slotLength);
     for (std::int64_t start = first; start <= last; start += perBlock) {
         const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(last, start + perBlock - 1));
-        Result r = connection_->run(sql, {pg::int4Value(static_cast<std::int32_t>(start)), pg::int4Value(end)});
+        Result r = read(sql, {pg::int4Value(static_cast<std::int32_t>(start)), pg::int4Value(end)});
         if (!r.ok()) return failure(r, inUnit_);
         int row = 0;
         for (auto n = static_cast<std::int32_t>(start); n <= end; ++n) {
@@ -302,11 +319,17 @@ Status PgStore::beginUnit() {
     const std::string lockTimeout = std::to_string(lockWaitLimit_.count()) + "ms";
     auto begun = connection_->runAll({{"BEGIN", {}},
                                       {"SELECT set_config('lock_timeout', $1, true)", {pg::textValue(lockTimeout)}},
-                                      {"SELECT pg_try_advisory_xact_lock($1)", {pg::int8Value(kUnitLockKey)}}});
+                                      {"SELECT pg_try_advisory_xact_lock($1)", {pg::int8Value(kUnitLockKey)}},
+                                      {kLengthsQuery, {}}});
     transactionOpen_ = begun[0].ok();
     for (const Result& r : begun)
         if (!r.ok()) return failure(r, true);
-    if (begun[2].value(0, 0) != std::string_view("\1", 1)) {
+    // The lengths read in the same round trip came after the lock was taken.
+    if (begun[2].value(0, 0) == std::string_view("\1", 1)) {
+        takeLengths(begun[3], fileLength_);
+        return Status::ok();
+    }
+    {
         if (lockWaitObserver_) lockWaitObserver_(true);
         Result waited = connection_->run("SELECT pg_advisory_xact_lock($1)", {pg::int8Value(kUnitLockKey)});
         if (lockWaitObserver_) lockWaitObserver_(false);

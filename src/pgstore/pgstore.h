@@ -73,6 +73,7 @@ private:
     // The failure of a statement: the server out of reach, or its refusal.
     Status failure(const pg::Result& result, bool saving) const;
     bool connected();
+    pg::Result read(const std::string& sql, const std::vector<pg::Value>& values);
 
     std::unique_ptr<pg::Connection> connection_;
     std::function<void(bool)> lockWaitObserver_;

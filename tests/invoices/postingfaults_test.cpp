@@ -24,6 +24,7 @@
 #include "support/faultfs.h"
 #include "support/presssave.h"
 #include "support/recordinghost.h"
+#include "support/serverfaults.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -123,6 +124,14 @@ TEST(PostingFaults, APurchaseOfThreeLinesIsPostedWholeOrNotAtAll) {
 
 TEST(PostingFaults, ASaleOfTwoLinesIsPostedWholeOrNotAtAll) {
     testing::sweepFaults({prepare, typedSale});
+}
+
+TEST(PostingFaults, OnAServerAPurchaseIsPostedWholeOrNotAtAllWhereverTheConnectionBreaks) {
+    testing::sweepConnectionFaults({prepare, typedPurchase});
+}
+
+TEST(PostingFaults, OnAServerASaleIsPostedWholeOrNotAtAllWhereverTheConnectionBreaks) {
+    testing::sweepConnectionFaults({prepare, typedSale});
 }
 
 // Mounts a small tmpfs of its own over `folder`, in a mount namespace of this

@@ -9,16 +9,19 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "invoicescreen_support.h"
 #include "invoices/purchaseinvoice.h"
+#include "pgstore/pgstore.h"
 #include "store/number.h"
 #include "store/workcontext.h"
 #include "support/recordinghost.h"
 #include "support/tempdir.h"
+#include "support/testdatabase.h"
 
 namespace zandrel {
 namespace {
@@ -61,11 +64,14 @@ void prepare(RecordStore& store) {
         ASSERT_TRUE(store.writeRecord(DataFile::Branches, n, BranchRecord{}).isOk());
 }
 
+// Opens the store that the copies share.
+using Opener = std::function<Status(std::unique_ptr<RecordStore>& store)>;
+
 // One copy of the program posting its invoices; exits 0 when every save said
 // "تم الحفظ".
-int postAsCopy(const std::filesystem::path& folder, int copy) {
+int postAsCopy(const Opener& open, int copy) {
     std::unique_ptr<RecordStore> store;
-    if (!RecordStore::open(folder, store).isOk()) return 2;
+    if (!open(store).isOk()) return 2;
     testing::RecordingHost host;
     WorkContext context;
     context.accountantNumber = 1;
@@ -90,17 +96,16 @@ int postAsCopy(const std::filesystem::path& folder, int copy) {
     return 0;
 }
 
-TEST(TwoCopies, BothCopiesPostAllTheirInvoicesAndEveryTotalIsExact) {
-    testing::TempDir dir;
+void postTwoCopies(const Opener& open) {
     {
         std::unique_ptr<RecordStore> store;
-        ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk());
+        ASSERT_TRUE(open(store).isOk());
         prepare(*store);
     }
     pid_t copies[2];
     for (int c = 0; c < 2; ++c) {
         copies[c] = ::fork();
-        if (copies[c] == 0) std::_Exit(postAsCopy(dir.path(), c));
+        if (copies[c] == 0) std::_Exit(postAsCopy(open, c));
     }
     for (const pid_t pid : copies) {
         int status = 0;
@@ -109,7 +114,7 @@ TEST(TwoCopies, BothCopiesPostAllTheirInvoicesAndEveryTotalIsExact) {
     }
 
     std::unique_ptr<RecordStore> store;
-    ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk());
+    ASSERT_TRUE(open(store).isOk());
     ASSERT_EQ(store->recordCount(DataFile::PurchaseInvoices), 2 * kInvoicesEach);
 
     std::map<std::int32_t, double> bought;
@@ -166,6 +171,17 @@ TEST(TwoCopies, BothCopiesPostAllTheirInvoicesAndEveryTotalIsExact) {
     BranchRecord branch;
     ASSERT_TRUE(store->readRecord(DataFile::Branches, kBranch, branch).isOk());
     EXPECT_EQ(numbers.count(branch.lastPurchaseInvoiceNumber), 1u);
+}
+
+TEST(TwoCopies, BothCopiesPostAllTheirInvoicesAndEveryTotalIsExact) {
+    testing::TempDir dir;
+    postTwoCopies([&](std::unique_ptr<RecordStore>& store) { return RecordStore::open(dir.path(), store); });
+}
+
+TEST(TwoCopies, OnOneServerBothCopiesPostAllTheirInvoicesAndEveryTotalIsExact) {
+    testing::TestDatabase database;
+    ZANDREL_NEEDS_SERVER(database);
+    postTwoCopies([&](std::unique_ptr<RecordStore>& store) { return PgStore::open(database.conninfo(), store); });
 }
 
 }  // namespace

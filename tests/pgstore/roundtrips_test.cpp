@@ -1,0 +1,89 @@
+// A posting's round trips to the server do not grow with its lines: the
+// index entries of its lines are read in one query, their items in another,
+// and its writes go at the commit in one.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "../invoices/invoicescreen_support.h"
+#include "invoices/purchaseinvoice.h"
+#include "pgstore/pgstore.h"
+#include "store/workcontext.h"
+#include "support/recordinghost.h"
+#include "support/testdatabase.h"
+
+namespace zandrel {
+namespace {
+
+constexpr int kLines = kInvoiceLines;
+
+void prepare(RecordStore& store) {
+    CategoryRecord category;
+    category.recordNumber = 1;
+    category.categoryCode = 1;
+    ASSERT_TRUE(store.writeRecord(DataFile::Categories, 1, category).isOk());
+    ASSERT_TRUE(store.runUnit([&]() -> Status {
+        for (std::int32_t n = 1; n <= kLines; ++n) {
+            ItemRecord item;
+            item.recordNumber = n;
+            item.itemCode = n;
+            item.categoryCode = 1;
+            item.categoryRecord = 1;
+            if (Status s = store.writeRecord(DataFile::Items, n, item); !s) return s;
+            if (Status s = store.writeIndexEntry(n, n); !s) return s;
+        }
+        PartyRecord supplier;
+        supplier.recordNumber = 1;
+        supplier.name.set("المورد");
+        if (Status s = store.writeRecord(DataFile::Suppliers, 1, supplier); !s) return s;
+        AccountantRecord accountant;
+        accountant.recordNumber = 1;
+        if (Status s = store.writeRecord(DataFile::Accountants, 1, accountant); !s) return s;
+        for (std::int32_t n = 1; n <= 50; ++n)
+            if (Status s = store.writeRecord(DataFile::Branches, n, BranchRecord{}); !s) return s;
+        return Status::ok();
+    }).isOk());
+}
+
+// The round trips of saving a purchase of `lines` lines, and of its unit.
+std::pair<long, long> roundTripsOfSaving(PgStore& store, int lines) {
+    testing::RecordingHost host;
+    WorkContext context;
+    context.accountantNumber = 1;
+    context.branchNumber = 1;
+    context.dateText = workingDateText("1445/03/07");
+    PurchaseInvoiceScreen screen(store, context, host);
+    EXPECT_TRUE(screen.open());
+    screen.header.mr = "1";
+    screen.header.lookUpParty();
+    screen.header.rf = std::to_string(lines);
+    for (int k = 1; k <= lines; ++k) testing::typeLine(screen.grid, std::to_string(k), "1", "2");
+    host.forget();
+    pg::Connection& connection = store.connection();
+    long inUnit = 0;
+    connection.setBeforeRoundTrip([&] { inUnit += store.inUnit() ? 1 : 0; });
+    const long before = connection.roundTrips();
+    screen.save();
+    connection.setBeforeRoundTrip({});
+    EXPECT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
+    return {connection.roundTrips() - before, inUnit};
+}
+
+TEST(RoundTrips, APostingOfFiftyOneLinesTakesNoMoreThanOneOfTwo) {
+    testing::TestDatabase database;
+    ZANDREL_NEEDS_SERVER(database);
+    std::unique_ptr<PgStore> store;
+    ASSERT_TRUE(PgStore::open(database.conninfo(), store).isOk());
+    prepare(*store);
+    const auto two = roundTripsOfSaving(*store, 2);
+    const auto all = roundTripsOfSaving(*store, kLines);
+    std::printf("round trips of a save: %ld for 2 lines, %ld for %d (in its unit: %ld and %ld)\n", two.first,
+                all.first, kLines, two.second, all.second);
+    EXPECT_EQ(all.second, two.second);
+    EXPECT_EQ(all.first, two.first);
+}
+
+}  // namespace
+}  // namespace zandrel
