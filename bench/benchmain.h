@@ -88,8 +88,10 @@ struct Pairing {
             std::fprintf(stderr, "no times for %s\n", what);
             return false;
         }
-        std::printf("%s / %s: %.2f (medians of %zu turns: %.3f ms / %.3f ms)\n", what, floorName, a / b,
-                    operation.size(), a * 1e3, b * 1e3);
+        const bool micro = b < 1e-3;
+        const double unit = micro ? 1e6 : 1e3;
+        std::printf("%s / %s: %.2f (medians of %zu turns: %.1f %s / %.1f %s)\n", what, floorName, a / b,
+                    operation.size(), a * unit, micro ? "us" : "ms", b * unit, micro ? "us" : "ms");
         return true;
     }
 };

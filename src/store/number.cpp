@@ -189,6 +189,44 @@ double roundToCents(double value) {
     return readDecimal(d);
 }
 
+namespace {
+
+// The shortest positional text of `value`, not a whole number, written at
+// `out` when its digits without the point make a number below 2^40 (thirteen
+// digits at the most): with k decimals, the nearest number of k decimals is
+// m / 10^k, and its text reads back as `value` exactly when that quotient,
+// rounded as a division of two exact doubles is, equals `value`. Below 2^40
+// the product value × 10^k is within far less than a half of m, so m is the
+// only candidate, and the first k that reads back gives the fewest digits,
+// which is the text the shortest conversion writes. Null past 2^40.
+char* shortDecimalText(double value, char* out) {
+    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                       1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+    const double magnitude = std::fabs(value);
+    for (int k = 1; k < static_cast<int>(std::size(kPowersOfTen)); ++k) {
+        const double scaled = magnitude * kPowersOfTen[k];
+        if (scaled >= 0x1p40) return nullptr;
+        const double m = std::nearbyint(scaled);
+        if (m / kPowersOfTen[k] != magnitude) continue;
+        char digits[16];
+        char* digitsEnd = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(m)).ptr;
+        const int count = static_cast<int>(digitsEnd - digits);
+        if (value < 0) *out++ = '-';
+        if (count <= k) {
+            *out++ = '0';
+            *out++ = '.';
+            out = std::fill_n(out, k - count, '0');
+            return std::copy(digits, digitsEnd, out);
+        }
+        out = std::copy(digits, digitsEnd - k, out);
+        *out++ = '.';
+        return std::copy(digitsEnd - k, digitsEnd, out);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 // Fifteen significant digits are the most that every double keeps through a
 // decimal text and back, so the rounded value's shortest text has at most
 // fifteen digits. Positional digits for every magnitude a shop figure takes;
@@ -200,6 +238,17 @@ std::string plainForm(double value) {
     if (!std::isfinite(value)) {
         const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
         return std::string(buffer.data(), end);
+    }
+    // Most figures are whole numbers or have a few decimals, and need no
+    // rounding: a whole number below kPlainFormLargest has fifteen digits at
+    // the most, and so has a short decimal number.
+    if (std::fabs(value) >= kPlainFormSmallest && std::fabs(value) < kPlainFormLargest) {
+        if (value == std::trunc(value)) {
+            const auto end =
+                std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<std::int64_t>(value)).ptr;
+            return std::string(buffer.data(), end);
+        }
+        if (char* end = shortDecimalText(value, buffer.data())) return std::string(buffer.data(), end);
     }
     auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific,
                              kPlainFormDigits - 1)

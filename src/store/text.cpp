@@ -1,6 +1,8 @@
 #include "store/text.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -127,18 +129,29 @@ bool nextChar(std::string_view text, std::size_t& i, char32_t& out) {
     return true;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+// Each byte's UTF-8 text, at most three bytes; a zero byte has none.
+struct Utf8Text {
+    char bytes[3];
+    std::uint8_t size;
+};
+
+constexpr std::array<Utf8Text, 256> kUtf8OfByte = [] {
+    std::array<Utf8Text, 256> table{};
+    for (int b = 1; b < 256; ++b) {
+        const char32_t c = b < 0x80 ? static_cast<char32_t>(b) : kHighHalf[b - 0x80];
+        Utf8Text& t = table[static_cast<std::size_t>(b)];
+        if (c < 0x80) {
+            t = {{static_cast<char>(c)}, 1};
+        } else if (c < 0x800) {
+            t = {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))}, 2};
+        } else {
+            t = {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                  static_cast<char>(0x80 | (c & 0x3F))},
+                 3};
+        }
     }
-}
+    return table;
+}();
 
 }  // namespace
 
@@ -184,14 +197,28 @@ std::string unkeptCharacters(std::string_view utf8) {
 bool windows1256Holds(std::string_view utf8) { return unkeptCharacters(utf8).empty(); }
 
 std::string fromWindows1256(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() * 2);
+    // Three bytes a character at the most; each is copied whole into the
+    // room before it and only its own size counted.
+    std::string out(bytes.size() * 3, '\0');
+    char* at = out.data();
     for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b == 0) continue;
-        appendUtf8(out, b < 0x80 ? b : kHighHalf[b - 0x80]);
+        const Utf8Text& t = kUtf8OfByte[static_cast<unsigned char>(ch)];
+        std::memcpy(at, t.bytes, sizeof t.bytes);
+        at += t.size;
     }
+    out.resize(static_cast<std::size_t>(at - out.data()));
     return out;
+}
+
+std::string shownWindows1256(std::string_view bytes) {
+    // Zero bytes are dropped and blanks trimmed after them, so both are
+    // trimmed from the raw bytes before any is converted.
+    const auto trimmed = [](char c) { return c == '\0' || c == ' '; };
+    std::size_t first = 0;
+    std::size_t end = bytes.size();
+    while (first < end && trimmed(bytes[first])) ++first;
+    while (end > first && trimmed(bytes[end - 1])) --end;
+    return fromWindows1256(bytes.substr(first, end - first));
 }
 
 }  // namespace zandrel

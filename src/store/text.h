@@ -34,6 +34,8 @@ inline constexpr const char* kUnkeptTextMessage = "النص فيه حروف لا
 // Windows-1256 bytes to UTF-8. Zero bytes are dropped: a field that was never
 // set reads as empty.
 std::string fromWindows1256(std::string_view bytes);
+// The same, then blanks trimmed at both ends: a text as the interface shows it.
+std::string shownWindows1256(std::string_view bytes);
 
 // A text field of N characters as its raw bytes. The raw bytes are kept, so a
 // record read and written back is unchanged where no field changed, and zero
@@ -50,8 +52,7 @@ struct FixedText {
     }
     // The text as the interface shows and compares it: decoded and trimmed.
     std::string shown() const {
-        return trimBlanks(fromWindows1256(
-            std::string_view(reinterpret_cast<const char*>(bytes.data()), N)));
+        return shownWindows1256(std::string_view(reinterpret_cast<const char*>(bytes.data()), N));
     }
     // The text as stored: decoded, blanks kept, zero bytes dropped.
     std::string stored() const {

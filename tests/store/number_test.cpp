@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace zandrel {
 namespace {
@@ -205,6 +207,44 @@ TEST(PlainForm, ReadsBackAsTheValueItShows) {
     }
     EXPECT_EQ(shownValue(12 * 3.3 + 24 * 1.15), 67.2);
     EXPECT_EQ(shownValue(0.1 + 0.2), 0.3);
+}
+
+// Values of up to fifteen significant digits need no rounding: their plain
+// form is the shortest positional text, as to_chars writes it. Cents, eighths
+// and small fractions of every sign and size, and every shortest text of a
+// sum, product or quotient that has fifteen digits or fewer.
+TEST(PlainForm, AValueOfFifteenDigitsOrFewerIsItsShortestText) {
+    const auto shortest = [](double v) {
+        char buffer[400];
+        return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed).ptr);
+    };
+    const auto significant = [](const std::string& text) {
+        const auto first = text.find_first_of("123456789");
+        const auto last = text.find_last_of("123456789");
+        int n = 0;
+        for (auto i = first; i != std::string::npos && i <= last; ++i) n += text[i] != '.';
+        return n;
+    };
+    std::vector<double> values;
+    for (int i = -20000; i <= 20000; ++i) {
+        values.push_back(i / 100.0);
+        values.push_back(i / 8.0);
+        values.push_back(i * 1.15);
+        values.push_back(i / 3.0);
+        values.push_back(i * 1e-6);
+        values.push_back(i * 123456789.125);
+    }
+    for (const double scale : {1e-6, 1e-3, 1.0, 1e3, 1e9, 1e13})
+        for (int i = 1; i <= 999; ++i) values.push_back(scale * i + 0.5 * scale);
+    int compared = 0;
+    for (const double v : values) {
+        if (v == 0 || std::fabs(v) < kPlainFormSmallest || std::fabs(v) >= kPlainFormLargest) continue;
+        const std::string expected = shortest(v);
+        if (significant(expected) > kPlainFormDigits) continue;
+        ++compared;
+        ASSERT_EQ(plainForm(v), expected) << expected;
+    }
+    EXPECT_GT(compared, 100000);
 }
 
 TEST(MoneyForm, GroupsThousandsWithTwoDecimals) {

@@ -145,5 +145,28 @@ TEST(FixedText, ShownTextIsTrimmedAndZeroBytesAreNotBlanks) {
     EXPECT_EQ(field.shown(), "a");
 }
 
+// The shown text drops zero bytes and trims the blanks that are then at its
+// ends, wherever zeros and blanks mix; a blank between two characters and a
+// no-break blank (0xA0) stay.
+TEST(FixedText, ShownTextTrimsBlanksAndZerosMixedAtBothEnds) {
+    struct Case {
+        std::array<std::uint8_t, 6> bytes;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{0, ' ', 0, 'a', 0, ' '}, "a"},
+        {{' ', 0, ' ', 0, ' ', 0}, ""},
+        {{'a', 0, ' ', 0, 'b', ' '}, "a b"},
+        {{0xA0, ' ', 'a', ' ', 0, 0xA0}, "\xC2\xA0 a \xC2\xA0"},
+        {{0xC8, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE}, "\xD8\xA8\xD8\xAA\xD8\xAB\xD8\xAC\xD8\xAD\xD8\xAE"},
+        {{' ', ' ', ' ', ' ', ' ', 'z'}, "z"},
+    };
+    for (const Case& c : cases) {
+        FixedText<6> field;
+        field.bytes = c.bytes;
+        EXPECT_EQ(field.shown(), c.shown) << c.shown;
+    }
+}
+
 }  // namespace
 }  // namespace zandrel
