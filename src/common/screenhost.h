@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zandrel {
 
@@ -52,6 +53,12 @@ struct ScreenRequest {
     std::string text;        // a text handed over (a party name, a category code)
 };
 
+// A text a save would store, beside the control it was typed in ("nx").
+struct TypedText {
+    std::string control;
+    const std::string& text;
+};
+
 class ScreenHost {
 public:
     virtual ~ScreenHost() = default;
@@ -80,6 +87,12 @@ public:
     // and the system's reason; returns whether it failed, so that a step
     // stops at its first failure: `if (host_.reportFailure(status)) return;`
     bool reportFailure(const Status& status);
+
+    // Refuses a save before its first write when one of its typed texts holds
+    // characters the Windows-1256 file cannot keep (they would be stored as
+    // "?"): the message names them, the focus goes to the first such box.
+    // Returns whether the save was refused.
+    bool refuseUnkeptText(const std::vector<TypedText>& texts);
 };
 
 }  // namespace zandrel

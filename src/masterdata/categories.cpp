@@ -86,6 +86,7 @@ void CategoriesScreen::save() {
         host_.moveFocus("fa");
         return;
     }
+    if (host_.refuseUnkeptText({{"nx", nx}})) return;
     // A number beyond the count the screen last saw is a new category: its
     // code is looked for, and it is appended, at the count read inside the
     // unit, so that a category another copy added meanwhile is neither

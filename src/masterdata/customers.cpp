@@ -25,6 +25,7 @@ void CustomersScreen::clickNumber(int row) {
 }
 
 void CustomersScreen::save() {
+    if (host_.refuseUnkeptText({{"nx", nx}, {"rx", rx}})) return;
     const Status status = store_.runUnit([&]() -> Status {
         const std::int32_t n = store_.recordCount(DataFile::Customers) + 1;
         PartyRecord record;

@@ -135,6 +135,8 @@ std::optional<ItemCardScreen::CardValues> ItemCardScreen::takeCardValues() const
         return std::nullopt;
     }
     values.categoryRecord = *categoryRecord;
+    if (host_.refuseUnkeptText({{"nx(0)", nx[0]}, {"nx(1)", nx[1]}, {"nx(2)", nx[2]}, {"dem", dem}}))
+        return std::nullopt;
     // Every number the record takes is checked before the first write, so a
     // refused save writes nothing: whole numbers must fit their fields, and
     // figures must be finite.

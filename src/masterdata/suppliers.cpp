@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "masterdata/partylist.h"
 #include "masterdata/storedtext.h"
@@ -137,6 +139,9 @@ void SuppliersScreen::save() {
         host_.moveFocus("rm");
         return;
     }
+    std::vector<TypedText> texts{{"nx", nx}};
+    for (std::size_t i = 0; i < rx.size(); ++i) texts.push_back({"rx(" + std::to_string(i) + ")", rx[i]});
+    if (host_.refuseUnkeptText(texts)) return;
     // A number beyond the count the screen last saw, and beyond the supplier
     // brought up, is a new supplier, which is appended at the count read
     // inside the unit, so that a supplier another copy added meanwhile is not

@@ -61,6 +61,8 @@ bool VoucherEntryScreen::takeBoxes(double& amount, VoucherRecord& voucher) {
         const char* box = refused == DateBox::Day ? "td" : refused == DateBox::Month ? "tm" : "ty";
         return refuse(kBadDateMessage, box);
     }
+    const std::string name = recordName();
+    if (host_.refuseUnkeptText({{"nx", name}, {"dem", dem}})) return false;
     const std::optional<std::int32_t> balance = toInt32(boxValue(shownBalance()));
     if (!balance) return refuse(balanceRefusedMessage(), "");
 

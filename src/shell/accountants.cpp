@@ -87,6 +87,7 @@ void AccountantsScreen::save() {
         host_.moveFocus("pas");
         return;
     }
+    if (host_.refuseUnkeptText({{"nx", nx}, {"rx", rx}})) return;
     const bool adding = chosen == 0 || chosen > list.count();
     const Status status = store_.runUnit([&]() -> Status {
         const std::int32_t count = store_.recordCount(DataFile::Accountants);

@@ -138,6 +138,9 @@ inline const std::vector<RefusedValue>& refusedValues() {
         {"tm", "0", "التاريخ غير صحيح", "td"},
         {"ty", "0", "التاريخ غير صحيح", "td"},
         {"ty", "", "التاريخ غير صحيح", "td"},
+        // Characters the file cannot keep.
+        {"dem", "سبب € 中", "النص فيه حروف لا يحفظها الملف: 中"},
+        {"dem", "دفعة 😀", "النص فيه حروف لا يحفظها الملف: 😀"},
     };
     return values;
 }
@@ -156,6 +159,7 @@ inline void expectRefused(SettlementDir& files, VoucherEntryScreen& screen, cons
     std::string& target = box == "ge(0)"   ? screen.ge[0]
                           : box == "ge(1)" ? screen.ge[1]
                           : box == "td"    ? screen.td
+                          : box == "dem"   ? screen.dem
                           : box == "tm"    ? screen.tm
                                            : screen.ty;
     target = value.text;

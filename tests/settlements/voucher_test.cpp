@@ -1,6 +1,7 @@
 #include "settlements/voucher.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "files_support.h"
@@ -154,6 +155,42 @@ TEST_F(VoucherTest, ValuesThatDoNotFitAreRefusedWithNothingWritten) {
         screen.nx = "سبب";
         for (const RefusedValue& value : refusedValues()) expectRefused(*this, screen, value);
         EXPECT_EQ(screen.rs, "1000");
+    }
+}
+
+// The reason: a character the file cannot keep is refused with the focus on
+// it; the euro sign and the Arabic separators are stored as the file keeps
+// them.
+TEST_F(VoucherTest, AReasonTheFileCannotKeepIsRefusedAndTheOthersAreStored) {
+    addAccountant("سالم", {1000, 0, 0});
+    const struct {
+        const char* reason;
+        const char* refusal;
+        const char* stored;
+    } cases[] = {
+        {"سبب € 中", "النص فيه حروف لا يحفظها الملف: 中", ""},
+        {"😀 سبب", "النص فيه حروف لا يحفظها الملف: 😀", ""},
+        {"سبب € ١٫٥ ١٬٠٠٠", "", "\xD3\xC8\xC8 \x80 1.5 1,000"},
+    };
+    VoucherScreen screen(VoucherKind::Payment, *store, context, host);
+    ASSERT_TRUE(openVoucher(screen));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        type(screen, "10");
+        screen.nx = c.reason;
+        host.forget();
+        const auto before = allFiles();
+        screen.save();
+        if (*c.refusal) {
+            EXPECT_EQ(host.messages, std::vector<std::string>{c.refusal});
+            EXPECT_EQ(host.focus(), "nx");
+            EXPECT_EQ(allFiles(), before);
+        } else {
+            EXPECT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
+            const auto bytes = fileBytes(DataFile::PaymentVouchers);
+            ASSERT_EQ(bytes.size(), 150u);
+            EXPECT_EQ(std::string(bytes.begin() + 14, bytes.begin() + 14 + std::strlen(c.stored)), c.stored);
+        }
     }
 }
 

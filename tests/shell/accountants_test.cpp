@@ -255,5 +255,41 @@ TEST_F(AccountantsTest, APasswordTheFieldCannotHoldAsTypedIsRefused) {
     }
 }
 
+// The name and the information: a character the file cannot keep is refused
+// with the focus on its box; the euro sign and the Arabic separators are
+// stored as the file keeps them (name at byte 4 of the record).
+TEST_F(AccountantsTest, ANameOrInformationTheFileCannotKeepIsRefused) {
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* refusal;  // nullptr: stored
+    } cases[] = {
+        {"nx", "سالم 中", "النص فيه حروف لا يحفظها الملف: 中"},
+        {"rx", "هاتف 😀", "النص فيه حروف لا يحفظها الملف: 😀"},
+        {"nx", "€ ١٫٥ ١٬٠", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        host.messages.clear();
+        host.focusMoves.clear();
+        AccountantsScreen& accountants = open();
+        const std::vector<std::uint8_t> before = fileBytes();
+        accountants.nx = "سالم";
+        accountants.rx = "";
+        (std::string(c.box) == "nx" ? accountants.nx : accountants.rx) = c.typed;
+        accountants.save();
+        if (c.refusal) {
+            EXPECT_EQ(host.messages, (std::vector<std::string>{c.refusal}));
+            EXPECT_EQ(host.focus(), c.box);
+            EXPECT_EQ(fileBytes(), before);
+        } else {
+            EXPECT_TRUE(host.messages.empty());
+            const std::vector<std::uint8_t> bytes = fileBytes();
+            const std::size_t last = bytes.size() - AccountantRecord::kSize;
+            EXPECT_EQ(std::string(bytes.begin() + last + 4, bytes.begin() + last + 13), "\x80 1.5 1,0");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zandrel
