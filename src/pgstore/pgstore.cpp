@@ -98,8 +98,13 @@ Status PgStore::prepareSchema() {
     return Status::ok();
 }
 
+// The names keep left to right inside the Arabic line; a server reached
+// through a Unix socket runs on this machine.
 std::string PgStore::locationNote() const {
-    return "قاعدة البيانات \"" + connection_->database() + "\" على الخادم \"" + connection_->host() + "\"";
+    const std::string host = connection_->host();
+    const std::string database = "قاعدة البيانات \"\u200E" + connection_->database() + "\u200E\"";
+    if (host.empty() || host.front() == '/') return database + " على خادم هذا الجهاز";
+    return database + " على الخادم \"\u200E" + host + "\u200E\"";
 }
 
 bool PgStore::connected() { return !connection_->lost() || connection_->reconnect(); }
