@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "benchmain.h"
+#include "pickeritems.h"
 #include "invoices/itempicker.h"
 #include "quiethost.h"
 #include "store/bytes.h"
@@ -41,25 +42,7 @@ Fixture& fixture() {
     static const bool built = [] {
         Fixture* made = &f;
         if (!RecordStore::open(made->dir.path(), made->store)) std::abort();
-        for (int c = 1; c <= kCategories; ++c) {
-            CategoryRecord category;
-            category.recordNumber = c;
-            category.categoryCode = 100 + c;
-            category.name.set("فئة " + std::to_string(c));
-            if (!made->store->writeRecord(DataFile::Categories, c, category)) std::abort();
-        }
-        ItemRecord item;
-        for (int r = 1; r <= items(); ++r) {
-            const int c = r % kCategories + 1;
-            item.recordNumber = r;
-            item.itemCode = r;
-            item.categoryCode = 100 + c;
-            item.categoryRecord = static_cast<std::int16_t>(c);
-            item.names[0].set("صنف " + std::to_string(r));
-            item.figure(kStock, kBranch) = r % 37;
-            item.figure(kSalePrice, kBranch) = 1.25 * (r % 101);
-            if (!made->store->writeRecord(DataFile::Items, r, item)) std::abort();
-        }
+        bench::writePickerItems(*made->store, items(), kCategories, kBranch);
         return true;
     }();
     (void)built;

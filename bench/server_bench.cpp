@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "benchmain.h"
+#include "pickeritems.h"
 #include "common/pagedlist.h"
 #include "invoices/itempicker.h"
 #include "pgstore/folders.h"
@@ -78,25 +79,7 @@ struct PickerData {
     std::unique_ptr<RecordStore> server;
     PickerData() {
         if (!RecordStore::open(dir.path(), folder)) std::abort();
-        for (int c = 1; c <= kCategories; ++c) {
-            CategoryRecord category;
-            category.recordNumber = c;
-            category.categoryCode = 100 + c;
-            category.name.set("فئة " + std::to_string(c));
-            if (!folder->writeRecord(DataFile::Categories, c, category)) std::abort();
-        }
-        ItemRecord item;
-        for (int r = 1; r <= pickerItems(); ++r) {
-            const int c = r % kCategories + 1;
-            item.recordNumber = r;
-            item.itemCode = r;
-            item.categoryCode = 100 + c;
-            item.categoryRecord = static_cast<std::int16_t>(c);
-            item.names[0].set("صنف " + std::to_string(r));
-            item.figure(kStock, kPickerBranch) = r % 37;
-            item.figure(kSalePrice, kPickerBranch) = 1.25 * (r % 101);
-            if (!folder->writeRecord(DataFile::Items, r, item)) std::abort();
-        }
+        bench::writePickerItems(*folder, pickerItems(), kCategories, kPickerBranch);
         for (int n = 1; n <= 40; ++n) {
             PartyRecord supplier;
             supplier.recordNumber = n;
