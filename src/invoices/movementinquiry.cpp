@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "store/bytes.h"
+#include "store/layouts.h"
 #include "store/number.h"
 
 namespace zandrel {
@@ -60,6 +62,7 @@ void MovementInquiryScreen::emptyRow(int r) {
 void MovementInquiryScreen::showPage() {
     const std::int32_t invoiceCount = store_.recordCount(invoiceFile_);
     for (int r = 0; r < kMovementRows; ++r) emptyRow(r);
+    std::array<std::uint8_t, InvoiceRecord::kSize> slot;
     for (int r = 0; r < kMovementRows; ++r) {
         const std::size_t m = static_cast<std::size_t>(vValue) * kMovementRows + static_cast<std::size_t>(r);
         if (m >= listed_.size()) break;
@@ -67,22 +70,29 @@ void MovementInquiryScreen::showPage() {
         // A movement naming no stored invoice or no line slot (a damaged
         // record) keeps its row empty.
         if (number < 1 || number > invoiceCount || line < 0 || line >= kInvoiceLines) continue;
-        InvoiceRecord invoice;
-        if (host_.reportFailure(store_.readRecord(invoiceFile_, number, invoice))) return;
-        const auto& figures = invoice.lineFigures[static_cast<std::size_t>(line)];
+        // The invoice's header fields and its one line, read from the slot.
+        if (host_.reportFailure(store_.readRecordBytes<InvoiceRecord>(invoiceFile_, number, slot))) return;
+        const std::uint8_t* p = slot.data();
+        const auto text = [p](std::size_t at) {
+            decltype(InvoiceRecord::partyName) t;
+            bytes::getRaw(p + at, t.bytes);
+            return t.stored();
+        };
+        const auto figure = [p, at = line](int element) { return bytes::getF64(p + invoiceLayout::lineFigure(at, element)); };
         l[r] = std::to_string(m + 1);
-        l1[r] = std::to_string(invoice.invoiceNumber);
+        l1[r] = std::to_string(bytes::getI32(p + invoiceLayout::kInvoiceNumber));
         l2[r] = std::to_string(line + 1);
-        l3[r] = invoice.partyName.stored();
-        l4[r] = invoice.branchName.stored();
-        l5[r] = invoice.accountantName.stored();
-        l6[r] = plainForm(figures[kLineStock]);
-        l7[r] = plainForm(figures[kLineQuantity]);
-        l8[r] = plainForm(figures[kLinePrice]);
+        l3[r] = text(invoiceLayout::kPartyName);
+        l4[r] = text(invoiceLayout::kBranchName);
+        l5[r] = text(invoiceLayout::kAccountantName);
+        l6[r] = plainForm(figure(kLineStock));
+        l7[r] = plainForm(figure(kLineQuantity));
+        l8[r] = plainForm(figure(kLinePrice));
         // From the two shown texts, as the row shows them.
         l9[r] = plainForm(boxValue(l7[r]) * boxValue(l8[r]));
-        l10[r] = std::to_string(invoice.year[0]) + "/" + std::to_string(invoice.month[0]) + "/" +
-                 std::to_string(invoice.day[0]);
+        l10[r] = std::to_string(bytes::getI16(p + invoiceLayout::kYear)) + "/" +
+                 std::to_string(bytes::getI16(p + invoiceLayout::kMonth)) + "/" +
+                 std::to_string(bytes::getI16(p + invoiceLayout::kDay));
     }
 }
 

@@ -178,6 +178,13 @@ public:
         return status;
     }
 
+    // The bytes of record `number` as readRecord reads them, undecoded, for a
+    // screen that shows a few fields of each of many records.
+    template <class R>
+    [[nodiscard]] Status readRecordBytes(DataFile file, std::int32_t number, std::array<std::uint8_t, R::kSize>& raw) {
+        return readRaw(file, number, raw.data(), R::kSize, recordTypeFits<R>(file));
+    }
+
     // Writes record `number` (1 or more) into its slot; a customer record is
     // written with its whole slot. Past the end the file grows, and the slots
     // in between read as zeros. Screens write inside a unit only; outside one

@@ -221,4 +221,24 @@ constexpr std::size_t figure(int row, int branch) {
 }
 }  // namespace itemLayout
 
+// The invoice fields that the movement inquiry reads straight from a slot.
+namespace invoiceLayout {
+inline constexpr std::size_t kPartyName = offsetOf(&InvoiceRecord::partyName);
+inline constexpr std::size_t kInvoiceNumber = offsetOf(&InvoiceRecord::invoiceNumber);
+inline constexpr std::size_t kDay = offsetOf(&InvoiceRecord::day);
+inline constexpr std::size_t kMonth = offsetOf(&InvoiceRecord::month);
+inline constexpr std::size_t kYear = offsetOf(&InvoiceRecord::year);
+inline constexpr std::size_t kAccountantName = offsetOf(&InvoiceRecord::accountantName);
+inline constexpr std::size_t kBranchName = offsetOf(&InvoiceRecord::branchName);
+inline constexpr std::size_t kLineFigures = offsetOf(&InvoiceRecord::lineFigures);
+
+// The offset of lineFigures[line][element].
+constexpr std::size_t lineFigure(int line, int element) {
+    return kLineFigures +
+           (static_cast<std::size_t>(line) * std::tuple_size_v<decltype(InvoiceRecord::lineFigures)::value_type> +
+            static_cast<std::size_t>(element)) *
+               kWidth<double>;
+}
+}  // namespace invoiceLayout
+
 }  // namespace zandrel
