@@ -26,7 +26,7 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
       context_(context),
       screens_(store, context, mainScreen) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Form1"));
+    setWindowTitle(toQt(kApplicationTitle));
     setLayoutDirection(Qt::RightToLeft);
     setFont(screenFont(11));
 

@@ -18,7 +18,9 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,43 @@ TEST_F(LooksTest, EveryTextIsReadableUnderADarkAndTheDefaultPalette) {
         for (const auto& fault : faults) all += fault + "\n";
         return all;
     }();
+}
+
+bool holdsArabic(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x0621 && c.unicode() <= 0x064A) return true;
+    return false;
+}
+
+// Every window is titled in Arabic, and no button shows its control name for
+// a caption; the captions a user reads where a form's name stood before.
+TEST_F(LooksTest, EveryWindowHasAnArabicTitleAndEveryButtonACaption) {
+    const std::map<std::string, std::vector<std::string>> shown = {
+        {"Form1", {"برنامج Zandrel"}},
+        {"Form6", {"قائمة الارقام"}},
+        {"Form16", {"اختيار"}},
+        {"Form14", {"العميل", "اخر بيع"}},
+        {"Form9", {"المورد", "اخر تكلفه"}},
+    };
+    int titled = 0;
+    for (const auto& made : program.all()) {
+        SCOPED_TRACE(made.name);
+        std::unique_ptr<QWidget> window = made.make();
+        EXPECT_TRUE(holdsArabic(window->windowTitle())) << window->windowTitle().toStdString();
+        ++titled;
+        std::vector<std::string> texts{window->windowTitle().toStdString()};
+        for (auto* button : window->findChildren<QAbstractButton*>()) {
+            EXPECT_FALSE(button->text().startsWith(QStringLiteral("Command"))) << button->text().toStdString();
+            texts.push_back(button->text().toStdString());
+        }
+        for (auto* label : window->findChildren<QLabel*>()) texts.push_back(label->text().toStdString());
+        if (const auto it = shown.find(made.name); it != shown.end())
+            for (const std::string& text : it->second)
+                EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+    }
+    EXPECT_GE(titled, 11);
+    std::unique_ptr<ScreenWindow> form25 = program.make<ScreenWindow>("Form25");
+    if (form25) EXPECT_EQ(form25->windowTitle().toStdString(), "اختيار صنف");
 }
 
 TEST_F(LooksTest, EveryWindowFitsTheScreenWithItsTitleBar) {

@@ -400,7 +400,7 @@ TEST_F(ItemPickerWindowTest, OpensOnTheCallersCategoryAndAnswersTheDoubleClicked
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     EXPECT_EQ(window.objectName(), "Form25");
-    EXPECT_EQ(window.windowTitle(), "Form25");
+    EXPECT_EQ(window.windowTitle(), "اختيار صنف");
     EXPECT_EQ(window.layoutDirection(), Qt::RightToLeft);
     auto* co = findControl<QComboBox>(window, "co");
     auto* v = findControl<QScrollBar>(window, "V");

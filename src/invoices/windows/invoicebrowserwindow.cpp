@@ -72,7 +72,10 @@ void InvoiceBrowserWindow::buildHeader() {
     accountant.put(print.pdf, 960);
 
     TwipsBand party = band(kArea, kHeaderTops[1]);
-    const QString partyCaption = QStringLiteral("المورد");
+    // The sales browser names its party and its last price as the sales entry
+    // screen does.
+    const bool purchase = screen_.kind() == InvoiceKind::Purchase;
+    const QString partyCaption = purchase ? QStringLiteral("المورد") : QStringLiteral("العميل");
     party.put(caption(this, partyCaption), 900);
     mr_ = party.put(lockedBox(this, partyCaption), 1000);
     mr1_ = party.put(makeGreyLabel(this), 3000);
@@ -127,7 +130,9 @@ void InvoiceBrowserWindow::buildRows() {
     captions.skip(kLineNumberWidth);
     putItemCaptions(captions, this);
     captions.put(caption(this, QStringLiteral("موجود")), kFigureWidth);
-    captions.put(caption(this, QStringLiteral("اخر تكلفه")), kFigureWidth);
+    captions.put(caption(this, screen_.kind() == InvoiceKind::Purchase ? QStringLiteral("اخر تكلفه")
+                                                                       : QStringLiteral("اخر بيع")),
+                 kFigureWidth);
     captions.put(caption(this, QStringLiteral("متوسط")), kFigureWidth);
     captions.put(caption(this, kmCaption), kFigureBoxWidth);
     captions.put(caption(this, srCaption), kFigureBoxWidth);

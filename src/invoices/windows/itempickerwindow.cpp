@@ -49,7 +49,7 @@ void columnCaption(QWidget* parent, const std::string& controlName, const QStrin
 ItemPickerWindow::ItemPickerWindow(RecordStore& store, WorkContext& context,
                                    const ScreenRequest& request, ScreenOpener opener,
                                    QWidget* parent)
-    : LogicWindow(QStringLiteral("Form25"), QStringLiteral("Form25"), std::move(opener), parent),
+    : LogicWindow(QStringLiteral("Form25"), QStringLiteral("اختيار صنف"), std::move(opener), parent),
       screen_(store, context, *this) {
     setFixedSize(twips(kWidth), twips(kHeight));
 

@@ -30,7 +30,7 @@ ItemCardWindow::ItemCardWindow(RecordStore& store, WorkContext& context, const S
     auto* card = new QVBoxLayout();
     card->setSpacing(4);
     outer->addLayout(card, 3);
-    auto* showCodes = makeButton(QStringLiteral("Command2"), "Command2", this);
+    auto* showCodes = makeButton(QStringLiteral("قائمة الارقام"), "Command2", this);
     card->addLayout(buildIdentity(showCodes));
     card->addWidget(buildFigures());
     card->addLayout(buildOthers());

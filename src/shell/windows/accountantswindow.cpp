@@ -28,7 +28,7 @@ QLineEdit* entryBox(QGridLayout* grid, int column, const QString& caption, int m
 
 AccountantsWindow::AccountantsWindow(RecordStore& store, WorkContext& context,
                                      const ScreenRequest&, ScreenOpener opener, QWidget* parent)
-    : LogicWindow(QStringLiteral("Form10"), toQt(kApplicationTitle), std::move(opener), parent, true),
+    : LogicWindow(QStringLiteral("Form10"), QStringLiteral("المحاسبين"), std::move(opener), parent, true),
       screen_(store, context, *this) {
     setStyleSheet(QStringLiteral("#Form10 { border: 2px solid #1f4e79; }"));
     auto* outer = new QVBoxLayout(this);

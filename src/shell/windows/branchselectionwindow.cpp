@@ -10,7 +10,7 @@ namespace zandrel {
 BranchSelectionWindow::BranchSelectionWindow(RecordStore&, WorkContext& context,
                                              MainScreen& mainScreen, const ScreenRequest&,
                                              ScreenOpener opener, QWidget* parent)
-    : LogicWindow(QStringLiteral("Form16"), toQt(kApplicationTitle), std::move(opener), parent),
+    : LogicWindow(QStringLiteral("Form16"), QStringLiteral("تغيير الفرع"), std::move(opener), parent),
       screen_(context, mainScreen, *this) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 16, 20, 16);
@@ -26,7 +26,7 @@ BranchSelectionWindow::BranchSelectionWindow(RecordStore&, WorkContext& context,
     row->addWidget(co1_, 1);
     outer->addLayout(row);
 
-    auto* confirm = makeButton(QStringLiteral("Command1"), "Command1", this);
+    auto* confirm = makeButton(QStringLiteral("اختيار"), "Command1", this);
     outer->addWidget(confirm, 0, Qt::AlignHCenter);
 
     bind({{co1_, screen_.co1Index, "co1", &screen_.co1}});
