@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,6 +68,22 @@ void prepare(RecordStore& store) {
         ASSERT_TRUE(store.writeRecord(DataFile::Branches, n, BranchRecord{}).isOk());
 }
 
+// Under ZANDREL_COPY_NETNS ("NAME NAME"), copy c joins the network namespace
+// of the c-th name before it connects, so that the two copies reach the
+// server from addresses of their own.
+bool joinNetworkNamespace(int copy) {
+    const char* names = std::getenv("ZANDREL_COPY_NETNS");
+    if (!names || !*names) return true;
+    std::istringstream in(names);
+    std::string name;
+    for (int i = 0; i <= copy; ++i) in >> name;
+    const int fd = ::open(("/var/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool joined = ::setns(fd, CLONE_NEWNET) == 0;
+    ::close(fd);
+    return joined;
+}
+
 // Opens the store that the copies share.
 using Opener = std::function<Status(std::unique_ptr<RecordStore>& store)>;
 
@@ -105,7 +125,7 @@ void postTwoCopies(const Opener& open) {
     pid_t copies[2];
     for (int c = 0; c < 2; ++c) {
         copies[c] = ::fork();
-        if (copies[c] == 0) std::_Exit(postAsCopy(open, c));
+        if (copies[c] == 0) std::_Exit(joinNetworkNamespace(c) ? postAsCopy(open, c) : 5);
     }
     for (const pid_t pid : copies) {
         int status = 0;

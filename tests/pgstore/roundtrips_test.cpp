@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -65,7 +66,10 @@ std::pair<long, long> roundTripsOfSaving(PgStore& store, int lines) {
     long inUnit = 0;
     connection.setBeforeRoundTrip([&] { inUnit += store.inUnit() ? 1 : 0; });
     const long before = connection.roundTrips();
+    const auto start = std::chrono::steady_clock::now();
     screen.save();
+    std::printf("saving %d lines took %.1f ms\n", lines,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     connection.setBeforeRoundTrip({});
     EXPECT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
     return {connection.roundTrips() - before, inUnit};
