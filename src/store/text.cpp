@@ -221,4 +221,26 @@ std::string shownWindows1256(std::string_view bytes) {
     return fromWindows1256(bytes.substr(first, end - first));
 }
 
+std::string foldedForSearch(std::string_view windows1256) {
+    std::string out;
+    out.reserve(windows1256.size());
+    for (const char ch : windows1256) {
+        auto b = static_cast<unsigned char>(ch);
+        switch (b) {
+        case 0xC9: b = 0xE5; break;                          // teh marbuta -> heh
+        case 0xC2: case 0xC3: case 0xC5: b = 0xC7; break;    // alef forms -> alef
+        case 0xEC: b = 0xED; break;                          // alef maksura -> yeh
+        case 0x98: b = 0xDF; break;                          // keheh -> kaf
+        case 0xDC:                                           // tatweel
+        case 0xF0: case 0xF1: case 0xF2: case 0xF3:          // tanwin, fatha
+        case 0xF5: case 0xF6: case 0xF8: case 0xFA:          // damma, kasra, shadda, sukun
+            continue;
+        default:
+            if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b - 'A' + 'a');
+        }
+        out += static_cast<char>(b);
+    }
+    return out;
+}
+
 }  // namespace zandrel

@@ -37,6 +37,13 @@ std::string fromWindows1256(std::string_view bytes);
 // The same, then blanks trimmed at both ends: a text as the interface shows it.
 std::string shownWindows1256(std::string_view bytes);
 
+// Windows-1256 bytes in the form a search compares, so that the forms people
+// type for one another meet: teh marbuta as heh; alef with hamza above or
+// below and alef with madda as bare alef; alef maksura as yeh; keheh as kaf;
+// the tatweel and the harakat dropped; Latin letters in lower case. Farsi yeh
+// needs no rule here: it is stored as yeh.
+std::string foldedForSearch(std::string_view windows1256);
+
 // A text field of N characters as its raw bytes. The raw bytes are kept, so a
 // record read and written back is unchanged where no field changed, and zero
 // bytes (never set) stay distinct from blanks.

@@ -109,6 +109,25 @@ TEST(Windows1256, DecodingDropsZeroBytes) {
     EXPECT_EQ(fromWindows1256(std::string(5, '\0')), "");
 }
 
+TEST(FoldedForSearch, BringsTheFormsTypedForOneAnotherTogether) {
+    struct Case {
+        const char* typed;
+        const char* folded;  // UTF-8 of the folded bytes
+    };
+    const Case cases[] = {
+        {"جبنة", "جبنه"},       {"جبنه", "جبنه"},
+        {"أرز", "ارز"},         {"إبريق", "ابريق"},     {"آيس", "ايس"},  {"ارز", "ارز"},
+        {"حلوى", "حلوي"},       {"شای", "شاي"},         {"کعک", "كعك"},  {"كعك", "كعك"},
+        {"لـــبن", "لبن"},      {"سُكَّرٌ", "سكر"},      {"مًٍَُِْ", "م"},
+        {"Pepsi COLA", "pepsi cola"}, {"é", "é"},      {"", ""},
+        {"ؤ ئ ء", "ؤ ئ ء"},  // hamza on waw and yeh, and the lone hamza, stay
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(foldedForSearch(toWindows1256(c.typed)), toWindows1256(c.folded));
+    }
+}
+
 TEST(FixedText, CutsPadsAndTellsNeverSetFromBlank) {
     FixedText<5> field;
     EXPECT_TRUE(field.neverSet());
