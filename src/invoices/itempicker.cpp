@@ -33,11 +33,7 @@ SlotParts pickerParts(std::int32_t branch) {
 }  // namespace
 
 const PickerLists::Entry* PickerLists::entry(std::int32_t slot, std::int32_t column) const {
-    if (column == 0) {
-        if (slot < 1 || slot > itemCount_) return nullptr;
-        return &entries_[static_cast<std::size_t>(slot)];
-    }
-    if (column < 1 || column > categoryCount_ || slot < 1 || slot > pickerCount(column))
+    if (column < 0 || column > categoryCount_ || slot < 1 || slot > pickerCount(column))
         return nullptr;
     const std::int32_t record = columnRecords_[static_cast<std::size_t>(columnStart_[column] + slot - 1)];
     return &entries_[static_cast<std::size_t>(record)];
@@ -64,7 +60,7 @@ double PickerLists::pickerPrice(std::int32_t slot, std::int32_t column) const {
 }
 
 std::int32_t PickerLists::pickerCount(std::int32_t column) const {
-    if (column < 1 || column > categoryCount_) return 0;
+    if (column < 0 || column > categoryCount_ || columnStart_.empty()) return 0;
     return columnStart_[column + 1] - columnStart_[column];
 }
 
@@ -73,14 +69,16 @@ std::size_t PickerLists::bytesHeld() const {
            columnRecords_.capacity() * sizeof(std::int32_t);
 }
 
-std::vector<std::int32_t> PickerLists::recordsWhoseNameHolds(std::string_view bytes) const {
-    std::vector<std::int32_t> records;
-    for (std::int32_t r = 1; r <= itemCount_; ++r) {
-        const auto& name = entries_[static_cast<std::size_t>(r)].name;
-        const std::string_view stored(reinterpret_cast<const char*>(name.data()), name.size());
-        if (stored.find(bytes) != std::string_view::npos) records.push_back(r);
+std::vector<std::int32_t> PickerLists::slotsWhoseNameHolds(std::string_view bytes) const {
+    const std::string wanted = foldedForSearch(bytes);
+    std::vector<std::int32_t> slots;
+    for (std::int32_t slot = 1; slot <= pickerCount(0); ++slot) {
+        const auto& name = entry(slot, 0)->name;
+        const std::string stored =
+            foldedForSearch(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
+        if (stored.find(wanted) != std::string::npos) slots.push_back(slot);
     }
-    return records;
+    return slots;
 }
 
 Status fillPickerLists(RecordStore& store, std::int32_t branch, PickerLists& lists) {
@@ -90,9 +88,6 @@ Status fillPickerLists(RecordStore& store, std::int32_t branch, PickerLists& lis
     const bool branchFits = branch >= 0 && branch < kBranchColumns;
 
     std::vector<PickerLists::Entry> entries(static_cast<std::size_t>(itemCount) + 1);
-    // Counted first, then placed: column c's records are columnRecords[start[c] ..
-    // start[c + 1]), in record order.
-    std::vector<std::int32_t> start(static_cast<std::size_t>(categoryCount) + 2, 0);
     Status status = store.scanSlots(
         DataFile::Items, 1, itemCount, [&](std::int32_t number, const std::uint8_t* slot) {
             PickerLists::Entry& e = entries[static_cast<std::size_t>(number)];
@@ -103,19 +98,44 @@ Status fillPickerLists(RecordStore& store, std::int32_t branch, PickerLists& lis
                 e.stock = bytes::getF64(slot + itemLayout::figure(kStock, branch));
                 e.price = bytes::getF64(slot + itemLayout::figure(kSalePrice, branch));
             }
-            if (e.categoryRecord >= 1 && e.categoryRecord <= categoryCount)
-                ++start[static_cast<std::size_t>(e.categoryRecord) + 1];
             return true;
         },
         pickerParts(branchFits ? branch : -1));
+    // A record is listed when the index entry of its code names it.
+    std::vector<bool> listed(static_cast<std::size_t>(itemCount) + 1, false);
+    const std::size_t entrySize = dataFileInfo(DataFile::ItemIndex).slotLength;
+    if (status)
+        status = store.scanBlocks(
+            DataFile::ItemIndex, 1, store.recordCount(DataFile::ItemIndex),
+            [&](std::int32_t firstCode, std::int32_t count, const std::uint8_t* slots) {
+                for (std::int32_t k = 0; k < count; ++k) {
+                    const std::int32_t r = bytes::getI32(slots + static_cast<std::size_t>(k) * entrySize);
+                    if (r >= 1 && r <= itemCount && entries[static_cast<std::size_t>(r)].code == firstCode + k)
+                        listed[static_cast<std::size_t>(r)] = true;
+                }
+                return true;
+            });
     if (!status) return status;
 
+    // Counted first, then placed: column c's records are columnRecords[start[c] ..
+    // start[c + 1]), in record order; column 0 holds every record listed.
+    const auto column = [&](std::int32_t r) -> std::int32_t {
+        const std::int16_t c = entries[static_cast<std::size_t>(r)].categoryRecord;
+        return c >= 1 && c <= categoryCount ? c : -1;
+    };
+    std::vector<std::int32_t> start(static_cast<std::size_t>(categoryCount) + 2, 0);
+    for (std::int32_t r = 1; r <= itemCount; ++r) {
+        if (!listed[static_cast<std::size_t>(r)]) continue;
+        ++start[1];
+        if (const std::int32_t c = column(r); c > 0) ++start[static_cast<std::size_t>(c) + 1];
+    }
     for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
     std::vector<std::int32_t> records(static_cast<std::size_t>(start.back()));
     std::vector<std::int32_t> next(start.begin(), start.end() - 1);
     for (std::int32_t r = 1; r <= itemCount; ++r) {
-        const std::int16_t c = entries[static_cast<std::size_t>(r)].categoryRecord;
-        if (c >= 1 && c <= categoryCount) records[static_cast<std::size_t>(next[c]++)] = r;
+        if (!listed[static_cast<std::size_t>(r)]) continue;
+        records[static_cast<std::size_t>(next[0]++)] = r;
+        if (const std::int32_t c = column(r); c > 0) records[static_cast<std::size_t>(next[c]++)] = r;
     }
 
     lists.itemCount_ = itemCount;
@@ -149,7 +169,7 @@ void ItemPickerScreen::openPicker(std::string_view callerCategoryText) {
         lists_ = PickerLists{};
     }
 
-    vMaximum = lists_.itemCount() + 1;
+    vMaximum = lists_.pickerCount(0) + 1;
     vValue = 0;
 
     int position = 0;
@@ -190,16 +210,16 @@ void ItemPickerScreen::showPage() {
         for (int r = 0; r < kPickerRows; ++r) {
             const std::size_t at = static_cast<std::size_t>(vValue + r);
             if (at >= found_.size()) break;
-            const std::int32_t record = found_[at];
-            nx1[r] = std::to_string(lists_.pickerCode(record, 0));
-            nx[r] = lists_.pickerName(record, 0);
-            nx2[r] = plainForm(lists_.pickerStock(record, 0));
-            nx3[r] = plainForm(lists_.pickerPrice(record, 0));
+            const std::int32_t slot = found_[at];
+            nx1[r] = std::to_string(lists_.pickerCode(slot, 0));
+            nx[r] = lists_.pickerName(slot, 0);
+            nx2[r] = plainForm(lists_.pickerStock(slot, 0));
+            nx3[r] = plainForm(lists_.pickerPrice(slot, 0));
         }
         return;
     }
     for (int r = 0; r < kPickerRows; ++r) {
-        if (vValue + r > lists_.itemCount()) break;
+        if (vValue + r > lists_.pickerCount(0)) break;
         const std::int32_t slot = vValue + r + 1;
         nx1[r] = std::to_string(lists_.pickerCode(slot, coIndex));
         nx[r] = lists_.pickerName(slot, coIndex);
@@ -214,14 +234,14 @@ void ItemPickerScreen::searchChanged() {
         if (!searching_) return;
         searching_ = false;
         found_.clear();
-        vMaximum = lists_.itemCount() + 1;
+        vMaximum = lists_.pickerCount(0) + 1;
         vValue = pageValue_;
         showPage();
         return;
     }
     if (!searching_) pageValue_ = vValue;
     searching_ = true;
-    found_ = lists_.recordsWhoseNameHolds(typed);
+    found_ = lists_.slotsWhoseNameHolds(typed);
     vMaximum = std::max(0, static_cast<int>(found_.size()) - 1);
     vValue = 0;
     showPage();

@@ -19,15 +19,16 @@ namespace zandrel {
 
 inline constexpr int kPickerRows = 20;
 
-// The picker's lists, rebuilt by fillPickerLists. Column 0 holds every record
-// of the items file at the slot of its record number; column c (1 to the
-// category count) holds, from slot 1 on and in record order, the records whose
-// `categoryRecord` is c. Slots run from 0 to the item count + 20; a slot that
-// holds no item reads as code 0, an empty name and zero figures.
+// The picker's lists, rebuilt by fillPickerLists. Each item is listed once,
+// from the record its index entry names; the older records a save on the item
+// card leaves behind are not listed. Column 0 holds every item so listed, from
+// slot 1 on and in record order; column c (1 to the category count) holds, in
+// the same way, the items whose `categoryRecord` is c. A slot that holds no
+// item reads as code 0, an empty name and zero figures.
 //
-// The category columns are kept as lists of record numbers into column 0, so
-// the memory held grows with the number of item records, not with item records
-// times categories.
+// The columns are kept as lists of record numbers into one entry per record,
+// so the memory held grows with the number of item records, not with item
+// records times categories.
 class PickerLists {
 public:
     std::int32_t itemCount() const { return itemCount_; }
@@ -38,15 +39,16 @@ public:
     std::string pickerName(std::int32_t slot, std::int32_t column) const;
     double pickerStock(std::int32_t slot, std::int32_t column) const;
     double pickerPrice(std::int32_t slot, std::int32_t column) const;
-    // The number of items listed in a category column (0 for column 0).
+    // The number of items listed in a column; column 0 lists every item.
     std::int32_t pickerCount(std::int32_t column) const;
 
     // The bytes the lists hold on the heap.
     std::size_t bytesHeld() const;
 
-    // The record numbers, in order, of the items whose stored name (`names[0]`,
-    // its Windows-1256 bytes) holds `bytes`.
-    std::vector<std::int32_t> recordsWhoseNameHolds(std::string_view bytes) const;
+    // The slots of column 0, in order, whose stored name (`names[0]`, its
+    // Windows-1256 bytes) holds `bytes`, both compared in their folded form
+    // (foldedForSearch).
+    std::vector<std::int32_t> slotsWhoseNameHolds(std::string_view bytes) const;
 
 private:
     friend Status fillPickerLists(RecordStore& store, std::int32_t branch, PickerLists& lists);
@@ -64,13 +66,15 @@ private:
     std::int32_t itemCount_ = 0;
     std::int32_t categoryCount_ = 0;
     std::vector<Entry> entries_;              // [record number]; element 0 unused
-    std::vector<std::int32_t> columnStart_;   // [column]; column c's records start here
+    std::vector<std::int32_t> columnStart_;   // [column, 0 included]; column c's records start here
     std::vector<std::int32_t> columnRecords_; // record numbers, column after column
 };
 
 // Recomputes the counts of the categories and items files and rebuilds the
 // lists with one block scan of the items file, keeping of each record only its
-// code, category record, name and the stock and sale price of `branch`.
+// code, category record, name and the stock and sale price of `branch`, and
+// one block scan of the item index, which says which record of each code is
+// listed.
 // A branch outside the 51 columns of the figures lists zero figures.
 [[nodiscard]] Status fillPickerLists(RecordStore& store, std::int32_t branch, PickerLists& lists);
 
@@ -91,8 +95,8 @@ public:
     // or, while a search is on, from the items found.
     void showPage();
     // A change of the search box `ns`: the page lists the items of every
-    // category whose name holds the typed text, compared in the stored form;
-    // an empty box restores the category's page where it stood.
+    // category whose name holds the typed text, both folded as a search
+    // compares them; an empty box restores the category's page where it stood.
     void searchChanged();
     bool searching() const { return searching_; }
 
@@ -117,7 +121,7 @@ private:
     PickerLists lists_;
     std::vector<std::int32_t> categoryCodes_;  // [record number - 1]
     bool searching_ = false;
-    std::vector<std::int32_t> found_;  // record numbers of the items found
+    std::vector<std::int32_t> found_;  // the slots of column 0 found
     int pageValue_ = 0;                // `V` of the category's page while a search is on
 };
 

@@ -46,8 +46,9 @@ protected:
         ASSERT_TRUE(store_->writeRecord(DataFile::Categories, category.recordNumber, category).isOk());
     }
 
-    // Appends an item record; its stock and sale price in branch 2 are given,
-    // other branches hold other figures.
+    // Appends an item record and points the index entry of its code at it, as
+    // a save on the item card does; its stock and sale price in branch 2 are
+    // given, other branches hold other figures.
     void addItem(std::int32_t code, std::int16_t categoryRecord, const std::string& name,
                  double stock = 0, double price = 0) {
         ItemRecord item;
@@ -61,6 +62,9 @@ protected:
         item.figure(kSalePrice, 3) = price + 100;
         item.figure(kSecondSalePrice, 2) = -1;
         ASSERT_TRUE(store_->writeRecord(DataFile::Items, item.recordNumber, item).isOk());
+        if (code >= 1) {
+            ASSERT_TRUE(store_->writeIndexEntry(code, item.recordNumber).isOk());
+        }
     }
 
     void addItems(int count, std::int16_t categoryRecord = 0) {
@@ -202,7 +206,7 @@ TEST_F(ItemPickerTest, RecordsOutsideTheCategoriesAreInColumnZeroOnly) {
     EXPECT_EQ(lists.itemCount(), 5);
     EXPECT_EQ(lists.categoryCount(), 2);
     for (int slot = 1; slot <= 5; ++slot) EXPECT_EQ(lists.pickerCode(slot, 0), slot);
-    EXPECT_EQ(lists.pickerCount(0), 0);
+    EXPECT_EQ(lists.pickerCount(0), 5);
     EXPECT_EQ(lists.pickerCount(1), 1);
     EXPECT_EQ(lists.pickerCount(2), 1);
     EXPECT_EQ(lists.pickerCode(1, 1), 5);
@@ -227,28 +231,62 @@ TEST_F(ItemPickerTest, FiguresAreThoseOfTheCurrentBranch) {
 
 TEST_F(ItemPickerTest, ChoosingARowAnswersItsCodeAndCloses) {
     addCategory(4, "a");
-    addItem(7, 1, "old");
+    addItem(7, 1, "seven");
     addItem(8, 0, "b");
-    addItem(7, 1, "new");
 
     struct Case {
         int row;
         const char* answer;
     };
-    for (const Case c : {Case{0, "7"}, Case{1, "7"}, Case{2, "0"}}) {
+    for (const Case c : {Case{0, "7"}, Case{1, "0"}}) {
         host_.forget();
         auto screen = open("4");
         screen->chooseItem(c.row);
         EXPECT_EQ(host_.answers, std::vector<std::string>{c.answer}) << "row " << c.row;
         EXPECT_EQ(host_.closeCount, 1);
     }
+}
 
-    host_.forget();
+// An item saved three times on the card leaves three records; the picker
+// lists the one its index entry names, once, with that record's figures, in
+// every column and in a search.
+TEST_F(ItemPickerTest, AnItemSavedThreeTimesIsListedOnceFromItsIndexedRecord) {
+    addCategory(1, "a");
+    addCategory(2, "b");
+    addItem(7, 1, "tea old", 1, 10);
+    addItem(8, 1, "salt", 4, 2);
+    addItem(7, 1, "tea older", 2, 11);
+    addItem(7, 2, "tea new", 3, 12);
     auto screen = open("");
-    EXPECT_EQ(screen->nx1[0], "7");
-    EXPECT_EQ(screen->nx1[2], "7") << "a superseded record is listed like the others";
-    screen->chooseItem(0);
-    EXPECT_EQ(host_.answers, std::vector<std::string>{"7"});
+
+    const std::vector<std::string> tea{"7", stored40("tea new", 7), "3", "12"};
+    const std::vector<std::string> salt{"8", stored40("salt", 4), "4", "2"};
+    struct Case {
+        int category;
+        const char* search;
+        std::vector<std::vector<std::string>> rows;
+    };
+    const Case cases[] = {
+        {0, "", {salt, tea, zeroRow()}},
+        {1, "", {salt, zeroRow()}},
+        {2, "", {tea, zeroRow()}},
+        {0, "tea", {tea, emptyRow()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "category " << c.category << " search '" << c.search << "'");
+        screen->chooseCategory(c.category);
+        screen->ns = c.search;
+        screen->searchChanged();
+        for (std::size_t r = 0; r < c.rows.size(); ++r) EXPECT_EQ(row(*screen, static_cast<int>(r)), c.rows[r]);
+    }
+    EXPECT_EQ(screen->lists().pickerCount(0), 2);
+
+    // An index entry that names a record of another code lists neither.
+    ASSERT_TRUE(store_->writeIndexEntry(7, 2).isOk());
+    screen = open("");
+    EXPECT_EQ(row(*screen, 0), salt);
+    EXPECT_EQ(row(*screen, 1), zeroRow());
+    EXPECT_EQ(screen->vMaximum, 2);
 }
 
 TEST_F(ItemPickerTest, EveryOpeningRereadsTheFiles) {
@@ -320,7 +358,45 @@ TEST_F(ItemPickerTest, ASearchListsTheItemsOfEveryCategoryWhoseNameHoldsTheText)
     EXPECT_TRUE(host_.messages.empty());
 }
 
-TEST_F(ItemPickerTest, TheSearchComparesInTheStoredForm) {
+// The forms people type for one another meet: each pair is stored once in
+// each form, and typing either form finds both, the stored form included.
+TEST_F(ItemPickerTest, TheSearchFoldsTheFormsPeopleTypeForOneAnother) {
+    const struct {
+        const char* one;
+        const char* other;
+    } pairs[] = {
+        {"جبنة", "جبنه"},     // teh marbuta, heh
+        {"أرز", "ارز"},       // alef with hamza above
+        {"إسفنج", "اسفنج"},   // alef with hamza below
+        {"آيس", "ايس"},       // alef with madda
+        {"حلوى", "حلوي"},     // alef maksura, yeh
+        {"کعک", "كعك"},       // keheh, kaf
+        {"شای", "شاي"},       // Farsi yeh, yeh
+        {"لـــبن", "لبن"},    // tatweel
+        {"سُكَّر", "سكر"},      // harakat
+        {"Pepsi", "pepsi"},   // Latin case
+    };
+    std::int32_t code = 100;
+    for (const auto& pair : pairs) {
+        addItem(++code, 0, std::string("x ") + pair.one + " y");
+        addItem(++code, 0, std::string(pair.other) + " z");
+    }
+    auto screen = open("");
+    code = 100;
+    for (const auto& pair : pairs) {
+        const std::vector<std::string> both{std::to_string(code + 1), std::to_string(code + 2)};
+        code += 2;
+        for (const char* typed : {pair.one, pair.other}) {
+            screen->ns = typed;
+            screen->searchChanged();
+            std::vector<std::string> shown;
+            for (int r = 0; r < kPickerRows && !screen->nx1[r].empty(); ++r) shown.push_back(screen->nx1[r]);
+            EXPECT_EQ(shown, both) << "typed '" << typed << "'";
+        }
+    }
+}
+
+TEST_F(ItemPickerTest, TheSearchFindsWhatTheNameHolds) {
     addItem(51, 0, "شاي اخضر");
     addItem(52, 0, "کیک");  // keheh and Farsi yeh, as a Persian keyboard types them
     addItem(53, 0, "ABC tea");
@@ -331,12 +407,10 @@ TEST_F(ItemPickerTest, TheSearchComparesInTheStoredForm) {
     } cases[] = {
         {"اخضر", {"51"}},
         {"  شاي ", {"51"}},   // blanks around the text do not count
-        {"ی", {"51", "52"}},  // Farsi yeh is stored as Arabic yeh
-        {"ي", {"51", "52"}},
-        {"ک", {"52"}},        // keheh has a byte of its own: not Arabic kaf
-        {"ك", {}},
-        {"tea", {"53"}},
-        {"TEA", {}},          // as stored: case counts
+        {"ی", {"51", "52"}},
+        {"ك", {"52"}},
+        {"TEA", {"53"}},
+        {"abc", {"53"}},
         {"قهوة", {}},
         {"ي ا", {"51"}},      // across the blank inside the name
         {"1e999", {}},
@@ -355,16 +429,15 @@ TEST_F(ItemPickerTest, AFoundItemIsChosenByItsCodeAndAnEmptyRowChoosesNothing) {
     addCategory(10, "مواد");
     addItem(61, 1, "ارز بسمتي");
     addItem(62, 1, "ارز مصري");
-    addItem(61, 1, "ارز بسمتي");  // a newer record of item 61: listed twice, as in column 0
     auto screen = open("");
     screen->ns = "بسمتي";
     screen->searchChanged();
     EXPECT_EQ(screen->nx1[0], "61");
-    EXPECT_EQ(screen->nx1[1], "61");
-    screen->chooseItem(5);
+    EXPECT_EQ(screen->nx1[1], "");
+    screen->chooseItem(1);
     EXPECT_TRUE(host_.answers.empty());
     EXPECT_EQ(host_.closeCount, 0);
-    screen->chooseItem(1);
+    screen->chooseItem(0);
     EXPECT_EQ(host_.answers, std::vector<std::string>{"61"});
     EXPECT_EQ(host_.closeCount, 1);
 }
