@@ -5,6 +5,7 @@
 
 #include "common/messages.h"
 #include "store/number.h"
+#include "store/text.h"
 
 namespace zandrel {
 namespace {
@@ -177,9 +178,16 @@ void InvoiceGrid::quantityStep(int row) {
     }
     const int line = currentLine();
     if (line < 0 || line >= kInvoiceLines) return;
-    const double price = boxValue(sr[kEntryRow]);
+    // An empty price box proposes the item's last price of this kind (last
+    // cost or last sale price), which Enter accepts and typing replaces; a
+    // price of 0 or less would only be refused, so it is not proposed.
+    const double proposal = draftInvoice.lineFigures[line][kLineLastPrice];
+    const bool proposed = trimBlanks(sr[kEntryRow]).empty() && proposal > 0 && std::isfinite(proposal);
+    const std::string priceText = proposed ? plainForm(proposal) : sr[kEntryRow];
+    const double price = boxValue(priceText);
     const double total = shownValue(quantity * price);
     if (!totalFits(line, total)) return;
+    sr[kEntryRow] = priceText;
     nx4[kEntryRow] = plainForm(total);
     draftInvoice.lineFigures[line][kLineQuantity] = quantity;
     draftInvoice.lineFigures[line][kLineTotal] = total;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "invoicescreen_support.h"
+#include "store/number.h"
 
 namespace zandrel {
 namespace {
@@ -376,6 +377,51 @@ TEST_F(GridTest, QuantityChecks) {
             EXPECT_EQ(host.messages, std::vector<std::string>{c.message}) << c.quantity;
             EXPECT_FALSE(grid().sr19Enabled);
             EXPECT_TRUE(host.focusMoves.empty());
+        }
+    }
+}
+
+// After the quantity step an empty price box proposes the item's last cost
+// (purchase) or last sale price (sales); Enter accepts the proposal, a typed
+// price replaces it, and a price already in the box stays.
+TEST_F(GridTest, TheQuantityStepProposesTheLastPriceOfTheInvoiceKind) {
+    files.addItem(410, "بلا سعر", 4, static_cast<std::int16_t>(category), {{kStock, 10}});
+    files.addItem(411, "سالب", 4, static_cast<std::int16_t>(category),
+                  {{kStock, 10}, {kLastCost, -2}, {kLastSalePrice, -2}});
+    struct Case {
+        InvoiceKind kind;
+        const char* code;
+        const char* inBox;     // the price box before the quantity step
+        const char* proposed;  // the price box after it
+        const char* typed;     // typed before Enter; null: Enter at once
+        double committed;      // the line's price, 0: refused
+    };
+    const Case cases[] = {
+        {InvoiceKind::Purchase, "101", "", "1234.5", nullptr, 1234.5},
+        {InvoiceKind::Purchase, "101", "", "1234.5", "9.5", 9.5},
+        {InvoiceKind::Sales, "101", "", "8", nullptr, 8},
+        {InvoiceKind::Sales, "101", "  ", "8", "7.25", 7.25},
+        {InvoiceKind::Purchase, "101", "3", "3", nullptr, 3},
+        {InvoiceKind::Purchase, "410", "", "", nullptr, 0},
+        {InvoiceKind::Sales, "410", "", "", "4", 4},
+        {InvoiceKind::Sales, "411", "", "", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.kind == InvoiceKind::Sales ? "sales " : "purchase ") << c.code
+                                        << " typed " << (c.typed ? c.typed : "nothing"));
+        open(c.kind);
+        lookUp(c.code);
+        grid().sr[19] = c.inBox;
+        quantity("2");
+        EXPECT_EQ(grid().sr[19], c.proposed);
+        EXPECT_EQ(grid().nx4[19], c.proposed[0] ? plainForm(2 * boxValue(c.proposed)) : "0");
+        host.forget();
+        if (c.typed) grid().sr[19] = c.typed;
+        grid().commitLine();
+        EXPECT_EQ(grid().linesEntered, c.committed > 0 ? 1 : 0);
+        EXPECT_DOUBLE_EQ(grid().draftInvoice.lineFigures[0][kLinePrice], c.committed);
+        if (c.committed > 0) {
+            EXPECT_TRUE(host.messages.empty());
         }
     }
 }
