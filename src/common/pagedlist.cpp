@@ -63,6 +63,8 @@ void PagedList::fillListPage(std::int32_t first) {
     }
 }
 
+void PagedList::showRecord(std::int32_t number) { scrollTo(std::clamp<std::int32_t>(number, vMinimum, vMaximum)); }
+
 void PagedList::scrollTo(int value) {
     vValue = std::clamp(value, vMinimum, vMaximum);
     fillListPage(vValue);

@@ -48,6 +48,10 @@ public:
     void refreshCount();
     // Fills the seven rows from record `first`.
     void fillListPage(std::int32_t first);
+    // Moves the scroll bar to `number` and fills the page from it: record
+    // `number` stands in row 0, and the bar, standing where the page starts,
+    // still reaches every record before it.
+    void showRecord(std::int32_t number);
     // The scroll bar's value changed (by a step or a drag).
     void scrollTo(int value);
 

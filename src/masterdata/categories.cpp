@@ -93,6 +93,7 @@ void CategoriesScreen::save() {
     // overwritten nor given the same code.
     const bool adding = boxValue(lf) > list.count();
     bool codeTaken = false;
+    std::int32_t saved = 0;  // the record number the unit writes
     const Status status = store_.runUnit([&]() -> Status {
         const std::int32_t count = store_.recordCount(DataFile::Categories);
         std::int32_t n = 0;
@@ -107,6 +108,7 @@ void CategoriesScreen::save() {
         } else {
             n = toInt32(boxValue(lf)).value_or(0);
         }
+        saved = n;
         // A category brought up is changed only in the boxes typed since: a
         // name or number another copy saved meanwhile stays where this user
         // left its box alone.
@@ -130,7 +132,7 @@ void CategoriesScreen::save() {
     nx.clear();
     fa.clear();
     host_.moveFocus("fa");
-    list.fillListPage(list.count());
+    list.showRecord(saved);
 }
 
 void CategoriesScreen::cancel() { host_.closeScreen(); }

@@ -42,7 +42,7 @@ void CustomersScreen::save() {
     rx.clear();
     nx.clear();
     host_.moveFocus("nx");
-    list.fillListPage(list.count());
+    list.showRecord(list.count());
 }
 
 void CustomersScreen::cancel() { host_.closeScreen(); }

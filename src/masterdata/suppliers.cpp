@@ -122,7 +122,7 @@ void SuppliersScreen::newSupplier() {
     proposeNew();
     clearBoxes();
     host_.moveFocus("nx");
-    list.fillListPage(list.count());
+    list.showRecord(list.count());
 }
 
 void SuppliersScreen::save() {
@@ -148,9 +148,11 @@ void SuppliersScreen::save() {
     // overwritten; a stored supplier is read inside the unit, with the totals
     // postings change.
     const bool adding = *n > std::max(list.count(), broughtUp_);
+    std::int32_t saved = 0;  // the record number the unit writes
     const Status status = store_.runUnit([&]() -> Status {
         const std::int32_t count = store_.recordCount(DataFile::Suppliers);
         const std::int32_t target = adding ? count + 1 : *n;
+        saved = target;
         PartyRecord record;
         if (target <= count) {
             if (Status s = store_.readRecord(DataFile::Suppliers, target, record); !s) return s;
@@ -174,7 +176,7 @@ void SuppliersScreen::save() {
     proposeNew();
     clearBoxes();
     host_.moveFocus("nx");
-    list.fillListPage(list.count());
+    list.showRecord(saved);
 }
 
 void SuppliersScreen::cancel() { host_.closeScreen(); }

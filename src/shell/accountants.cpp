@@ -89,9 +89,11 @@ void AccountantsScreen::save() {
     }
     if (host_.refuseUnkeptText({{"nx", nx}, {"rx", rx}})) return;
     const bool adding = chosen == 0 || chosen > list.count();
+    std::int32_t saved = 0;  // the record number the unit writes
     const Status status = store_.runUnit([&]() -> Status {
         const std::int32_t count = store_.recordCount(DataFile::Accountants);
         const std::int32_t target = adding ? count + 1 : chosen;
+        saved = target;
         AccountantRecord record;
         if (target <= count) {
             if (Status s = store_.readRecord(DataFile::Accountants, target, record); !s) return s;
@@ -114,7 +116,7 @@ void AccountantsScreen::save() {
     list.lf = cellNumber(0);
     clearEntry();
     host_.moveFocus("nx");
-    list.fillListPage(list.count());
+    list.showRecord(saved);
 }
 
 void AccountantsScreen::cancel() { host_.closeScreen(); }

@@ -95,8 +95,10 @@ TEST_F(CategoriesTest, BroughtUpCategoryIsRewrittenInPlaceWithoutTheCheck) {
     EXPECT_EQ(f64At(bytes, 56), *dayCountFromHijri(1426, 3, 7));
     EXPECT_EQ(decodedTextAt(bytes, 64 + 8, 40), padded("خضار", 40));
     EXPECT_EQ(screen.lf, "3");
-    // The newest record stands in row 0.
-    EXPECT_EQ(screen.list.rows[0].cells[0], "2");
+    // The saved record stands in row 0, the bar on it.
+    EXPECT_EQ(screen.list.rows[0].cells[0], "1");
+    EXPECT_EQ(screen.list.rows[1].cells[0], "2");
+    EXPECT_EQ(screen.list.vValue, 1);
 }
 
 TEST_F(CategoriesTest, DoubleClickTakesTheLastRecordWithTheNumber) {

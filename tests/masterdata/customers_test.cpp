@@ -50,6 +50,11 @@ TEST_F(CustomersTest, FirstCustomerFillsAWholeSlotAndTheSecondFollowsIt) {
     EXPECT_EQ(screen.list.rows[0].cells[0], "2");
     EXPECT_EQ(screen.list.rows[0].cells[2], "يسكن في الحي");
     EXPECT_EQ(screen.list.rows[1].cells[0], "");
+    // The bar stands on the new customer: a step up shows the one before.
+    EXPECT_EQ(screen.list.vValue, 2);
+    screen.scrolled(1);
+    EXPECT_EQ(screen.list.rows[0].cells[0], "1");
+    EXPECT_EQ(screen.list.rows[1].cells[0], "2");
 }
 
 TEST_F(CustomersTest, BlankInformationLeavesTheDetailsZero) {

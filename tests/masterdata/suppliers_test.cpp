@@ -177,14 +177,16 @@ TEST_F(SuppliersTest, NewStartsAnEmptySupplierAndShowsTheNewestFirst) {
     EXPECT_EQ(screen.list.rows[1].cells[0], "");
 }
 
-TEST_F(SuppliersTest, SaveShowsTheNewestInRowZeroAndLeavesTheScrollBarWhereItWas) {
+// The bar stands on the saved record, so that a step up shows the records
+// before it.
+TEST_F(SuppliersTest, SaveShowsTheNewestInRowZeroWithTheScrollBarOnIt) {
     for (int k = 1; k <= 7; ++k) put(DataFile::Suppliers, k, supplier(k, "مورد " + std::to_string(k), k));
     screen.load();
     screen.scrolled(3);
     screen.nx = "الثامن";
     screen.rg = "80";
     screen.save();
-    EXPECT_EQ(screen.list.vValue, 3);
+    EXPECT_EQ(screen.list.vValue, 8);
     EXPECT_EQ(screen.list.vMaximum, 8);
     EXPECT_EQ(screen.list.mg, "8");
     EXPECT_EQ(screen.lf, "9");
@@ -192,6 +194,9 @@ TEST_F(SuppliersTest, SaveShowsTheNewestInRowZeroAndLeavesTheScrollBarWhereItWas
     EXPECT_EQ(screen.list.rows[0].cells[0], "8");
     EXPECT_EQ(screen.list.rows[0].cells[1], "الثامن");
     for (int row = 1; row < kListRows; ++row) EXPECT_EQ(screen.list.rows[row].cells[0], "") << row;
+    screen.scrolled(screen.list.vValue - 1);
+    EXPECT_EQ(screen.list.rows[0].cells[0], "7");
+    EXPECT_EQ(screen.list.rows[1].cells[0], "8");
     const auto bytes = fileBytes(DataFile::Suppliers);
     ASSERT_EQ(bytes.size(), 8 * kParty);
     EXPECT_EQ(i32At(bytes, 7 * kParty), 8);

@@ -165,8 +165,9 @@ TEST_F(AccountantsTest, AChangedRowKeepsItsBalancesAndTheOtherPermissions) {
     EXPECT_EQ(saved.savedInBranch, 3);
     EXPECT_EQ(saved.savedOn, *dayCountFromHijri(1427, 1, 10));
     EXPECT_EQ(files.accountant(1), first);
-    EXPECT_EQ(shownNumbers(), (std::vector<std::int32_t>{3, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(accountants.list.vValue, 1);
+    // The saved record stands in row 0, the bar on it.
+    EXPECT_EQ(shownNumbers(), (std::vector<std::int32_t>{2, 3, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(accountants.list.vValue, 2);
 }
 
 TEST_F(AccountantsTest, AfterASaveTheNextSaveAppends) {
