@@ -56,7 +56,12 @@ void ScreenWindow::moveFocus(const std::string& controlName) {
 }
 
 void ScreenWindow::focusNow(const std::string& controlName) {
-    if (QWidget* widget = control(controlName)) widget->setFocus(Qt::OtherFocusReason);
+    QWidget* widget = control(controlName);
+    if (!widget) return;
+    widget->setFocus(Qt::OtherFocusReason);
+    // A box the program moves to is typed over, as one reached by Tab: what it
+    // holds is selected, so a typed value replaces it instead of joining it.
+    if (auto* box = qobject_cast<QLineEdit*>(widget)) box->selectAll();
 }
 
 void ScreenWindow::run(const std::function<void()>& event) {
