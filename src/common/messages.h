@@ -15,6 +15,8 @@ inline constexpr const char* kLoginFirstMessage = "يجب تسجيل دخول م
 inline constexpr const char* kBadItemCodeMessage = "ادخل رقم صنف صحيح";
 inline constexpr const char* kItemMissingMessage = " رقم الصنف  غير موجود";
 inline constexpr const char* kLineDeletedMessage = "تم الحذف ";
+inline constexpr const char* kUnsavedInvoiceQuestion = "الفاتوره غير محفوظه، هل تريد حفظها؟";
+inline constexpr const char* kUnsavedChangesQuestion = "لم تحفظ التغييرات، هل تريد حفظها؟";
 
 // " رقم الصنف موجود", then "يوجد خطاء" when the item's record is `broken`
 // (it holds another code, or lies past the file's end), a blank and the name.

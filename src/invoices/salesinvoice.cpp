@@ -10,6 +10,8 @@ SalesInvoiceScreen::SalesInvoiceScreen(RecordStore& store, WorkContext& context,
 void SalesInvoiceScreen::postSale() {
     const auto posting = postDraft();
     if (!posting) return;
+    // The invoice is stored: the screen holds nothing unsaved as it closes.
+    grid.clear();
     host_.showMessage(kSavedMessage);
     host_.closeScreen();
 }

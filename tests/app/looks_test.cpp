@@ -154,7 +154,9 @@ TEST_F(LooksTest, EveryTextIsReadableUnderADarkAndTheDefaultPalette) {
                 whenBoxShows([&](QMessageBox* box) { checkContrast(box, where + " box", faults); });
                 host->showMessage("الرقم السري غير صحيح");
             }
-            window->close();
+            // Hidden rather than closed: the sample texts are typed work, which
+            // closing would ask about.
+            window->hide();
         }
     }
     EXPECT_GE(windows, 2 * 11);

@@ -40,7 +40,9 @@ inline ::testing::Environment* const guiEnvironment =
     ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 // Presses OK on every message box that opens while it lives, keeping the
-// texts in order.
+// texts in order; on a box with a button whose control name is `reply`
+// ("Yes", "No", "Cancel"), presses that button instead, as an outside driver
+// finds it.
 class MessageBoxCloser {
 public:
     MessageBoxCloser() {
@@ -48,11 +50,18 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
             texts.push_back(box->text().toStdString());
+            for (QAbstractButton* button : box->buttons()) {
+                if (!reply.empty() && button->accessibleDescription() == QString::fromStdString(reply)) {
+                    button->click();
+                    return;
+                }
+            }
             box->accept();
         });
         timer_.start(10);
     }
     std::vector<std::string> texts;
+    std::string reply;
 
 private:
     QTimer timer_;

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStringList>
+#include <algorithm>
 #include <utility>
 
 #include "common/windows/pagedlistview.h"
@@ -81,6 +82,7 @@ void Binding::collect() const {
     switch (kind_) {
         case BindingKind::Box:
             *text_ = fromQt(static_cast<QLineEdit*>(widget_)->text());
+            collected_ = *text_;
             break;
         case BindingKind::Check:
             if (flag_) *flag_ = static_cast<QAbstractButton*>(widget_)->isChecked();
@@ -105,6 +107,7 @@ void Binding::show() const {
     switch (kind_) {
         case BindingKind::Box:
             showText(static_cast<QLineEdit*>(widget_), *shownText_);
+            collected_ = *shownText_;
             break;
         case BindingKind::Label:
             showText(static_cast<QLabel*>(widget_), shownText_ ? *shownText_ : computedText_());
@@ -138,6 +141,20 @@ void Binding::show() const {
     if (enabled_ && widget_) widget_->setEnabled(*enabled_);
 }
 
+bool Binding::rewritten() const {
+    if (kind_ != BindingKind::Box) return false;
+    const auto* box = static_cast<QLineEdit*>(widget_);
+    return box->isEnabled() && !box->isReadOnly() && *text_ != collected_;
+}
+
+void Binding::takeAsLoaded() const {
+    if (kind_ == BindingKind::Box) loaded_ = *text_;
+}
+
+bool Binding::typedSinceLoad() const {
+    return kind_ == BindingKind::Box && fromQt(static_cast<QLineEdit*>(widget_)->text()) != loaded_;
+}
+
 void BindingTable::add(std::initializer_list<Binding> bindings) {
     bindings_.insert(bindings_.end(), bindings.begin(), bindings.end());
 }
@@ -151,7 +168,20 @@ void BindingTable::collect() const {
 }
 
 void BindingTable::show() const {
+    std::vector<const Binding*> rewritten;
+    for (const Binding& binding : bindings_)
+        if (binding.rewritten()) rewritten.push_back(&binding);
+    if (!shown_ || rewritten.size() > 1) {
+        for (const Binding& binding : bindings_) binding.takeAsLoaded();
+    } else {
+        for (const Binding* binding : rewritten) binding->takeAsLoaded();
+    }
+    shown_ = true;
     for (const Binding& binding : bindings_) binding.show();
+}
+
+bool BindingTable::typedSinceLoad() const {
+    return std::any_of(bindings_.begin(), bindings_.end(), [](const Binding& b) { return b.typedSinceLoad(); });
 }
 
 }  // namespace zandrel

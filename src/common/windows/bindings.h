@@ -60,6 +60,14 @@ public:
     void collect() const;
     void show() const;
 
+    // A box the user can type into whose field the logic changed since the
+    // text was last collected: the logic loaded or cleared it.
+    bool rewritten() const;
+    // Takes the field as what the box holds since its last load or save.
+    void takeAsLoaded() const;
+    // A box whose text differs from what it held at its last load or save.
+    bool typedSinceLoad() const;
+
 private:
     BindingKind kind_;
     QWidget* widget_ = nullptr;
@@ -75,17 +83,27 @@ private:
     const int* maximum_ = nullptr;
     const PagedList* list_ = nullptr;
     const bool* enabled_ = nullptr;
+    mutable std::string collected_;  // a box's text as last collected or shown
+    mutable std::string loaded_;     // a box's text at its last load or save
 };
 
+// The table also knows what each box held at its last load or save: at the
+// first show every box counts as loaded; afterwards a box counts as loaded
+// again when the logic changes its field, and every box does when the logic
+// changes several at once (a record brought up, a save that clears the
+// screen).
 class BindingTable {
 public:
     void add(std::initializer_list<Binding> bindings);
     void add(std::span<const Binding> bindings);
     void collect() const;
     void show() const;
+    // Whether a box holds text typed since its last load or save.
+    bool typedSinceLoad() const;
 
 private:
     std::vector<Binding> bindings_;
+    mutable bool shown_ = false;
 };
 
 }  // namespace zandrel

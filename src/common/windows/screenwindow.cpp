@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <utility>
 
+#include "common/messages.h"
 #include "common/windows/look.h"
 #include "common/windows/messagebox.h"
 
@@ -83,7 +84,39 @@ void ScreenWindow::refresh() {
     if (outermost) refreshing_ = false;
 }
 
-void ScreenWindow::closeScreen() { done(QDialog::Accepted); }
+void ScreenWindow::askBeforeClosing(std::string question, std::function<bool()> unsaved,
+                                    std::function<void()> save) {
+    closeQuestion_ = std::move(question);
+    unsaved_ = std::move(unsaved);
+    saveBeforeClosing_ = std::move(save);
+}
+
+void ScreenWindow::askBeforeClosingTyped(std::function<void()> save) {
+    askBeforeClosing(kUnsavedChangesQuestion, [this] { return bindings_.typedSinceLoad(); }, std::move(save));
+}
+
+bool ScreenWindow::mayClose() {
+    // The save that Yes runs may close the window itself (the sales save does).
+    if (savingBeforeClosing_ || !unsaved_ || !unsaved_()) return true;
+    switch (askYesNoCancel(closeQuestion_)) {
+        case Answer::Yes:
+            savingBeforeClosing_ = true;
+            run(saveBeforeClosing_);
+            savingBeforeClosing_ = false;
+            return isVisible() && !unsaved_();
+        case Answer::No: return true;
+        case Answer::Cancel: return false;
+    }
+    return false;
+}
+
+void ScreenWindow::closeScreen() {
+    if (mayClose()) done(QDialog::Accepted);
+}
+
+void ScreenWindow::reject() {
+    if (mayClose()) QDialog::reject();
+}
 
 std::string ScreenWindow::openScreen(const ScreenRequest& request) {
     return opener_ ? opener_(request, this) : std::string();

@@ -35,7 +35,10 @@ public:
     bool askYesNo(const std::string& text, const std::string& title) override;
     Answer askYesNoCancel(const std::string& text) override;
     void moveFocus(const std::string& control) override;
+    // Closes the window, after the question of askBeforeClosing.
     void closeScreen() override;
+    // Escape and the close button: the same question first.
+    void reject() override;
     std::string openScreen(const ScreenRequest& request) override;
     void answer(const std::string& value) override;
 
@@ -58,6 +61,16 @@ protected:
     // What the window shows beyond its table (an accessible name that follows
     // the line a cell shows).
     virtual void showUnbound() {}
+
+    // While `unsaved` holds, the window asks `question` with Yes, No and
+    // Cancel before it closes, whether by Escape, its close button or a step
+    // of its screen: Yes runs `save` as an event and closes once nothing is
+    // left unsaved (a refused save keeps the window open), No closes, Cancel
+    // keeps it open. A window that holds nothing unsaved closes at once.
+    void askBeforeClosing(std::string question, std::function<bool()> unsaved, std::function<void()> save);
+    // The question of a record screen: asked while a box holds text typed
+    // since the screen loaded or saved it.
+    void askBeforeClosingTyped(std::function<void()> save);
 
     // One event of the logic: the typed text in, the event, the state shown.
     // A focus move the event asks for waits until the state is shown, so that
@@ -101,6 +114,8 @@ protected:
 
 private:
     void focusNow(const std::string& controlName);
+    // Whether the window may close now: asks when it holds unsaved work.
+    bool mayClose();
 
     ScreenOpener opener_;
     std::string answer_;
@@ -108,6 +123,10 @@ private:
     bool inEvent_ = false;
     bool refreshing_ = false;
     std::string pendingFocus_;
+    std::string closeQuestion_;
+    std::function<bool()> unsaved_;
+    std::function<void()> saveBeforeClosing_;
+    bool savingBeforeClosing_ = false;
 };
 
 // A window over one logic object of type `Logic`, which the short forms of

@@ -8,6 +8,7 @@
 
 #include "invoices/purchaseinvoice.h"
 #include "invoices/salesinvoice.h"
+#include "common/messages.h"
 #include "common/windows/gridscreen.h"
 #include "common/windows/look.h"
 #include "common/windows/twips.h"
@@ -234,6 +235,8 @@ void InvoiceWindow::buildFooter() {
     footer.skip(300);
     auto* save = footer.put(makeButton(QStringLiteral("حفظ"), "Command1", this), 1300);
     onClick(save, &InvoiceScreen::save);
+    askBeforeClosing(kUnsavedInvoiceQuestion, [this] { return screen_->grid.linesEntered > 0; },
+                     [this] { screen_->save(); });
 }
 
 bool InvoiceWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -48,6 +48,7 @@ CategoriesWindow::CategoriesWindow(RecordStore& store, WorkContext& context, con
     onEnter(fa_, &CategoriesScreen::enterFa);
     onEnter(nx_, &CategoriesScreen::enterNx);
     onClick(save, &CategoriesScreen::save);
+    askBeforeClosingTyped([this] { logic().save(); });
     onClick(cancel, &CategoriesScreen::cancel);
     on(list_, &PagedListView::scrolled, &CategoriesScreen::scrolled);
     connect(list_, &PagedListView::cellDoubleClicked, this, [this](int row, int column) {

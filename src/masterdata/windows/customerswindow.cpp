@@ -48,6 +48,7 @@ CustomersWindow::CustomersWindow(RecordStore& store, WorkContext& context, const
     onEnter(nx_, &CustomersScreen::enterNx);
     onEnter(rx_, &CustomersScreen::enterRx);
     onClick(save, &CustomersScreen::save);
+    askBeforeClosingTyped([this] { logic().save(); });
     onClick(cancel, &CustomersScreen::cancel);
     on(list_, &PagedListView::scrolled, &CustomersScreen::scrolled);
     on(list_, &PagedListView::numberClicked, &CustomersScreen::clickNumber);

@@ -70,6 +70,7 @@ ItemCardWindow::ItemCardWindow(RecordStore& store, WorkContext& context, const S
     onEnter(ty_, &ItemCardScreen::enterTy);
     onEnter(dem_, &ItemCardScreen::enterDem);
     onClick(save, &ItemCardScreen::save);
+    askBeforeClosingTyped([this] { logic().save(); });
     onClick(movements, &ItemCardScreen::showMovements);
     connect(showCodes, &QPushButton::clicked, this, [this] {
         run([this] { codes_->refill([this] { screen_.showCodeList(); }); });

@@ -79,6 +79,7 @@ SuppliersWindow::SuppliersWindow(RecordStore& store, WorkContext& context, const
     onEnter(rm_, &SuppliersScreen::enterRm);
     onClick(fresh, &SuppliersScreen::newSupplier);
     onClick(save, &SuppliersScreen::save);
+    askBeforeClosingTyped([this] { logic().save(); });
     onClick(cancel, &SuppliersScreen::cancel);
     on(list_, &PagedListView::scrolled, &SuppliersScreen::scrolled);
     on(list_, &PagedListView::numberClicked, &SuppliersScreen::clickNumber);

@@ -85,6 +85,7 @@ void VoucherEntryWindow::build(const ScreenRequest& request, const QString& name
         {list_, screen.list},
     });
     onClick(save, &VoucherEntryScreen::save);
+    askBeforeClosingTyped([this] { logic().save(); });
     onClick(cancel, &VoucherEntryScreen::cancel);
     on(list_, &PagedListView::scrolled, &VoucherEntryScreen::scrolled);
 }

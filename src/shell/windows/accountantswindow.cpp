@@ -107,6 +107,7 @@ AccountantsWindow::AccountantsWindow(RecordStore& store, WorkContext& context,
     onEnter(rx_, &AccountantsScreen::enterInInfo);
     onEnter(pas_, &AccountantsScreen::enterInPassword);
     onClick(save, &AccountantsScreen::save);
+    askBeforeClosingTyped([this] { logic().save(); });
     onClick(cancel, &AccountantsScreen::cancel);
     on(list_, &PagedListView::scrolled, &AccountantsScreen::scrolled);
     on(list_, &PagedListView::numberClicked, &AccountantsScreen::clickNumber);
