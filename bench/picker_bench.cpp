@@ -1,7 +1,7 @@
 // Opening the item picker over 50,000 item records in 200 categories, in
-// turns with the floor of the same reads done raw: the categories file and
-// the items file read in the same blocks, the same five fields of each record
-// kept. Prints the ratio of their medians.
+// turns with the floor of the same reads done raw: the categories file, the
+// items file and the item index read in the same blocks, the same five fields
+// of each record kept. Prints the ratio of their medians.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -63,13 +63,16 @@ long baselineKiB = 0;
 struct RawFiles {
     explicit RawFiles(const Fixture& f)
         : items(::open((f.dir.path() / dataFileInfo(DataFile::Items).name).c_str(), O_RDONLY)),
-          categories(::open((f.dir.path() / dataFileInfo(DataFile::Categories).name).c_str(), O_RDONLY)) {}
+          categories(::open((f.dir.path() / dataFileInfo(DataFile::Categories).name).c_str(), O_RDONLY)),
+          index(::open((f.dir.path() / dataFileInfo(DataFile::ItemIndex).name).c_str(), O_RDONLY)) {}
     ~RawFiles() {
         ::close(items);
         ::close(categories);
+        ::close(index);
     }
     int items;
     int categories;
+    int index;
 };
 
 // The same files read with pread in blocks of the same size, the same fields
@@ -102,7 +105,20 @@ void rawFloor(const RawFiles& files) {
             k.price = bytes::getF64(p + 232 + (12 * 51 + kBranch) * 8);
         }
     }
+    // Which record each code's index entry names.
+    std::vector<bool> listed(static_cast<std::size_t>(count) + 1, false);
+    std::vector<std::uint8_t> entries(kBlockBytes);
+    for (std::size_t at = 0; at < static_cast<std::size_t>(count) * 4; at += entries.size()) {
+        const std::size_t n = std::min(entries.size(), static_cast<std::size_t>(count) * 4 - at);
+        if (::pread(files.index, entries.data(), n, static_cast<off_t>(at)) < 0) std::abort();
+        for (std::size_t i = 0; i < n; i += 4) {
+            const std::int32_t r = bytes::getI32(entries.data() + i);
+            if (r >= 1 && r <= count && kept[static_cast<std::size_t>(r)].code == static_cast<std::int32_t>((at + i) / 4 + 1))
+                listed[static_cast<std::size_t>(r)] = true;
+        }
+    }
     benchmark::DoNotOptimize(kept.data());
+    benchmark::DoNotOptimize(listed);
 }
 
 void BM_OpenPickerBesideRawFloor(benchmark::State& state) {
@@ -110,7 +126,7 @@ void BM_OpenPickerBesideRawFloor(benchmark::State& state) {
     WorkContext context{1, kBranch, "1445/01/01    "};
     bench::QuietHost host;
     const RawFiles files(f);
-    if (files.items < 0 || files.categories < 0) return bench::fail(state, "cannot open the data files");
+    if (files.items < 0 || files.categories < 0 || files.index < 0) return bench::fail(state, "cannot open the data files");
     std::size_t held = 0;
     for (auto _ : state) {
         bool listed = false;

@@ -1,7 +1,8 @@
 #pragma once
 // The items the picker benchmarks open the picker over: `items` records in
 // `categories` categories (item r in category r % categories + 1), each with
-// a stock and a sale price in `branch`.
+// a stock and a sale price in `branch`, and indexed under its code as the
+// item card indexes it.
 
 #include <cstdlib>
 #include <string>
@@ -29,6 +30,7 @@ inline void writePickerItems(RecordStore& store, int items, int categories, int 
         item.figure(kStock, branch) = r % 37;
         item.figure(kSalePrice, branch) = 1.25 * (r % 101);
         if (!store.writeRecord(DataFile::Items, r, item)) std::abort();
+        if (!store.writeIndexEntry(r, r)) std::abort();
     }
 }
 
