@@ -18,6 +18,7 @@ struct PrintedColumn {
 
 struct PrintedDocument {
     std::string title;
+    std::string fileName;  // the name a PDF of it is proposed under, without ".pdf"; the title when empty
     std::vector<std::pair<std::string, std::string>> header;  // caption, value
     std::vector<PrintedColumn> columns;
     std::vector<std::vector<std::string>> rows;  // one cell per column

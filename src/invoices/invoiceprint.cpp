@@ -17,18 +17,35 @@ std::string invoiceDate(const InvoiceRecord& invoice) {
     return hijriWithGregorian(hijriText({year, month, day}));
 }
 
+// The payment type as the entry screens caption its options; a stored type
+// that names none of them shows as stored.
+std::string paymentTypeText(std::int16_t type) {
+    switch (type) {
+        case 0:
+            return "نقد";
+        case 1:
+            return "اجل";
+        case 2:
+            return "بنك";
+        default:
+            return std::to_string(type);
+    }
+}
+
 }  // namespace
 
 PrintedDocument invoiceDocument(InvoiceKind kind, const InvoiceRecord& invoice) {
     const bool purchase = kind == InvoiceKind::Purchase;
     PrintedDocument document;
     document.title = purchase ? "فاتورة شراء" : "فاتورة بيع";
+    document.fileName = document.title + " " + std::to_string(invoice.invoiceNumber);
     document.header = {
         {"الفرع", invoice.branchName.shown()},
         {"رقم الفاتوره", std::to_string(invoice.invoiceNumber)},
         {"تاريخ الفاتوره", invoiceDate(invoice)},
         {purchase ? "المورد" : "العميل", invoice.partyName.shown()},
         {"المحاسب", invoice.accountantName.shown()},
+        {"نوع الدفع", paymentTypeText(invoice.paymentType)},
         {purchase ? "رقم المورد" : "رقم العميل", std::to_string(invoice.partyNumber)},
     };
     document.columns = {

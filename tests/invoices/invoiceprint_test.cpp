@@ -68,6 +68,7 @@ TEST(InvoiceDocument, TheHeaderTheLinesInMoneyFormAndTheTotals) {
         {"تاريخ الفاتوره", "1448/07/15 — 2026-12-24"},
         {"المورد", "مؤسسة النور"},
         {"المحاسب", "سالم"},
+        {"نوع الدفع", "نقد"},
         {"رقم المورد", "3"},
     };
     EXPECT_EQ(purchase.header, header);
@@ -84,7 +85,24 @@ TEST(InvoiceDocument, TheHeaderTheLinesInMoneyFormAndTheTotals) {
     const PrintedDocument sales = invoiceDocument(InvoiceKind::Sales, invoice);
     EXPECT_EQ(sales.title, "فاتورة بيع");
     EXPECT_EQ(sales.header[3].first, "العميل");
-    EXPECT_EQ(sales.header[5].first, "رقم العميل");
+    EXPECT_EQ(sales.header[6].first, "رقم العميل");
+}
+
+TEST(InvoiceDocument, ShowsItsPaymentTypeAndProposesItsNameAndNumberForAPdf) {
+    const struct {
+        std::int16_t type;
+        const char* shown;
+    } cases[] = {{0, "نقد"}, {1, "اجل"}, {2, "بنك"}, {7, "7"}};
+    for (const auto& c : cases) {
+        InvoiceRecord invoice = invoiceOf(1);
+        invoice.paymentType = c.type;
+        const PrintedDocument document = invoiceDocument(InvoiceKind::Purchase, invoice);
+        EXPECT_EQ(document.header[5], (std::pair<std::string, std::string>{"نوع الدفع", c.shown}));
+    }
+    InvoiceRecord invoice = invoiceOf(1);
+    invoice.invoiceNumber = 77;
+    EXPECT_EQ(invoiceDocument(InvoiceKind::Purchase, invoice).fileName, "فاتورة شراء 77");
+    EXPECT_EQ(invoiceDocument(InvoiceKind::Sales, invoice).fileName, "فاتورة بيع 77");
 }
 
 TEST(InvoiceDocument, OnlyTheLinesInUseAndNoMoreThanTheRecordHolds) {

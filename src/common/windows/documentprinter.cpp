@@ -187,6 +187,23 @@ bool writePdf(const PrintedDocument& document, const QString& path) {
     return file.error() == QFileDevice::NoError && QFileInfo(path).size() > 0;
 }
 
+QString askPdfPath(QWidget* parent, const PrintedDocument& document) {
+    // The folder of the last PDF written, for as long as the program runs.
+    static QString lastFolder = QDir::homePath();
+    QFileDialog dialog(parent, QStringLiteral("PDF"), lastFolder, QStringLiteral("PDF (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("pdfDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The dialog adds the suffix to a typed name before it checks the name,
+    // so that it asks before it replaces the file that will be written.
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(toQt(document.fileName.empty() ? document.title : document.fileName) + QStringLiteral(".pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const QString path = dialog.selectedFiles().constFirst();
+    lastFolder = QFileInfo(path).absolutePath();
+    return path;
+}
+
 PrintButtons makePrintButtons(QWidget* parent, ScreenHost& host, DocumentSource source) {
     PrintButtons buttons;
     buttons.print = makeButton(QStringLiteral("طباعة"), "print", parent);
@@ -205,11 +222,8 @@ PrintButtons makePrintButtons(QWidget* parent, ScreenHost& host, DocumentSource 
     QObject::connect(buttons.pdf, &QPushButton::clicked, parent, [parent, &host, source] {
         const auto document = source();
         if (!document) return;
-        QString path = QFileDialog::getSaveFileName(
-            parent, QStringLiteral("PDF"), QDir::home().filePath(toQt(document->title) + QStringLiteral(".pdf")),
-            QStringLiteral("PDF (*.pdf)"));
+        const QString path = askPdfPath(parent, *document);
         if (path.isEmpty()) return;
-        if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
         if (!writePdf(*document, path)) host.showMessage("تعذر حفظ الملف " + fromQt(path));
     });
     return buttons;

@@ -36,6 +36,11 @@ struct PrintButtons {
     QPushButton* print = nullptr;
     QPushButton* pdf = nullptr;
 };
+// Asks where to write a PDF of `document`, proposing the document's name in
+// the folder last used; the dialog adds ".pdf" and asks before it replaces a
+// file. Empty when the user cancels.
+QString askPdfPath(QWidget* parent, const PrintedDocument& document);
+
 PrintButtons makePrintButtons(QWidget* parent, ScreenHost& host, DocumentSource source);
 
 }  // namespace zandrel
