@@ -384,9 +384,11 @@ Status FolderStore::writeJournal(const std::vector<std::uint8_t>& bytes) {
         return error == EEXIST ? ioError(kJournalFileName, kCannotWrite, error)
                                : openFailure(directory_, kJournalFileName, error);
     int error = journal->writeAt(0, bytes.data(), bytes.size());
-    if (!error) error = journal->sync();
+    // The journal's bytes and its name, both on the disk before any data
+    // write.
+    std::size_t failed = 0;
+    if (!error) error = fileSystem_.syncAll({journal.get()}, failed, directory_);
     journal.reset();
-    if (!error) error = fileSystem_.syncDirectory(directory_);
     if (!error) return Status::ok();
     discardJournal();
     return ioError(kJournalFileName, kCannotWrite, error);
@@ -476,10 +478,12 @@ Status FolderStore::commitUnit() {
             break;
         }
     }
-    for (const auto& length : journal.lengths) {
-        if (!outcome) break;
-        if (int error = files_[length.file - 1]->sync())
-            outcome = ioError(static_cast<DataFile>(length.file), kCannotWrite, error);
+    if (outcome) {
+        std::vector<File*> changed;
+        for (const auto& length : journal.lengths) changed.push_back(files_[length.file - 1].get());
+        std::size_t failed = 0;
+        if (int error = fileSystem_.syncAll(changed, failed))
+            outcome = ioError(static_cast<DataFile>(journal.lengths[failed].file), kCannotWrite, error);
     }
     if (outcome) {
         const int error = fileSystem_.remove(directory_ / kJournalFileName);

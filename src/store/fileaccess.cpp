@@ -242,6 +242,31 @@ public:
         return ::unlink(from.c_str()) == 0 ? 0 : errno;
     }
 
+    // Each sync in a thread of its own: a file system with a journal (ext4,
+    // XFS) then commits them together, and the disk flushes its cache once
+    // for all of them instead of once for each, one after another.
+    int syncAll(const std::vector<File*>& files, std::size_t& failed,
+                const std::filesystem::path& directory) override {
+        const std::size_t count = files.size() + (directory.empty() ? 0 : 1);
+        if (count < 2) return FileSystem::syncAll(files, failed, directory);
+        std::vector<int> errors(count, 0);
+        const auto syncOne = [&](std::size_t i) {
+            errors[i] = i < files.size() ? files[i]->sync() : syncDirectory(directory);
+        };
+        std::vector<std::thread> others;
+        others.reserve(count - 1);
+        for (std::size_t i = 1; i < count; ++i) others.emplace_back(syncOne, i);
+        syncOne(0);
+        for (auto& thread : others) thread.join();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (errors[i] != 0) {
+                failed = i;
+                return errors[i];
+            }
+        }
+        return 0;
+    }
+
     int syncDirectory(const std::filesystem::path& directory) override {
         const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return errno;
@@ -272,6 +297,18 @@ std::string notRegularFileText(const std::string& name, const std::filesystem::p
         default: return "الملف \"" + isolated(name) + "\" ليس ملفا عاديا";
     }
     return "الملف \"" + isolated(name) + "\" " + kind + "، ليس ملفا عاديا";
+}
+
+int FileSystem::syncAll(const std::vector<File*>& files, std::size_t& failed,
+                        const std::filesystem::path& directory) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (int error = files[i]->sync()) {
+            failed = i;
+            return error;
+        }
+    }
+    failed = files.size();
+    return directory.empty() ? 0 : syncDirectory(directory);
 }
 
 FileSystem& posixFileSystem() {

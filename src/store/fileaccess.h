@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zandrel {
 
@@ -80,6 +81,15 @@ public:
     virtual int rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
     // Puts the directory's entries (files created or removed) on the disk.
     virtual int syncDirectory(const std::filesystem::path& directory) = 0;
+    // Puts the data of every one of `files` on the disk, as each one's sync
+    // does, and then, unless it is empty, `directory`'s entries, as
+    // syncDirectory does: 0 when all are there, otherwise the error of one
+    // that failed, whose place in `files` (files.size() for the directory)
+    // goes to `failed`. Here the syncs are made one after another, stopping at
+    // the first that fails; a file system may issue them together, so that
+    // the disk serves them in one go.
+    virtual int syncAll(const std::vector<File*>& files, std::size_t& failed,
+                        const std::filesystem::path& directory = {});
 };
 
 // The machine's own files: pread and pwrite, fdatasync, fcntl record locks.
