@@ -18,6 +18,11 @@ inline constexpr const char* kLineDeletedMessage = "تم الحذف ";
 inline constexpr const char* kUnsavedInvoiceQuestion = "الفاتوره غير محفوظه، هل تريد حفظها؟";
 inline constexpr const char* kUnsavedChangesQuestion = "لم تحفظ التغييرات، هل تريد حفظها؟";
 
+// The question before a committed line is deleted: "حذف البند رقم N؟".
+inline std::string deleteLineQuestion(int lineNumber) {
+    return "حذف البند رقم " + std::to_string(lineNumber) + "؟";
+}
+
 // " رقم الصنف موجود", then "يوجد خطاء" when the item's record is `broken`
 // (it holds another code, or lies past the file's end), a blank and the name.
 inline std::string itemFoundMessage(const std::string& name, bool broken) {

@@ -246,7 +246,11 @@ void InvoiceGrid::emptyAbandonedLine() {
 
 void InvoiceGrid::deleteLine() {
     const int line = currentLine();
-    if (line >= 0 && line < linesEntered) {
+    const bool committed = line >= 0 && line < linesEntered;
+    // A click on the number is easily made by accident: a committed line goes
+    // only when the user says so.
+    if (committed && !host_.askYesNo(deleteLineQuestion(line + 1), kApplicationTitle)) return;
+    if (committed) {
         removeLine(draftInvoice, lineItemRecord, line, linesEntered);
     } else {
         emptyAbandonedLine();

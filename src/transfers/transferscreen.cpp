@@ -211,7 +211,11 @@ void TransferScreen::loadLine(int row) {
 
 void TransferScreen::deleteLine() {
     const int line = currentLine();
-    if (line >= 0 && line < linesEntered) {
+    const bool committed = line >= 0 && line < linesEntered;
+    // A click on the number is easily made by accident: a committed line goes
+    // only when the user says so.
+    if (committed && !host_.askYesNo(deleteLineQuestion(line + 1), kApplicationTitle)) return;
+    if (committed) {
         // The line's stock moves back, so that the files, "الغاء" and the
         // screen agree on what is moved.
         const Status status = store_.runUnit([&] { return moveLineBack(line); });

@@ -156,6 +156,7 @@ TEST_F(CheckedEntryTest, AnAbandonedNewLineLeavesNoTrace) {
         EXPECT_EQ(grid().draftInvoice.lineItemCode[1], 0);
         EXPECT_EQ(grid().lineItemRecord[1], 0);
         if (c.deleteLoaded) {
+            host.yesNoScript = {true};
             grid().deleteLine();
             EXPECT_EQ(grid().asn, "0");
             EXPECT_EQ(grid().no[0], "");

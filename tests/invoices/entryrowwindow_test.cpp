@@ -154,6 +154,7 @@ TEST_F(EntryRowWindowTest, FiguresLongerThanTheBoxesAreShownWholeAndReadBackWhol
 // A screen reader presses a line number as a mouse clicks it: the line loads
 // into the entry row, and the entry row's own number deletes it.
 TEST_F(EntryRowWindowTest, AnAssistiveToolPressesTheLineNumbersAsAClickDoes) {
+    qputenv("ZANDREL_CONTROL_NAMES", "1");
     PurchaseInvoiceWindow window(*files.store, files.context, kPurchaseRequest, {}, nullptr);
     startPurchase(window);
     for (const char* line : {"101", "2", "3", "102", "4", "5"}) typeAndEnter(window, line);
@@ -171,9 +172,18 @@ TEST_F(EntryRowWindowTest, AnAssistiveToolPressesTheLineNumbersAsAClickDoes) {
     press("nl_0", QAccessibleActionInterface::pressAction());
     EXPECT_EQ(box(window, "no_19")->text(), "101");
     EXPECT_EQ(box(window, "km_19")->text(), "2");
+    // The question's buttons are pressed by their control names: No keeps
+    // the line, Yes deletes it.
+    closer.reply = "No";
     press("nl_19", QAccessibleActionInterface::pressAction());
     waitForMessages(1);
-    EXPECT_EQ(closer.texts, std::vector<std::string>{"تم الحذف "});
+    EXPECT_EQ(closer.texts, std::vector<std::string>{"حذف البند رقم 1؟"});
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("asn"))->text(), "2");
+    closer.texts.clear();
+    closer.reply = "Yes";
+    press("nl_19", QAccessibleActionInterface::pressAction());
+    waitForMessages(2);
+    EXPECT_EQ(closer.texts, (std::vector<std::string>{"حذف البند رقم 1؟", "تم الحذف "}));
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("asn"))->text(), "1");
     EXPECT_EQ(box(window, "no_0")->text(), "102");
 }

@@ -257,7 +257,18 @@ TEST_F(GridTest, DeleteTheSecondOfThree) {
     line("103", "3", "1");
     grid().loadLine(1);
     host.forget();
+    // No keeps the line; Yes deletes it.
     grid().deleteLine();
+    EXPECT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0].text, "حذف البند رقم 2؟");
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(grid().asn, "3");
+    EXPECT_EQ(grid().draftInvoice.lineItemCode[1], 102);
+    EXPECT_EQ(grid().no[19], "102");
+    host.forget();
+    host.yesNoScript = {true};
+    grid().deleteLine();
+    EXPECT_EQ(host.questions.size(), 1u);
     EXPECT_EQ(host.messages, std::vector<std::string>{"تم الحذف "});
     EXPECT_EQ(grid().asn, "2");
     EXPECT_EQ(grid().nl[19], "3");
@@ -284,6 +295,7 @@ TEST_F(GridTest, DeletingAnAbandonedNewLineRemovesNoStoredLine) {
     grid().km[19] = "2";
     grid().quantityStep(19);
     grid().deleteLine();
+    EXPECT_TRUE(host.questions.empty()) << "nothing stored is deleted: no question";
     EXPECT_EQ(grid().asn, "2");
     EXPECT_EQ(grid().linesEntered, 2);
     EXPECT_EQ(grid().gm, "2");

@@ -122,6 +122,7 @@ TEST(TransferFaults, RemovingAConfirmedLine) {
         auto s = std::make_shared<Screen>(store, 2);
         s->screen.loadLine(1);
         return [s]() -> Status {
+            s->host.yesNoScript = {true};
             s->screen.deleteLine();
             return s->outcome("تم الحذف ");
         };

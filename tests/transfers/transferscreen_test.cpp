@@ -435,6 +435,14 @@ TEST_F(TransferTest, RemovingLineTwoMovesItBackAndCancelReversesTheOthers) {
     typeLine("102", "5");
     typeLine("103", "2");
     screen->loadLine(1);
+    // No keeps the line and its stock; Yes removes it.
+    const auto itemsTyped = files.fileBytes(DataFile::Items);
+    screen->deleteLine();
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0].text, "حذف البند رقم 2؟");
+    EXPECT_EQ(screen->asn, "3");
+    EXPECT_EQ(files.fileBytes(DataFile::Items), itemsTyped);
+    host.yesNoScript = {true};
     screen->deleteLine();
     EXPECT_EQ(host.lastMessage(), "تم الحذف ");
     EXPECT_EQ(stocks(second), (std::vector<double>{5, 0}));
@@ -719,6 +727,7 @@ TEST_F(TransferTest, RemovingTheTwentiethLineKeepsItsPlaceInView) {
     screen->scrollTo(5);
     screen->loadLine(14);  // slot 19, line 20
     EXPECT_EQ(screen->nl[19], "20");
+    host.yesNoScript = {true};
     screen->deleteLine();
     EXPECT_EQ(screen->scrollPosition, 2);
     EXPECT_EQ(screen->nl[0], "3");

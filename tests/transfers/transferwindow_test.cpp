@@ -46,8 +46,9 @@ protected:
             if (!box) return;
             messages.push_back(fromQt(box->text()));
             QMessageBox::StandardButton press = QMessageBox::Ok;
-            if (box->button(QMessageBox::Cancel)) {
-                press = answers.empty() ? QMessageBox::Cancel : answers.front();
+            if (!box->button(QMessageBox::Ok)) {
+                press = answers.empty() ? (box->button(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No)
+                                        : answers.front();
                 if (!answers.empty()) answers.pop_front();
             }
             box->button(press)->click();
@@ -197,11 +198,18 @@ TEST_F(TransferWindowTest, ClicksOnLineNumbersTakeALineBackAndRemoveIt) {
     EXPECT_EQ(text("km_0"), "5");
     EXPECT_EQ(text("asn"), "2");
 
-    // Line 2 removed: its stock moves back.
+    // Line 2 removed, after its question: its stock moves back.
     click("nl_1");
+    answers = {QMessageBox::No};
     click("nl_19");
     waitForMessages(1);
-    EXPECT_EQ(messages, std::vector<std::string>{"تم الحذف "});
+    EXPECT_EQ(messages, std::vector<std::string>{"حذف البند رقم 2؟"});
+    EXPECT_EQ(text("asn"), "2");
+    messages.clear();
+    answers = {QMessageBox::Yes};
+    click("nl_19");
+    waitForMessages(2);
+    EXPECT_EQ(messages, (std::vector<std::string>{"حذف البند رقم 2؟", "تم الحذف "}));
     EXPECT_EQ(stocks(2), (std::vector<double>{5, 0}));
     EXPECT_EQ(text("asn"), "1");
     EXPECT_EQ(text("no_1"), "");
