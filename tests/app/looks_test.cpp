@@ -204,6 +204,48 @@ TEST_F(LooksTest, EveryWindowHasAnArabicTitleAndEveryButtonACaption) {
     if (form25) EXPECT_EQ(form25->windowTitle().toStdString(), "اختيار صنف");
 }
 
+// A box the user can type in stands out from one he cannot: its frame
+// against the read-only box's background at 3:1 or more, under the default
+// and a dark palette, on every window that has both kinds.
+TEST_F(LooksTest, EditableAndReadOnlyBoxesDifferAtThreeToOne) {
+    const struct {
+        const char* name;
+        QPalette palette;
+    } looks[] = {
+        {"default", QApplication::style()->standardPalette()},
+        {"dark", testing::darkDesktopPalette()},
+    };
+    int measured = 0;
+    for (const auto& look : looks) {
+        testing::DesktopPalette desktop(look.palette);
+        for (const auto& made : program.all()) {
+            std::unique_ptr<QWidget> window = made.make();
+            window->show();
+            QApplication::processEvents();
+            QLineEdit* editable = nullptr;
+            QLineEdit* locked = nullptr;
+            for (auto* box : window->findChildren<QLineEdit*>()) {
+                if (!box->isVisibleTo(window.get()) || !box->isEnabled() || box->hasFocus()) continue;
+                if (box->isReadOnly()) locked = locked ? locked : box;
+                else editable = editable ? editable : box;
+            }
+            if (!editable || !locked) continue;
+            SCOPED_TRACE(std::string(look.name) + " " + made.name);
+            const QImage image = window->grab().toImage();
+            const double scale = image.devicePixelRatio();
+            const auto at = [&](QLineEdit* box, QPoint point) {
+                return QColor(image.pixel((box->mapTo(window.get(), point)) * scale));
+            };
+            const QColor frame = at(editable, QPoint(0, editable->height() / 2));
+            const QColor shade = at(locked, QPoint(3, 3));
+            EXPECT_GE(testing::contrastRatio(frame, shade), 3.0)
+                << frame.name().toStdString() << " against " << shade.name().toStdString();
+            ++measured;
+        }
+    }
+    EXPECT_GE(measured, 4);
+}
+
 TEST_F(LooksTest, EveryWindowFitsTheScreenWithItsTitleBar) {
     QScreen* screen = QGuiApplication::primaryScreen();
     const bool scaled = screen->devicePixelRatio() >= 1.5;

@@ -16,9 +16,17 @@ void applyScreenLook(QApplication& application) {
     application.setLayoutDirection(Qt::RightToLeft);
     application.setFont(screenFont());
     application.setStyle(new ScreenStyle());
-    // A box the user cannot type in looks so: shaded as the grey labels are,
-    // in the palette's colours, so that a dark desktop keeps its text readable.
-    application.setStyleSheet(QStringLiteral("QLineEdit[readOnly=\"true\"] { background: palette(midlight); }"));
+    // A box the user can type in is framed in the palette's text colour, which
+    // stands out from every background at 4.5:1 or more; a box the user cannot
+    // type in is shaded as the grey labels are, with a faint frame, so that
+    // the two differ plainly under a light and a dark desktop alike. The
+    // focused box's frame takes the highlight colour.
+    application.setStyleSheet(QStringLiteral(
+        "QLineEdit { border: 2px solid palette(text); padding: 1px; background: palette(base); }"
+        "QLineEdit[readOnly=\"true\"] { border: 1px solid palette(mid); padding: 2px;"
+        " background: palette(midlight); }"
+        "QLineEdit:disabled { border: 1px solid palette(mid); padding: 2px; }"
+        "QLineEdit:focus { border: 2px solid palette(highlight); }"));
 }
 
 }  // namespace zandrel
