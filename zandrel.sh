@@ -30,15 +30,28 @@ install_missing() {
     fi
 }
 
-build_all() {
+# Parallel jobs: one a core, and no more than one for each 1.5 GB of free
+# memory, since a compiler job of this project takes up to about that much.
+parallel_jobs() {
+    local available_kb
+    available_kb="$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)"
+    local by_memory=$(( ${available_kb:-0} / 1572864 ))
+    local cores
+    cores="$(nproc)"
+    local n=$(( by_memory < cores ? by_memory : cores ))
+    echo $(( n < 1 ? 1 : n ))
+}
+
+# Builds `$1` (every target when empty).
+build() {
     cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build "$build" -j "$(nproc)"
+    cmake --build "$build" -j "$(parallel_jobs)" ${1:+--target "$1"}
 }
 
 case "${1:-}" in
     run)
         install_missing
-        build_all
+        build zandrel
         # The data folder is the owner's and the group's alone.
         [ -d "$home_dir" ] || install -d -m 0770 "$home_dir"
         cmake --install "$build" --component folder --prefix "$home_dir"
@@ -48,13 +61,13 @@ case "${1:-}" in
         ;;
     test)
         install_missing
-        build_all
+        build
         # The tests of the server store run on a private cluster of their own.
         server="$(mktemp -d)"
         trap '"$here/tests/support/testserver.sh" stop "$server"' EXIT
         ZANDREL_TEST_DATABASE="$("$here/tests/support/testserver.sh" start "$server")"
         export ZANDREL_TEST_DATABASE
-        ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+        ctest --test-dir "$build" --output-on-failure -j "$(parallel_jobs)"
         ;;
     *)
         echo "usage: $0 run|test" >&2
