@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenuBar>
@@ -10,6 +11,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <map>
+#include <memory>
+#include <utility>
 
 #include "app/screenregistry.h"
 #include "common/windows/look.h"
@@ -86,15 +90,29 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
     column->addStretch(1);
     setCentralWidget(central);
 
-    // An entry without a shortcut gets the empty key sequence, which is none.
-    const auto addMenu = [this](const char* caption, const QString& name) {
-        QMenu* menu = menuBar()->addMenu(toQt(caption));
+    // Every menu and entry has a mnemonic: the first letter of its caption
+    // that no menu of the bar, or no entry of its menu, took before it. An
+    // entry without a shortcut gets the empty key sequence, which is none.
+    auto taken = std::make_shared<std::map<QObject*, QString>>();
+    const auto withMnemonic = [taken](QObject* in, const std::string& caption) {
+        const QString text = toQt(caption);
+        QString& used = (*taken)[in];
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar letter = text[i].toLower();
+            if (!letter.isLetter() || used.contains(letter)) continue;
+            used += letter;
+            return text.left(i) + QLatin1Char('&') + text.mid(i);
+        }
+        return text;
+    };
+    const auto addMenu = [this, withMnemonic](const char* caption, const QString& name) {
+        QMenu* menu = menuBar()->addMenu(withMnemonic(menuBar(), caption));
         menu->setObjectName(name);
         return menu;
     };
-    const auto addEntry = [this](QMenu* menu, const std::string& control, const std::string& caption,
-                                 const std::string& shortcut, auto run) {
-        QAction* action = menu->addAction(toQt(caption));
+    const auto addEntry = [this, withMnemonic](QMenu* menu, const std::string& control, const std::string& caption,
+                                               const std::string& shortcut, auto run) {
+        QAction* action = menu->addAction(withMnemonic(menu, caption));
         nameMenuEntry(action, control);
         action->setShortcut(QKeySequence(toQt(shortcut)));
         action->setShortcutContext(Qt::ApplicationShortcut);
@@ -167,6 +185,30 @@ void MainWindow::refresh() {
     // The tools' entries are always enabled.
     for (const auto& entry : invoicesMenu())
         menuEntries_.at(entry.control)->setEnabled(mainScreen_.isEnabled(entry.control));
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    altAlone_ = event->key() == Qt::Key_Alt;
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        openMenuBar();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Alt && std::exchange(altAlone_, false)) {
+        openMenuBar();
+        return;
+    }
+    QMainWindow::keyReleaseEvent(event);
+}
+
+void MainWindow::openMenuBar() {
+    const QList<QAction*> menus = menuBar()->actions();
+    if (menus.isEmpty()) return;
+    menuBar()->setFocus(Qt::ShortcutFocusReason);
+    menuBar()->setActiveAction(menus.first());
 }
 
 void MainWindow::runButton(const std::string& control) {

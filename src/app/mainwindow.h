@@ -28,8 +28,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // F10, or Alt pressed and let go alone, opens the menu bar.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void openMenuBar();
     void runButton(const std::string& control);
     void runTool(ScreenId screen);
 
@@ -43,6 +47,7 @@ private:
     QLabel* mh_ = nullptr;
     std::map<std::string, QPushButton*> buttons_;
     std::map<std::string, QAction*> menuEntries_;
+    bool altAlone_ = false;  // Alt is down and no other key came since
 };
 
 }  // namespace zandrel

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -154,7 +155,7 @@ TEST_F(MainWindowTest, F7AndTheMenuEntryOpenTheTransferScreenAfterALogin) {
     AccountantRecord accountant;
     accountant.recordNumber = 1;
     ASSERT_TRUE(store->writeRecord(DataFile::Accountants, 1, accountant).isOk());
-    EXPECT_EQ(window->menuEntry("f7")->text().toStdString(), "تحويل");
+    EXPECT_EQ(window->menuEntry("f7")->text().remove(QLatin1Char('&')).toStdString(), "تحويل");
     EXPECT_EQ(whatOpens([&] { window->menuEntry("f7")->trigger(); }).form.toStdString(), "Form15");
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -236,12 +237,12 @@ TEST_F(MainWindowTest, TheToolsMenuOffersTheExportAndTheReorderListAlways) {
     window->refresh();
     auto* menu = window->findChild<QMenu*>("mnuTools");
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->title(), QStringLiteral("ادوات"));
+    EXPECT_EQ(menu->title().remove(QLatin1Char('&')), QStringLiteral("ادوات"));
     for (const auto& [control, caption] : {std::pair{"export", "تصدير"}, std::pair{"reorder", "الاصناف تحت حد الطلب"}}) {
         SCOPED_TRACE(control);
         QAction* entry = window->menuEntry(control);
         EXPECT_TRUE(menu->actions().contains(entry));
-        EXPECT_EQ(entry->text(), QString::fromUtf8(caption));
+        EXPECT_EQ(entry->text().remove(QLatin1Char('&')), QString::fromUtf8(caption));
         EXPECT_TRUE(entry->shortcut().isEmpty());
     }
     EXPECT_TRUE(window->menuEntry("export")->isEnabled());
@@ -317,6 +318,54 @@ TEST_F(MainWindowTest, TheExportWritesTheFilesIntoTheFolderAndSaysSo) {
     EXPECT_EQ(closer.texts, std::vector<std::string>{std::string(kExportDoneMessage) + "\n" + folder.path().string()});
     for (int f = 1; f <= kDataFileCount; ++f)
         EXPECT_TRUE(std::filesystem::exists(folder.path() / csvFileName(static_cast<DataFile>(f)))) << f;
+}
+
+}  // namespace
+}  // namespace zandrel
+
+namespace zandrel {
+namespace {
+
+// Every menu and entry has a mnemonic of its own within its bar or menu, the
+// entries keep their F-keys, and F10 or Alt alone opens the menu bar.
+TEST_F(MainWindowTest, EveryMenuIsReachedFromTheKeyboard) {
+    QStringList bar;
+    for (QAction* menuAction : window->menuBar()->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(menuAction->text());
+        EXPECT_FALSE(key.isEmpty()) << menuAction->text().toStdString();
+        EXPECT_FALSE(bar.contains(key.toString())) << menuAction->text().toStdString();
+        bar << key.toString();
+        QStringList entries;
+        for (QAction* entry : menuAction->menu()->actions()) {
+            const QKeySequence entryKey = QKeySequence::mnemonic(entry->text());
+            EXPECT_FALSE(entryKey.isEmpty()) << entry->text().toStdString();
+            EXPECT_FALSE(entries.contains(entryKey.toString())) << entry->text().toStdString();
+            entries << entryKey.toString();
+        }
+    }
+    EXPECT_EQ(bar.size(), 2);
+    for (const auto& entry : invoicesMenu())
+        EXPECT_EQ(window->menuEntry(entry.control)->shortcut(), QKeySequence(QString::fromUtf8(entry.shortcut)));
+
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto opens = [&](const std::function<void()>& keys) {
+        keys();
+        const bool open = QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }, 2000);
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        window->menuBar()->setActiveAction(nullptr);
+        QApplication::processEvents();
+        return open;
+    };
+    EXPECT_TRUE(opens([&] { QTest::keyClick(window->windowHandle(), Qt::Key_F10); }));
+    EXPECT_TRUE(opens([&] {
+        QTest::keyPress(window->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(window->windowHandle(), Qt::Key_Alt);
+    }));
+    EXPECT_FALSE(opens([&] {
+        QTest::keyPress(window->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::AltModifier);
+        QTest::keyRelease(window->windowHandle(), Qt::Key_Alt);
+    })) << "Alt with another key is a shortcut, not the menu bar";
 }
 
 }  // namespace
