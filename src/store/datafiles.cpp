@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <ctime>
 
 #include "store/bytes.h"
@@ -69,6 +70,8 @@ Status openFailure(const std::filesystem::path& directory, const char* name, int
 }
 
 std::uint64_t slotOffset(std::int32_t number, std::size_t slotLength) {
+    // Every caller has refused a number below 1 with badNumber.
+    assert(number >= 1);
     return static_cast<std::uint64_t>(number - 1) * slotLength;
 }
 
@@ -448,6 +451,9 @@ Status FolderStore::commitUnit() {
         bool grows = false;
         for (const auto& entry : pending_[i]) {
             const std::uint64_t offset = slotOffset(entry.first, info.slotLength);
+            // A held-back slot is whole and lies inside the length the unit
+            // gave its file.
+            assert(entry.second.size() == info.slotLength && offset + info.slotLength <= fileLength_[i]);
             const std::size_t kept =
                 offset >= oldLength
                     ? 0
@@ -466,6 +472,9 @@ Status FolderStore::commitUnit() {
             journal.lengths.push_back({static_cast<int>(info.file), oldLength});
     }
     if (writes.empty()) return Status::ok();
+    // What the journal puts back lies inside the files as they were before
+    // the unit, so a rollback never writes past them.
+    assert(journalFitsFiles(journal, std::vector<std::uint64_t>(lengthBeforeUnit_.begin(), lengthBeforeUnit_.end())));
     if (Status s = writeJournal(encodeJournal(journal)); !s) return s;
 
     Status outcome = Status::ok();
