@@ -1,29 +1,22 @@
 #include "tools/csvexport.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 #include "store/bytes.h"
-#include "store/errortext.h"
 #include "store/hijri.h"
 #include "store/number.h"
 #include "store/text.h"
+#include "tools/csvfile.h"
 
 namespace zandrel {
 namespace {
 
 constexpr const char* kGregorianSuffix = " (ميلادي)";
-constexpr unsigned kCsvFileMode = 0660;  // as the data files themselves
 // How much of the data files is read between two reports of progress.
 constexpr std::int64_t kProgressStepBytes = 4 << 20;
-// What a CSV file collects before it writes.
-constexpr std::size_t kWriteBufferBytes = 1 << 20;
 
 // A column's name: a field's name with up to two indices ("branchFigures[0][1]").
 struct Name {
@@ -280,98 +273,6 @@ void withRow(DataFile file, std::int32_t number, const std::uint8_t* slot, Use&&
         case DataFile::Categories: return useDecoded<CategoryRecord>(slot, use);
     }
 }
-
-// A CSV file being written beside its final name.
-class CsvFile {
-public:
-    CsvFile(std::filesystem::path finalPath)
-        : finalPath_(std::move(finalPath)), partPath_(finalPath_.string() + ".part") {}
-    ~CsvFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    CsvFile(const CsvFile&) = delete;
-    CsvFile& operator=(const CsvFile&) = delete;
-
-    // A final name held by anything but a file would refuse the file only
-    // once every other file is in place; it is refused before any is written.
-    // The file written is always one this export creates (O_EXCL): a name
-    // already there, a link, a FIFO or someone else's file open to everyone,
-    // is left as it is and refused, as whatever was written into it would
-    // become the CSV file.
-    bool open() {
-        std::error_code ignored;
-        const auto existing = std::filesystem::symlink_status(finalPath_, ignored).type();
-        if (existing != std::filesystem::file_type::not_found &&
-            existing != std::filesystem::file_type::regular) {
-            failure_ = notRegularFileText(finalPath_.string(), finalPath_);
-            return false;
-        }
-        fd_ = ::open(partPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                     kCsvFileMode);
-        created_ = fd_ >= 0;
-        if (created_) return true;
-        error_ = errno;
-        if (error_ != EEXIST) return false;
-        const auto part = std::filesystem::symlink_status(partPath_, ignored).type();
-        failure_ = part == std::filesystem::file_type::regular
-                       ? "الملف \"" + isolated(partPath_.string()) + "\" موجود من قبل ولم ينشئه هذا التصدير، احذفه ثم صدر مرة اخرى"
-                       : notRegularFileText(partPath_.string(), partPath_);
-        return false;
-    }
-    std::string& buffer() { return buffer_; }
-    // Writes the buffer out once it is full, or always with `force`.
-    bool flush(bool force = false) {
-        if (error_) return false;
-        if (!force && buffer_.size() < kWriteBufferBytes) return true;
-        std::size_t done = 0;
-        while (done < buffer_.size()) {
-            const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                error_ = errno;
-                return false;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        buffer_.clear();
-        return true;
-    }
-    bool close() {
-        if (!flush(true)) return false;
-        const int fd = fd_;
-        fd_ = -1;
-        if (::fsync(fd) != 0 || ::close(fd) != 0) {
-            error_ = errno;
-            return false;
-        }
-        return true;
-    }
-    bool putInPlace() {
-        std::error_code error;
-        std::filesystem::rename(partPath_, finalPath_, error);
-        if (error) error_ = error.value();
-        return !error;
-    }
-    // Removes the file this export created; a name it found taken stays.
-    void remove() {
-        if (!created_) return;
-        std::error_code ignored;
-        std::filesystem::remove(partPath_, ignored);
-    }
-    std::string failure(const char* what) const {
-        if (!failure_.empty()) return failure_ + "، لم يكتب شيء";
-        return std::string(what) + " \"" + isolated(finalPath_.string()) + "\": " + systemReason(error_);
-    }
-
-private:
-    std::filesystem::path finalPath_;
-    std::filesystem::path partPath_;
-    int fd_ = -1;
-    bool created_ = false;
-    int error_ = 0;
-    std::string failure_;  // what the name found in the way is, when open() refused it
-    std::string buffer_;
-};
 
 void appendRow(std::string& out, const std::vector<std::string>& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
