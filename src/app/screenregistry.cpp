@@ -3,8 +3,7 @@
 #include "invoices/windows/invoicebrowserwindow.h"
 #include "invoices/windows/itempickerwindow.h"
 #include "invoices/windows/movementinquirywindow.h"
-#include "invoices/windows/purchaseinvoicewindow.h"
-#include "invoices/windows/salesinvoicewindow.h"
+#include "invoices/windows/invoicewindow.h"
 #include "masterdata/windows/categorieswindow.h"
 #include "masterdata/windows/customerswindow.h"
 #include "masterdata/windows/itemcardwindow.h"
@@ -47,8 +46,8 @@ std::optional<ScreenRow> rowOf(ScreenId id) {
         case ScreenId::Suppliers: return ScreenRow{.create = window<SuppliersWindow>};
         case ScreenId::Customers: return ScreenRow{.create = window<CustomersWindow>};
         case ScreenId::PurchaseInvoice:
-            return ScreenRow{.create = window<PurchaseInvoiceWindow>, .needsLogin = true};
-        case ScreenId::SalesInvoice: return ScreenRow{.create = window<SalesInvoiceWindow>, .needsLogin = true};
+            return ScreenRow{.create = window<InvoiceWindow, InvoiceKind::Purchase>, .needsLogin = true};
+        case ScreenId::SalesInvoice: return ScreenRow{.create = window<InvoiceWindow, InvoiceKind::Sales>, .needsLogin = true};
         case ScreenId::PurchaseInvoiceBrowser: return ScreenRow{.create = window<PurchaseInvoiceBrowserWindow>};
         case ScreenId::SalesInvoiceBrowser: return ScreenRow{.create = window<SalesInvoiceBrowserWindow>};
         case ScreenId::ItemPicker: return ScreenRow{.create = window<ItemPickerWindow>};

@@ -18,9 +18,8 @@
 #include <memory>
 
 #include "app/mainwindow.h"
+#include "invoices/windows/invoicewindow.h"
 #include "invoices/invoicefixture_support.h"
-#include "invoices/windows/purchaseinvoicewindow.h"
-#include "invoices/windows/salesinvoicewindow.h"
 #include "store/datafiles.h"
 #include "support/guiapp.h"
 #include "support/guikeys.h"
@@ -87,7 +86,7 @@ protected:
 
     void postPurchase() {
         const ScreenRequest request{ScreenId::PurchaseInvoice, mainScreen.fr, mainScreen.mh, 0, {}};
-        PurchaseInvoiceWindow purchase(*files.store, files.context, request, {}, nullptr);
+        InvoiceWindow purchase(*files.store, files.context, InvoiceKind::Purchase, request, {}, nullptr);
         purchase.show();
         activate(purchase);
         typeAndEnter(purchase, "1");  // the supplier, then rf
@@ -110,7 +109,7 @@ protected:
 
     void postSale() {
         const ScreenRequest request{ScreenId::SalesInvoice, mainScreen.fr, mainScreen.mh, 0, {}};
-        SalesInvoiceWindow sale(*files.store, files.context, request, {}, nullptr);
+        InvoiceWindow sale(*files.store, files.context, InvoiceKind::Sales, request, {}, nullptr);
         sale.show();
         activate(sale);
         typeAndEnter(sale, "1");  // the customer, then td(0)

@@ -13,9 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "invoices/windows/invoicewindow.h"
 #include "invoicefixture_support.h"
-#include "invoices/windows/purchaseinvoicewindow.h"
-#include "invoices/windows/salesinvoicewindow.h"
 #include "store/number.h"
 #include "support/guiapp.h"
 #include "support/guikeys.h"
@@ -45,7 +44,7 @@ protected:
     static QLineEdit* box(QWidget& window, const char* name) { return findControl<QLineEdit>(window, name); }
     // Shows the purchase screen, chooses supplier 1 and puts the focus in
     // no(19).
-    static void startPurchase(PurchaseInvoiceWindow& window) {
+    static void startPurchase(InvoiceWindow& window) {
         window.show();
         activate(window);
         typeAndEnter(window, "1");
@@ -65,7 +64,7 @@ protected:
 };
 
 TEST_F(EntryRowWindowTest, TheSecondLookUpClosesThePriceBoxAndBsStockStays) {
-    SalesInvoiceWindow window(*files.store, files.context,
+    InvoiceWindow window(*files.store, files.context, InvoiceKind::Sales,
                               ScreenRequest{ScreenId::SalesInvoice, "الفرع الثاني", "سالم", 0, {}}, {},
                               nullptr);
     window.show();
@@ -122,7 +121,7 @@ TEST_F(EntryRowWindowTest, TheSecondLookUpClosesThePriceBoxAndBsStockStays) {
 // neither is cut, so the save posts the net shown and the quantity step
 // keeps the quantity.
 TEST_F(EntryRowWindowTest, FiguresLongerThanTheBoxesAreShownWholeAndReadBackWhole) {
-    PurchaseInvoiceWindow window(*files.store, files.context, kPurchaseRequest, {}, nullptr);
+    InvoiceWindow window(*files.store, files.context, InvoiceKind::Purchase, kPurchaseRequest, {}, nullptr);
     startPurchase(window);
     typeAndEnter(window, "101");
     typeAndEnter(window, "12");
@@ -155,7 +154,7 @@ TEST_F(EntryRowWindowTest, FiguresLongerThanTheBoxesAreShownWholeAndReadBackWhol
 // into the entry row, and the entry row's own number deletes it.
 TEST_F(EntryRowWindowTest, AnAssistiveToolPressesTheLineNumbersAsAClickDoes) {
     qputenv("ZANDREL_CONTROL_NAMES", "1");
-    PurchaseInvoiceWindow window(*files.store, files.context, kPurchaseRequest, {}, nullptr);
+    InvoiceWindow window(*files.store, files.context, InvoiceKind::Purchase, kPurchaseRequest, {}, nullptr);
     startPurchase(window);
     for (const char* line : {"101", "2", "3", "102", "4", "5"}) typeAndEnter(window, line);
     ASSERT_EQ(window.findChild<QLabel*>(QStringLiteral("asn"))->text(), "2");

@@ -21,9 +21,8 @@
 #include "support/guiapp.h"
 #include "support/guikeys.h"
 #include "invoicefixture_support.h"
+#include "invoices/windows/invoicewindow.h"
 #include "invoices/windows/itempickerwindow.h"
-#include "invoices/windows/purchaseinvoicewindow.h"
-#include "invoices/windows/salesinvoicewindow.h"
 #include "common/messages.h"
 #include "store/text.h"
 
@@ -125,9 +124,9 @@ protected:
     }
 
     // The purchase screen of branch 2 for "سالم", shown and active.
-    std::unique_ptr<PurchaseInvoiceWindow> openPurchase() {
+    std::unique_ptr<InvoiceWindow> openPurchase() {
         const ScreenRequest request = screenRequest(ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم");
-        auto purchase = std::make_unique<PurchaseInvoiceWindow>(*files.store, files.context, request, opener(), nullptr);
+        auto purchase = std::make_unique<InvoiceWindow>(*files.store, files.context, InvoiceKind::Purchase, request, opener(), nullptr);
         purchase->show();
         activate(*purchase);
         return purchase;
@@ -136,7 +135,7 @@ protected:
     // lines: 101 typed, 102 through the picker, which opens on category 4 of
     // fa(19), and 103 of another category, which is only a warning; then the
     // discount 2.
-    void typeThePurchase(PurchaseInvoiceWindow& purchase) {
+    void typeThePurchase(InvoiceWindow& purchase) {
         typeAndEnter(purchase, "2");
         EXPECT_EQ(findControl<QLabel>(purchase, "mr1")->text(), "مورد 2");
         EXPECT_EQ(focused(), "rf");
@@ -192,7 +191,7 @@ protected:
         EXPECT_EQ(findControl<QLineEdit>(purchase, "gf")->text(), "39");
     }
     // "حفظ" on the typed purchase, and its confirmation.
-    void savePurchase(PurchaseInvoiceWindow& purchase) {
+    void savePurchase(InvoiceWindow& purchase) {
         findControl<QPushButton>(purchase, "Command1")->click();
         waitForMessages(2);
     }
@@ -207,7 +206,7 @@ protected:
 
 TEST_F(InvoiceWindowsTest, PurchaseTypedThroughTheWidgets) {
     const auto window = openPurchase();
-    PurchaseInvoiceWindow& purchase = *window;
+    InvoiceWindow& purchase = *window;
     EXPECT_EQ(purchase.objectName(), "Form8");
     EXPECT_EQ(purchase.windowTitle(), "المشتريات");
     EXPECT_EQ(purchase.layoutDirection(), Qt::RightToLeft);
@@ -245,7 +244,7 @@ TEST_F(InvoiceWindowsTest, PurchaseSavedThroughTheWidgetsWritesEveryFile) {
     FileImage branches(files.fileBytes(DataFile::Branches), 88);
 
     const auto window = openPurchase();
-    PurchaseInvoiceWindow& purchase = *window;
+    InvoiceWindow& purchase = *window;
     typeThePurchase(purchase);
     savePurchase(purchase);
 
@@ -344,7 +343,7 @@ TEST_F(InvoiceWindowsTest, SaleTypedThroughTheWidgetsAfterAPurchase) {
     FileImage branches(files.fileBytes(DataFile::Branches), 88);
 
     messages.clear();
-    SalesInvoiceWindow sales(*files.store, files.context,
+    InvoiceWindow sales(*files.store, files.context, InvoiceKind::Sales,
                              screenRequest(ScreenId::SalesInvoice, "الفرع الثاني", "سالم"), opener(),
                              nullptr);
     EXPECT_EQ(sales.objectName(), "Form12");
@@ -474,8 +473,8 @@ TEST_F(InvoiceWindowsTest, SaleTypedThroughTheWidgetsAfterAPurchase) {
 
 TEST_F(InvoiceWindowsTest, PartyButtonsOpenThePartyScreensWithTheLabels) {
     const ScreenRequest request = screenRequest(ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم");
-    PurchaseInvoiceWindow purchase(*files.store, files.context, request, opener(), nullptr);
-    SalesInvoiceWindow sales(*files.store, files.context, request, opener(), nullptr);
+    InvoiceWindow purchase(*files.store, files.context, InvoiceKind::Purchase, request, opener(), nullptr);
+    InvoiceWindow sales(*files.store, files.context, InvoiceKind::Sales, request, opener(), nullptr);
     findControl<QPushButton>(purchase, "Command2")->click();
     findControl<QPushButton>(sales, "Command8")->click();
     ASSERT_EQ(requests.size(), 2u);
@@ -487,8 +486,8 @@ TEST_F(InvoiceWindowsTest, PartyButtonsOpenThePartyScreensWithTheLabels) {
 
 TEST_F(InvoiceWindowsTest, EveryBoxAndButtonHasItsControlNameAndASpokenName) {
     const ScreenRequest request = screenRequest(ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم");
-    PurchaseInvoiceWindow purchase(*files.store, files.context, request, opener(), nullptr);
-    SalesInvoiceWindow sales(*files.store, files.context, request, opener(), nullptr);
+    InvoiceWindow purchase(*files.store, files.context, InvoiceKind::Purchase, request, opener(), nullptr);
+    InvoiceWindow sales(*files.store, files.context, InvoiceKind::Sales, request, opener(), nullptr);
     for (QWidget* window : {static_cast<QWidget*>(&purchase), static_cast<QWidget*>(&sales)}) {
         window->show();
         std::vector<QWidget*> controls;
@@ -510,7 +509,7 @@ TEST_F(InvoiceWindowsTest, EveryBoxAndButtonHasItsControlNameAndASpokenName) {
 
 TEST_F(InvoiceWindowsTest, NoWindowOpensBeforeALogin) {
     files.context = WorkContext{};
-    SalesInvoiceWindow sales(*files.store, files.context, screenRequest(ScreenId::SalesInvoice), opener(),
+    InvoiceWindow sales(*files.store, files.context, InvoiceKind::Sales, screenRequest(ScreenId::SalesInvoice), opener(),
                              nullptr);
     waitForMessages(1);
     EXPECT_EQ(sales.exec(), QDialog::Rejected);

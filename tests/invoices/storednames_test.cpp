@@ -14,8 +14,8 @@
 #include <QTimer>
 
 #include "invoicefixture_support.h"
+#include "invoices/windows/invoicewindow.h"
 #include "invoices/windows/itempickerwindow.h"
-#include "invoices/windows/purchaseinvoicewindow.h"
 #include "support/guiapp.h"
 #include "support/guikeys.h"
 #include "common/windows/widgets.h"
@@ -63,7 +63,7 @@ protected:
 TEST_F(StoredNamesTest, TheInvoiceScreenShowsPartyCategoryAndItemNamesAsStored) {
     // Code 300 names the record of item 101: the lookup warns with the name.
     ASSERT_TRUE(files.store->writeIndexEntry(300, item).isOk());
-    PurchaseInvoiceWindow window(*files.store, files.context,
+    InvoiceWindow window(*files.store, files.context, InvoiceKind::Purchase,
                                  ScreenRequest{ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم", 0, {}}, {},
                                  nullptr);
     window.show();

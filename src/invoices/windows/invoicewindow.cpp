@@ -33,7 +33,7 @@ std::unique_ptr<InvoiceScreen> makeScreen(InvoiceKind kind, RecordStore& store, 
 
 }  // namespace
 
-InvoiceWindow::InvoiceWindow(InvoiceKind kind, RecordStore& store, WorkContext& context,
+InvoiceWindow::InvoiceWindow(RecordStore& store, WorkContext& context, InvoiceKind kind,
                              const ScreenRequest& request, ScreenOpener opener, QWidget* parent)
     : LogicWindow(kind == InvoiceKind::Purchase ? QStringLiteral("Form8") : QStringLiteral("Form12"),
                    kind == InvoiceKind::Purchase ? QStringLiteral("المشتريات") : QStringLiteral("المبيعات"),

@@ -26,6 +26,9 @@ namespace zandrel {
 class InvoiceWindow : public LogicWindow<InvoiceScreen> {
     Q_OBJECT
 public:
+    InvoiceWindow(RecordStore& store, WorkContext& context, InvoiceKind kind, const ScreenRequest& request,
+                  ScreenOpener opener, QWidget* parent);
+
     // Not shown when the screen refused to open (no accountant logged in).
     int exec() override;
 
@@ -37,9 +40,6 @@ public:
     void showMessage(const std::string& text) override;
 
 protected:
-    InvoiceWindow(InvoiceKind kind, RecordStore& store, WorkContext& context,
-                  const ScreenRequest& request, ScreenOpener opener, QWidget* parent);
-
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
