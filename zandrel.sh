@@ -42,6 +42,19 @@ parallel_jobs() {
     echo $(( n < 1 ? 1 : n ))
 }
 
+# The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in a build folder of its own, with the assertions on; the benchmarks stay out.
+# The first report stops the test that made it.
+sanitized_tests() {
+    local flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
+    cmake -S "$here" -B "$here/build-sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS="$flags" \
+          -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DZANDREL_BUILD_BENCHMARKS=OFF
+    cmake --build "$here/build-sanitized" -j "$(parallel_jobs)"
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir "$here/build-sanitized" --output-on-failure -j "$(parallel_jobs)"
+}
+
 # Builds `$1` (every target when empty).
 build() {
     cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -68,6 +81,7 @@ case "${1:-}" in
         ZANDREL_TEST_DATABASE="$("$here/tests/support/testserver.sh" start "$server")"
         export ZANDREL_TEST_DATABASE
         ctest --test-dir "$build" --output-on-failure -j "$(parallel_jobs)"
+        sanitized_tests
         ;;
     *)
         echo "usage: $0 run|test" >&2
