@@ -50,6 +50,14 @@ protected:
         }
         QApplication::processEvents();
     }
+    // On an invoice window: party 1, then item 1201 with the quantity 2, its
+    // price not yet typed, so that no line is committed.
+    static void typeALineUpToItsPrice(ScreenWindow& window) {
+        typeAndEnter(window, "1");
+        findControl<QLineEdit>(window, "no_19")->setFocus(Qt::MouseFocusReason);
+        typeAndEnter(window, "1201");
+        typeAndEnter(window, "2");
+    }
     static void typeInto(ScreenWindow& window, const char* box, const QString& text) {
         QLineEdit* edit = findControl<QLineEdit>(window, box);
         ASSERT_NE(edit, nullptr);
@@ -166,11 +174,7 @@ TEST_F(CloseQuestionTest, AnInvoiceWithCommittedLinesAsksBeforeItCloses) {
                 window->show();
                 activate(*window);
 
-                // Nothing committed yet: the invoice closes at once.
-                typeAndEnter(*window, "1");
-                findControl<QLineEdit>(*window, "no_19")->setFocus(Qt::MouseFocusReason);
-                typeAndEnter(*window, "1201");
-                typeAndEnter(*window, "2");
+                typeALineUpToItsPrice(*window);
                 ASSERT_TRUE(closer.texts.empty()) << closer.texts.front();
                 typeAndEnter(*window, "3");
                 ASSERT_EQ(findControl<QLabel>(*window, "asn")->text(), "1");
@@ -204,10 +208,7 @@ TEST_F(CloseQuestionTest, AnInvoiceWithoutCommittedLinesClosesAtOnce) {
         auto window = program.make<ScreenWindow>(form);
         window->show();
         activate(*window);
-        typeAndEnter(*window, "1");
-        findControl<QLineEdit>(*window, "no_19")->setFocus(Qt::MouseFocusReason);
-        typeAndEnter(*window, "1201");
-        typeAndEnter(*window, "2");
+        typeALineUpToItsPrice(*window);
         QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
         EXPECT_TRUE(closer.texts.empty());
