@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "app/datafolder.h"
+#include "support/filebytes.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -52,12 +53,6 @@ TEST(ChooseDataFolder, FollowsZandrelHomeThenWhereTheProgramIsInstalled) {
     }
 }
 
-mode_t modeOf(const fs::path& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 07777;
-}
-
 // Under the usual umask, which would take the group's writing off.
 class MakeDataFolder : public ::testing::Test {
 protected:
@@ -73,12 +68,12 @@ private:
 TEST_F(MakeDataFolder, TheUsersDataFolderIsMadeForTheGroupAndItsMissingParentsForTheUserAlone) {
     const fs::path folder = dir.path() / "home/.local/share/zandrel";
     ASSERT_TRUE(makeDataFolder({folder, true}).isOk());
-    EXPECT_EQ(modeOf(folder), 0770u);
-    EXPECT_EQ(modeOf(dir.path() / "home/.local/share"), 0700u);
-    EXPECT_EQ(modeOf(dir.path() / "home"), 0700u);
+    EXPECT_EQ(testing::fileMode(folder), 0770u);
+    EXPECT_EQ(testing::fileMode(dir.path() / "home/.local/share"), 0700u);
+    EXPECT_EQ(testing::fileMode(dir.path() / "home"), 0700u);
     // A second start finds it and changes nothing.
     ASSERT_TRUE(makeDataFolder({folder, true}).isOk());
-    EXPECT_EQ(modeOf(folder), 0770u);
+    EXPECT_EQ(testing::fileMode(folder), 0770u);
 }
 
 TEST_F(MakeDataFolder, AFolderThatExistsKeepsItsMode) {
@@ -86,7 +81,7 @@ TEST_F(MakeDataFolder, AFolderThatExistsKeepsItsMode) {
     fs::create_directory(folder);
     ASSERT_EQ(::chmod(folder.c_str(), 02750), 0);
     ASSERT_TRUE(makeDataFolder({folder, false}).isOk());
-    EXPECT_EQ(modeOf(folder), 02750u);
+    EXPECT_EQ(testing::fileMode(folder), 02750u);
 }
 
 TEST_F(MakeDataFolder, AFolderThatCannotBeMadeIsNamedWithTheReasonAndNothingIsMade) {

@@ -20,6 +20,7 @@
 
 #include "app/program.h"
 #include "support/faultfs.h"
+#include "support/filebytes.h"
 #include "support/guiapp.h"
 #include "support/scopedenv.h"
 #include "support/storefixture.h"
@@ -48,6 +49,15 @@ protected:
             }
         });
         timer->start(20);
+    }
+    // Keeps the text of the first message box that shows up, and closes it.
+    static void whenMessageShown(QString& text) {
+        whenShown([&text](QWidget* window) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (!box) return false;
+            text = box->text();
+            return true;
+        });
     }
 
     testing::TempDir dir;
@@ -111,12 +121,7 @@ TEST_F(ProgramTest, FirstStartShowsEveryButtonEnabledAndEmptyLabels) {
 TEST_F(ProgramTest, AFileThatCannotBeOpenedIsSaidAndTheProgramEndsWritingNothing) {
     fs::create_directory(dir.path() / "الكاش.mdb");
     QString message;
-    whenShown([&](QWidget* window) {
-        auto* box = qobject_cast<QMessageBox*>(window);
-        if (!box) return false;
-        message = box->text();
-        return true;
-    });
+    whenMessageShown(message);
     EXPECT_EQ(runProgram(dir.path()), 1);
     EXPECT_TRUE(message.contains(QStringLiteral("الكاش.mdb"))) << message.toStdString();
     for (const auto& entry : fs::directory_iterator(dir.path())) {
@@ -125,12 +130,6 @@ TEST_F(ProgramTest, AFileThatCannotBeOpenedIsSaidAndTheProgramEndsWritingNothing
         }
     }
     EXPECT_FALSE(fs::exists(dir.path() / "الفروع.mdb"));
-}
-
-mode_t modeOf(const fs::path& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 07777;
 }
 
 TEST_F(ProgramTest, StartedWithZandrelHomeItOpensTheFilesOfThatFolderAndWritesNothingBesideItself) {
@@ -175,12 +174,12 @@ TEST_F(ProgramTest, InstalledInABinFolderItKeepsItsDataInTheUsersDataFolderAndSa
 
     const fs::path folder = dir.path() / "data/zandrel";
     EXPECT_TRUE(shown.contains(QString::fromStdString(folder.string()))) << shown.toStdString();
-    EXPECT_EQ(modeOf(folder), 0770u);
+    EXPECT_EQ(testing::fileMode(folder), 0770u);
     int files = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         if (entry.path().extension() != ".mdb") continue;
         ++files;
-        EXPECT_EQ(modeOf(entry.path()), 0660u) << entry.path();
+        EXPECT_EQ(testing::fileMode(entry.path()), 0660u) << entry.path();
     }
     EXPECT_EQ(files, kDataFileCount);
     EXPECT_TRUE(fs::is_empty(dir.path() / "bin"));
@@ -191,12 +190,7 @@ TEST_F(ProgramTest, AZandrelHomeThatCannotBeMadeIsSaidAndTheProgramEnds) {
     const fs::path folder = dir.path() / "missing/books";
     environment.set("ZANDREL_HOME", folder.string());
     QString message;
-    whenShown([&](QWidget* window) {
-        auto* box = qobject_cast<QMessageBox*>(window);
-        if (!box) return false;
-        message = box->text();
-        return true;
-    });
+    whenMessageShown(message);
     EXPECT_EQ(startProgram(dir.path()), 1);
     EXPECT_TRUE(message.contains(QString::fromStdString(folder.string()))) << message.toStdString();
     EXPECT_TRUE(fs::is_empty(dir.path()));
