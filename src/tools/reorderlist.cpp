@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "store/bytes.h"
 #include "store/hijri.h"
+#include "store/layouts.h"
 #include "store/number.h"
 
 namespace zandrel {
@@ -27,16 +29,19 @@ Status fillReorderList(RecordStore& store, std::int32_t branch, std::vector<Reor
     ItemRecord record;
     const Status status = store.scanSlots(
         DataFile::Items, 1, store.recordCount(DataFile::Items), [&](std::int32_t number, const std::uint8_t* slot) {
-            decode(slot, record);
-            if (record.itemCode < 1) return true;
-            const auto [at, first] = newest.try_emplace(record.itemCode, Newest{number, -1});
+            // The code, the stock and the level straight from the slot; only
+            // an item that is listed is decoded.
+            const std::int32_t code = bytes::getI32(slot + itemLayout::kItemCode);
+            if (code < 1) return true;
+            const auto [at, first] = newest.try_emplace(code, Newest{number, -1});
             if (!first) {
                 if (at->second.row >= 0) superseded[static_cast<std::size_t>(at->second.row)] = true;
                 at->second = {number, -1};
             }
-            const double stock = record.figure(kStock, branch);
-            const double level = record.figure(kReorderLevel, branch);
+            const double stock = bytes::getF64(slot + itemLayout::figure(kStock, branch));
+            const double level = bytes::getF64(slot + itemLayout::figure(kReorderLevel, branch));
             if (stock <= level) {
+                decode(slot, record);
                 at->second.row = static_cast<std::ptrdiff_t>(items.size());
                 items.push_back({record.itemCode, record.names[0].shown(), record.categoryCode,
                                  record.categoryName.shown(), stock, level, record.figure(kLastCost, branch)});
