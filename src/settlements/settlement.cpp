@@ -38,12 +38,13 @@ bool SettlementScreen::open(const ScreenRequest& request) {
 Status SettlementScreen::moveBalances(double amount, VoucherRecord& voucher) {
     PartyRecord party;
     if (Status read = store_.readRecord(partyFile(), party_, party); !read) return read;
+    // A damaged file may hold a total that is not finite, and a total so
+    // large would swallow the amount: the save is refused and the unit
+    // writes nothing.
+    if (!addsExactly(party.balances[0], amount) || !addsExactly(party.balances[1], -amount))
+        return Status::refused(kBadValueMessage);
     party.balances[0] += amount;
     party.balances[1] -= amount;
-    // A damaged file may hold a total that is not finite; the sum could not
-    // be stored, so the save is refused and the unit writes nothing.
-    if (!std::isfinite(party.balances[0]) || !std::isfinite(party.balances[1]))
-        return Status::refused(kBadValueMessage);
     if (Status written = store_.writeRecord(partyFile(), party_, party); !written) return written;
 
     AccountantRecord accountant;
@@ -51,10 +52,11 @@ Status SettlementScreen::moveBalances(double amount, VoucherRecord& voucher) {
         !read)
         return read;
     double& credit = accountant.balances[kind_ == SettlementKind::Supplier ? 1 : 2];
-    accountant.balances[0] += kind_ == SettlementKind::Supplier ? -amount : amount;
-    credit += kind_ == SettlementKind::Supplier ? amount : -amount;
-    if (!std::isfinite(accountant.balances[0]) || !std::isfinite(credit))
+    const double cashChange = kind_ == SettlementKind::Supplier ? -amount : amount;
+    if (!addsExactly(accountant.balances[0], cashChange) || !addsExactly(credit, -cashChange))
         return Status::refused(kBadValueMessage);
+    accountant.balances[0] += cashChange;
+    credit -= cashChange;
     if (Status written = store_.writeRecord(DataFile::Accountants, context_.accountantNumber, accountant);
         !written)
         return written;

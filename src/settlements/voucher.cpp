@@ -46,11 +46,12 @@ Status VoucherScreen::moveBalances(double amount, VoucherRecord&) {
     if (Status read = store_.readRecord(DataFile::Accountants, context_.accountantNumber, accountant);
         !read)
         return read;
-    accountant.balances[0] += kind_ == VoucherKind::Receipt ? amount : -amount;
     // A damaged file may hold a cash total that is not finite, which the
-    // shown `rs` ("inf", "nan") does not betray: the sum could not be stored,
-    // so the save is refused and the unit writes nothing.
-    if (!std::isfinite(accountant.balances[0])) return Status::refused(kBadValueMessage);
+    // shown `rs` ("inf", "nan") does not betray, or one so large it would
+    // swallow the amount: the save is refused and the unit writes nothing.
+    const double change = kind_ == VoucherKind::Receipt ? amount : -amount;
+    if (!addsExactly(accountant.balances[0], change)) return Status::refused(kBadValueMessage);
+    accountant.balances[0] += change;
     if (Status written = store_.writeRecord(DataFile::Accountants, context_.accountantNumber, accountant);
         !written)
         return written;

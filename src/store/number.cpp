@@ -285,4 +285,12 @@ std::string moneyForm(double value) {
     return out;
 }
 
+bool typedFigureFits(double figure) { return std::isfinite(figure) && std::fabs(figure) < kTypedFigureLimit; }
+
+bool addsExactly(double figure, double change) {
+    const double sum = figure + change;
+    return typedFigureFits(change) && std::isfinite(figure) && typedFigureFits(sum) &&
+           plainForm(sum - change) == plainForm(figure);
+}
+
 }  // namespace zandrel

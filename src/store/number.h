@@ -21,6 +21,19 @@ double roundHalfEven(double value);
 std::optional<std::int16_t> toInt16(double value);
 std::optional<std::int32_t> toInt32(double value);
 
+// A quantity, price or amount a user types is below this magnitude: past it a
+// figure no longer holds a cent exactly, and a move added to a stored figure
+// and taken back again may not give the stored figure.
+inline constexpr double kTypedFigureLimit = 1e15;
+// Whether `figure` is one a user may type: finite and below the limit.
+bool typedFigureFits(double figure);
+// Whether `change` may be added to the stored `figure`: it fits as typed, so
+// does the sum, and taking `change` off the sum again gives back `figure` as
+// every screen shows it (to 15 significant digits), so that a move can be
+// undone and below the limit no part of the change is lost. The last bit of a fraction (4 +
+// 0.1 − 0.1 is 4.000000000000001) is not a loss: no screen or total shows it.
+bool addsExactly(double figure, double change);
+
 // Rounds to two decimals as the money form shows them: on the value's
 // shortest decimal text, an exact half away from zero (1234.567 gives
 // 1234.57, 1.345 gives 1.35), so a stored average is the one the screen showed.

@@ -126,9 +126,16 @@ Status TransferScreen::moveStock(std::int32_t code, std::int32_t itemRecord, dou
     if (itemRecord < 1 || itemRecord > store_.recordCount(DataFile::Items)) return Status::refused(kErrorFoundMessage);
     ItemRecord item;
     if (Status s = store_.readRecord(DataFile::Items, itemRecord, item); !s) return s;
-    const double from = item.figure(kStock, fromBranch) - quantity;
-    const double to = item.figure(kStock, toBranch) + quantity;
-    if (!std::isfinite(from) || !std::isfinite(to)) return Status::refused(kBadValueMessage);
+    // A move is refused unless moving it back gives both stocks back exactly,
+    // so that "الغاء" and a line taken out always restore what was there. A
+    // move back is the undo of such a move and is only kept finite.
+    const double fromBefore = item.figure(kStock, fromBranch);
+    const double toBefore = item.figure(kStock, toBranch);
+    const double from = fromBefore - quantity;
+    const double to = toBefore + quantity;
+    const bool fits = quantity > 0 ? addsExactly(fromBefore, -quantity) && addsExactly(toBefore, quantity)
+                                   : std::isfinite(from) && std::isfinite(to);
+    if (!fits) return Status::refused(kBadValueMessage);
     item.figure(kStock, fromBranch) = from;
     item.figure(kStock, toBranch) = to;
     return store_.writeRecord(DataFile::Items, itemRecord, item);
@@ -141,7 +148,7 @@ Status TransferScreen::moveLineBack(int line) {
 void TransferScreen::commitLine() {
     if (!km19Enabled) return;
     const double quantity = boxValue(km[kEntryRow]);
-    if (!std::isfinite(quantity)) {
+    if (!typedFigureFits(quantity)) {
         host_.showMessage(kBadValueMessage);
         return;
     }
@@ -162,7 +169,7 @@ void TransferScreen::commitLine() {
     const FoundItem item = *found_;
     const double fromAfter = item.fromStock - quantity;
     const double toAfter = item.toStock + quantity;
-    if (!std::isfinite(fromAfter) || !std::isfinite(toAfter)) {
+    if (!addsExactly(item.fromStock, -quantity) || !addsExactly(item.toStock, quantity)) {
         host_.showMessage(kBadValueMessage);
         return;
     }

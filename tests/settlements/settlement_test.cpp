@@ -238,7 +238,10 @@ TEST_F(SettlementTest, ACreditBeyondTheBalanceFieldIsRefused) {
 
 // A damaged file may hold a balance that is not finite; a save never adds to
 // it, since the sum could not be stored.
-TEST_F(SettlementTest, ABalanceStoredNotFiniteIsRefusedWithNothingWritten) {
+// A total past the bound of typed figures would swallow the amount (1e16 + 10
+// cannot be taken back to 1e16 as shown), so it is refused as one that is not
+// finite.
+TEST_F(SettlementTest, ABalanceStoredNotFiniteOrPastTheBoundIsRefusedWithNothingWritten) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         std::array<double, 3> party;
@@ -247,6 +250,8 @@ TEST_F(SettlementTest, ABalanceStoredNotFiniteIsRefusedWithNothingWritten) {
         {{inf, 500, 0}, {0, 0, 0}},
         {{0, 500, 0}, {0, -inf, 0}},
         {{0, 500, 0}, {std::nan(""), 0, 0}},
+        {{1e16, 500, 0}, {0, 0, 0}},
+        {{0, 500, 0}, {0, -2e15, 0}},
     };
     for (const auto& c : cases) {
         SettlementDir files;

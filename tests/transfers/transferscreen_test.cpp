@@ -13,6 +13,7 @@
 #include "common/messages.h"
 #include "support/recordinghost.h"
 #include "transfers/transferscreen.h"
+#include "store/number.h"
 
 namespace zandrel {
 namespace {
@@ -383,6 +384,46 @@ TEST_F(TransferTest, QuantityBox) {
         EXPECT_TRUE(screen->km19Enabled);
     }
     EXPECT_EQ(files.allFiles(), filesBefore);
+}
+
+// A quantity of 1e15 or more, or one whose move a stock could not give back
+// exactly, is refused with nothing written: 1e17 moved from 10 into 4 and
+// moved back would leave 16 and 0.
+TEST_F(TransferTest, AQuantityWhoseMoveCannotBeTakenBackIsRefused) {
+    ItemRecord big = files.read<ItemRecord>(DataFile::Items, third);
+    big.figure(kStock, 2) = 1e16;
+    files.write(DataFile::Items, third, big);
+    big = files.read<ItemRecord>(DataFile::Items, second);
+    big.figure(kStock, 1) = 1e16;
+    files.write(DataFile::Items, second, big);
+    branches();
+    const struct Case {
+        const char* code;
+        const char* typed;
+    } cases[] = {
+        {"101", "1e17"}, {"101", "1e15"}, {"101", "1e999"}, {"101", "nan"},
+        {"102", "1"},  // from a stock past the bound, where 1e16 − 1 is no double
+        {"103", "1"},  // into one, where 1e16 + 1 is 1e16: the 1 would be lost
+    };
+    const auto filesBefore = files.allFiles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.typed);
+        lookUp(c.code);
+        host.forget();
+        screen->km[19] = c.typed;
+        screen->commitLine();
+        EXPECT_EQ(host.messages, std::vector<std::string>{std::string(c.typed) == "nan" ? "0" : kBadValueMessage});
+        EXPECT_EQ(screen->asn, "0");
+    }
+    EXPECT_EQ(files.allFiles(), filesBefore);
+
+    // A fraction moves, and "الغاء" gives both stocks back as they were.
+    typeLine("101", "0.1");
+    EXPECT_EQ(screen->asn, "1");
+    screen->cancelTransfer();
+    const ItemRecord back = files.read<ItemRecord>(DataFile::Items, first);
+    EXPECT_EQ(plainForm(back.figure(kStock, 1)), "10");
+    EXPECT_EQ(plainForm(back.figure(kStock, 2)), "4");
 }
 
 TEST_F(TransferTest, AnItemNumberChangedAfterItsLookupIsLookedUpAgain) {
