@@ -173,6 +173,14 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
     refresh();
 }
 
+void MainWindow::showBackupNote(const std::string& note) {
+    if (note.empty()) return;
+    auto* label = new QLabel(toQt(note), this);
+    nameControl(label, "backupNote");
+    label->setWordWrap(true);
+    statusBar()->addPermanentWidget(label, 1);
+}
+
 void MainWindow::refresh() {
     showText(date_, hijriWithGregorian(context_.dateText));
     // Until an accountant exists, and so after the accountants screen closes.

@@ -25,6 +25,9 @@ public:
     void refresh();
     QPushButton* button(const std::string& control) const { return buttons_.at(control); }
     QAction* menuEntry(const std::string& control) const { return menuEntries_.at(control); }
+    // Shows what the start's backup did in the status bar; nothing for an
+    // empty note.
+    void showBackupNote(const std::string& note);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

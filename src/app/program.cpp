@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "app/datafolder.h"
@@ -14,6 +15,7 @@
 #include "common/windows/messagebox.h"
 #include "common/windows/screenwindow.h"
 #include "store/datafiles.h"
+#include "tools/backup.h"
 #include "store/hijri.h"
 
 namespace zandrel {
@@ -73,6 +75,10 @@ int runProgram(const std::filesystem::path& dataDirectory) {
     }
 
     MainWindow window(*store, context, mainScreen);
+    // The first start of a working day backs the folder up; a backup that
+    // cannot be made is said in the status bar and never stops the start.
+    if (const auto* folder = dynamic_cast<FolderStore*>(store.get()))
+        window.showBackupNote(backupNote(dailyBackup(*store, folder->directory(), std::time(nullptr))));
     window.show();
     return QApplication::exec();
 }

@@ -12,6 +12,7 @@
 #include "settlements/windows/voucherwindow.h"
 #include "shell/windows/accountantswindow.h"
 #include "shell/windows/branchselectionwindow.h"
+#include "tools/windows/backupwindow.h"
 #include "tools/windows/exportwindow.h"
 #include "tools/windows/reorderlistwindow.h"
 #include "transfers/windows/transferwindow.h"
@@ -66,6 +67,8 @@ std::optional<ScreenRow> rowOf(ScreenId id) {
             return ScreenRow{.create = window<ReorderListWindow>,
                              .needsLogin = true,
                              .tools = ToolsEntry{"reorder", "الاصناف تحت حد الطلب"}};
+        case ScreenId::Backup:
+            return ScreenRow{.run = runBackupNow, .tools = ToolsEntry{"backup", "نسخة احتياطية الان"}};
     }
     return std::nullopt;
 }

@@ -42,6 +42,7 @@ enum class ScreenId {
     PaymentVoucher,
     Export,
     ReorderList,
+    Backup,
 };
 
 // A screen to open, with the values the opener hands to it before it shows.

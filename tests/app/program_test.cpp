@@ -76,6 +76,13 @@ TEST_F(ProgramTest, FirstStartCreatesTheFilesAndTheBranchesAndAStartAgainWritesN
 
     int files = 0;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
+        // The day's backup, taken after the branches were written.
+        if (entry.path().filename() == "backups") {
+            ASSERT_EQ(std::distance(fs::directory_iterator(entry.path()), fs::directory_iterator()), 1);
+            const fs::path backup = fs::directory_iterator(entry.path())->path();
+            EXPECT_EQ(sizeOf(backup / "الفروع.mdb"), 4400u);
+            continue;
+        }
         ++files;
         const bool branches = entry.path().filename() == "الفروع.mdb";
         EXPECT_EQ(sizeOf(entry.path()), branches ? 4400u : 0u) << entry.path();

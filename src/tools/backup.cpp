@@ -1,0 +1,211 @@
+#include "tools/backup.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <dirent.h>
+#include <vector>
+
+#include "store/errortext.h"
+
+namespace zandrel {
+namespace {
+
+constexpr unsigned kBackupFolderMode = 0770;
+constexpr std::size_t kCopyBlock = 1 << 20;
+
+// A descriptor closed when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+    void reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+std::string failure(const std::string& what, const std::string& name, int error) {
+    return what + " \"" + isolated(name) + "\": " + systemReason(error);
+}
+
+// Opens folder `name` of `parent` into `out`, making it when missing (and
+// with `mustBeNew` only then), never through a link; -1 with `message` when
+// the name holds anything but a folder, or cannot be made or opened.
+int openFolder(int parent, const char* name, bool mustBeNew, Fd& out, std::string& message,
+               const std::string& shown) {
+    if (::mkdirat(parent, name, kBackupFolderMode) == 0) {
+        out.reset(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!out.ok() || ::fchmod(out.get(), kBackupFolderMode) != 0) {
+            message = failure("تعذر انشاء", shown, errno);
+            return -1;
+        }
+        return 0;
+    }
+    const int error = errno;
+    if (error != EEXIST || mustBeNew) {
+        message = error == EEXIST ? "النسخة الاحتياطية \"" + isolated(shown) + "\" موجودة من قبل، لم ينسخ شيء"
+                                  : failure("تعذر انشاء", shown, error);
+        return -1;
+    }
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        message = errno == ELOOP || errno == ENOTDIR
+                      ? "\"" + isolated(shown) + "\" ليس مجلدا عاديا، لم ينسخ شيء"
+                      : failure("تعذر فتح", shown, errno);
+        return -1;
+    }
+    out.reset(fd);
+    return 0;
+}
+
+// Copies data file `name` of `folder` into a new file of `into`.
+bool copyFile(const std::filesystem::path& folder, const char* name, int into, const std::string& shownInto,
+              std::string& message) {
+    Fd in(::open((folder / name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!in.ok() || ::fstat(in.get(), &st) != 0) {
+        message = errno == ELOOP ? notRegularFileText(name, folder / name) : failure("تعذر القراءة من", name, errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        message = notRegularFileText(name, folder / name);
+        return false;
+    }
+    const std::string shown = shownInto + "/" + name;
+    Fd out(::openat(into, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kDataFileMode));
+    if (!out.ok() || ::fchmod(out.get(), kDataFileMode) != 0) {
+        message = failure("تعذر انشاء", shown, errno);
+        return false;
+    }
+    std::vector<char> block(kCopyBlock);
+    for (;;) {
+        const ssize_t got = ::read(in.get(), block.data(), block.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            message = failure("تعذر القراءة من", name, errno);
+            return false;
+        }
+        if (got == 0) break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t n = ::write(out.get(), block.data() + done, static_cast<std::size_t>(got - done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                message = failure("تعذرت الكتابة في", shown, errno);
+                return false;
+            }
+            done += n;
+        }
+    }
+    if (::fsync(out.get()) != 0) {
+        message = failure("تعذرت الكتابة في", shown, errno);
+        return false;
+    }
+    return true;
+}
+
+// Removes what a backup left in `folder` (its data files, then the folder);
+// anything else in it makes the folder stay.
+void removeBackup(int backups, const std::string& name) {
+    Fd folder(::openat(backups, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.ok()) return;
+    for (DataFile file : kAllDataFiles) ::unlinkat(folder.get(), dataFileInfo(file).name, 0);
+    ::unlinkat(backups, name.c_str(), AT_REMOVEDIR);
+}
+
+// The backup folders of `backups`, oldest first.
+std::vector<std::string> backupFolders(int backups) {
+    std::vector<std::string> names;
+    const int fd = ::dup(backups);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0) ::close(fd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st {};
+        if (isBackupName(entry->d_name) && ::fstatat(backups, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(st.st_mode))
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+BackupResult takeBackup(const std::filesystem::path& folder, const std::string& name) {
+    BackupResult result;
+    Fd data(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!data.ok()) {
+        result.message = failure("تعذر فتح", folder.string(), errno);
+        return result;
+    }
+    Fd backups;
+    if (openFolder(data.get(), kBackupFolderName, false, backups, result.message, kBackupFolderName) != 0)
+        return result;
+    const std::string shown = std::string(kBackupFolderName) + "/" + name;
+    Fd into;
+    if (openFolder(backups.get(), name.c_str(), true, into, result.message, shown) != 0) return result;
+    for (DataFile file : kAllDataFiles) {
+        if (!copyFile(folder, dataFileInfo(file).name, into.get(), shown, result.message)) {
+            // A backup that is not whole is no backup: what was copied goes.
+            removeBackup(backups.get(), name);
+            return result;
+        }
+    }
+    ::fsync(into.get());
+    ::fsync(backups.get());
+    result.made = true;
+    result.folder = shown;
+    const std::vector<std::string> all = backupFolders(backups.get());
+    for (std::size_t i = 0; i + kBackupsKept < all.size(); ++i) removeBackup(backups.get(), all[i]);
+    return result;
+}
+
+}  // namespace
+
+std::string backupName(std::time_t now) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M", &local);
+    return stamp;
+}
+
+BackupResult backUpNow(RecordStore& store, const std::filesystem::path& folder, std::time_t now) {
+    BackupResult result;
+    const Status unit = store.runUnit([&] {
+        result = takeBackup(folder, backupName(now));
+        return Status::ok();
+    });
+    if (!unit) return BackupResult{false, {}, unit.message()};
+    return result;
+}
+
+BackupResult dailyBackup(RecordStore& store, const std::filesystem::path& folder, std::time_t now) {
+    const std::string today = backupName(now).substr(0, 10);
+    const std::string newest = newestBackup(folder);
+    if (!newest.empty() && newest.substr(newest.size() - 15, 10) == today) return {};
+    return backUpNow(store, folder, now);
+}
+
+std::string backupNote(const BackupResult& result) {
+    if (result.made) return "حفظت نسخة احتياطية من ملفات البيانات في \"" + isolated(result.folder) + "\"";
+    if (result.message.empty()) return {};
+    return "تعذرت النسخة الاحتياطية: " + result.message;
+}
+
+}  // namespace zandrel

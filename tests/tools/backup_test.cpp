@@ -1,0 +1,194 @@
+// Backups: once a working day, byte for byte the fourteen files, for the
+// owner and the group whatever the umask, whole while another copy saves,
+// thirty kept, and a failure reported with nothing written outside the folder.
+
+#include "tools/backup.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/faultfs.h"
+#include "support/filebytes.h"
+#include "support/planted.h"
+#include "support/storefixture.h"
+
+namespace zandrel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::StoreFixture;
+
+unsigned modeOf(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+// 25 December 2026, 08:00 local time, and `minutes` after it.
+std::time_t at(int minutes) {
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 11;
+    local.tm_mday = 25;
+    local.tm_hour = 8;
+    local.tm_isdst = -1;
+    return std::mktime(&local) + minutes * 60;
+}
+
+std::vector<std::string> backups(const fs::path& folder) {
+    std::vector<std::string> names;
+    if (!fs::exists(folder / "backups")) return names;
+    for (const auto& entry : fs::directory_iterator(folder / "backups"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class BackupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PartyRecord supplier;
+        supplier.recordNumber = 1;
+        supplier.name.set("مورد");
+        supplier.balances = {1, 2, 3};
+        files.write(DataFile::Suppliers, 1, supplier);
+        BranchRecord branch;
+        for (std::int32_t n = 1; n <= 50; ++n) files.write(DataFile::Branches, n, branch);
+    }
+    StoreFixture files;
+};
+
+TEST_F(BackupTest, TheFirstStartOfADayCopiesEveryFileForOwnerAndGroupAndLaterStartsOfItDoNot) {
+    const mode_t previous = ::umask(077);
+    const BackupResult first = dailyBackup(*files.store, files.dir.path(), at(0));
+    ::umask(previous);
+    ASSERT_TRUE(first.made) << first.message;
+    EXPECT_EQ(first.folder, "backups/2026-12-25-0800");
+    EXPECT_NE(backupNote(first).find("backups/2026-12-25-0800"), std::string::npos);
+    const fs::path made = files.dir.path() / first.folder;
+    EXPECT_EQ(modeOf(files.dir.path() / "backups"), 0770u);
+    EXPECT_EQ(modeOf(made), 0770u);
+    for (DataFile file : kAllDataFiles) {
+        const char* name = dataFileInfo(file).name;
+        SCOPED_TRACE(name);
+        EXPECT_EQ(modeOf(made / name), 0660u);
+        EXPECT_EQ(testing::fileBytes(made / name), files.fileBytes(file));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(made), fs::directory_iterator()), kDataFileCount);
+
+    const BackupResult later = dailyBackup(*files.store, files.dir.path(), at(5 * 60));
+    EXPECT_FALSE(later.made);
+    EXPECT_EQ(later.message, "");
+    EXPECT_EQ(backupNote(later), "");
+    const BackupResult nextDay = dailyBackup(*files.store, files.dir.path(), at(24 * 60 + 1));
+    EXPECT_TRUE(nextDay.made) << nextDay.message;
+    EXPECT_EQ(backups(files.dir.path()), (std::vector<std::string>{"2026-12-25-0800", "2026-12-26-0801"}));
+}
+
+TEST_F(BackupTest, TheNewestThirtyAreKept) {
+    fs::create_directories(files.dir.path() / "backups" / "notes");
+    for (int i = 0; i < kBackupsKept + 5; ++i) {
+        const BackupResult result = backUpNow(*files.store, files.dir.path(), at(i));
+        ASSERT_TRUE(result.made) << result.message;
+    }
+    const auto kept = backups(files.dir.path());
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(kBackupsKept) + 1);
+    EXPECT_EQ(kept.front(), backupName(at(5)));
+    EXPECT_EQ(kept[kBackupsKept - 1], backupName(at(kBackupsKept + 4)));
+    EXPECT_EQ(kept.back(), "notes");  // not a backup: left alone
+    // One of this minute already there is not overwritten.
+    const BackupResult again = backUpNow(*files.store, files.dir.path(), at(kBackupsKept + 4));
+    EXPECT_FALSE(again.made);
+    EXPECT_NE(again.message.find("موجودة"), std::string::npos) << again.message;
+}
+
+// A "backups" that is a file, a link to a folder outside, or a FIFO, and a
+// data file that is a link: the backup fails with a message the status bar
+// shows, and nothing outside the folder is written.
+TEST_F(BackupTest, ABackupThatCannotBeMadeIsReportedAndWritesNothingOutside) {
+    testing::TempDir outside;
+    testing::Canary canary;
+    const fs::path backupsPath = files.dir.path() / "backups";
+    const struct Case {
+        const char* what;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a file", [&] { testing::writeFileBytes(backupsPath, {'x'}); }},
+        {"a link to a folder outside", [&] { fs::create_symlink(outside.path(), backupsPath); }},
+        {"a FIFO", [&] { testing::plant(testing::Plant::Fifo, backupsPath, canary); }},
+        {"a data file that is a link",
+         [&] { testing::plant(testing::Plant::Link, files.dir.path() / "الفئات.mdb", canary); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.plant();
+        const auto said = testing::runWithin(std::chrono::seconds(20), [&] {
+            const BackupResult result = backUpNow(*files.store, files.dir.path(), at(0));
+            return result.made ? std::string("made") : backupNote(result);
+        });
+        ASSERT_TRUE(said.has_value()) << "the backup blocked or crashed";
+        EXPECT_NE(said->find("تعذرت النسخة الاحتياطية"), std::string::npos) << *said;
+        EXPECT_TRUE(fs::is_empty(outside.path()));
+        EXPECT_EQ(canary.changes(), "");
+        std::error_code ignored;
+        fs::remove(backupsPath, ignored);
+        fs::remove_all(backupsPath, ignored);
+        if (std::string(c.what) == "a data file that is a link") {
+            fs::remove(files.dir.path() / "الفئات.mdb");
+            testing::writeFileBytes(files.dir.path() / "الفئات.mdb", {});
+        }
+    }
+}
+
+// Another copy saves two files in one unit again and again while backups are
+// taken: every backup holds both files of the same save.
+TEST_F(BackupTest, ABackupHoldsWholeSavesWhileAnotherCopySaves) {
+    constexpr int kSaves = 300;
+    const int child = ::fork();
+    if (child == 0) {
+        std::unique_ptr<RecordStore> other;
+        if (!RecordStore::open(files.dir.path(), other).isOk()) std::_Exit(2);
+        for (int k = 1; k <= kSaves; ++k) {
+            const Status saved = other->runUnit([&]() -> Status {
+                PartyRecord party;
+                party.recordNumber = 1;
+                party.balances = {static_cast<double>(k), 0, 0};
+                if (Status s = other->writeRecord(DataFile::Suppliers, 1, party); !s) return s;
+                return other->writeRecord(DataFile::Customers, 1, party);
+            });
+            if (!saved) std::_Exit(3);
+        }
+        std::_Exit(0);
+    }
+    std::vector<std::string> made;
+    for (int i = 0; i < 20; ++i) {
+        const BackupResult result = backUpNow(*files.store, files.dir.path(), at(i));
+        ASSERT_TRUE(result.made) << result.message;
+        made.push_back(result.folder);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const auto& folder : made) {
+        SCOPED_TRACE(folder);
+        const auto suppliers = testing::fileBytes(files.dir.path() / folder / "الموردين.mdb");
+        const auto customers = testing::fileBytes(files.dir.path() / folder / "العملا.mdb");
+        ASSERT_GE(suppliers.size(), PartyRecord::kSize);
+        const double supplierCash = testing::f64At(suppliers, 650);
+        const double customerCash = customers.size() >= PartyRecord::kSize ? testing::f64At(customers, 650) : 0;
+        // Before the other copy's first save the customer is missing and the
+        // supplier holds its first cash of 1.
+        EXPECT_EQ(supplierCash, customers.empty() ? 1 : customerCash);
+    }
+}
+
+}  // namespace
+}  // namespace zandrel
