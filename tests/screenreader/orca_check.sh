@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# Drives the program through the Orca screen reader and checks what it says.
+#
+#   orca_check.sh PROGRAM LOGINFOLDER
+#
+# A private X server (Xvfb) with a window manager, a private session bus
+# (which starts the accessibility bus), and speech-dispatcher with an output
+# module that appends every utterance to a file. Orca runs on them; the
+# program is started on a folder with two accountants; the login is tabbed
+# through, the first accountant chosen with Down and logged in, and the main
+# window tabbed through. Then what Orca spoke must hold the captions, the
+# accountant's name and the main window's title, and neither a control name
+# nor a character of the password.
+#
+# Exit status: 0 passed, 1 failed, 77 skipped (Orca could not run here; the
+# reason is printed).
+set -uo pipefail
+
+readonly skip=77
+readonly name1="سالم"
+readonly name2="خالد"
+# Letters that no word Orca says in English is made of alone.
+readonly password="qxz"
+
+if [ "${1:-}" != "--inside" ]; then
+    [ $# -eq 2 ] || { echo "usage: $0 PROGRAM LOGINFOLDER" >&2; exit 2; }
+    program="$(realpath "$1")"
+    loginfolder="$(realpath "$2")"
+    for tool in Xvfb openbox dbus-run-session orca speech-dispatcher xdotool; do
+        command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit $skip; }
+    done
+    [ -x /usr/lib/speech-dispatcher-modules/sd_generic ] ||
+        { echo "SKIPPED: speech-dispatcher's generic output module is not installed"; exit $skip; }
+    # Orca's own interpreter, as its first line names it.
+    orca_python="$(head -1 "$(command -v orca)" | sed -n 's/^#! *//p')"
+    ${orca_python:-python3} -c 'import pyatspi, speechd' 2>/dev/null ||
+        { echo "SKIPPED: Orca's Python modules (pyatspi, speechd) do not load"; exit $skip; }
+
+    work="$(mktemp -d)"
+    trap 'kill $xvfb 2>/dev/null; [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+    mkdir -p "$work/home" "$work/config/speech-dispatcher/modules" "$work/run" "$work/app"
+    chmod 700 "$work/run"
+
+    # The program keeps its data beside itself (or in ZANDREL_HOME).
+    cp "$program" "$work/app/zandrel"
+    "$loginfolder" "$work/app" "$name1" "$password" "$name2" "222" || exit 1
+
+    cat > "$work/config/speech-dispatcher/speechd.conf" <<EOF
+LogLevel 3
+LogDir "$work/speechd-log"
+AddModule "file" "sd_generic" "file.conf"
+DefaultModule file
+DefaultLanguage "ar"
+# The module plays nothing, but opens a sound device; libao falls back to
+# its null device where a machine has no sound.
+AudioOutputMethod "libao"
+SymbolsPreproc "char"
+SymbolsPreprocFile "symbols.dic"
+SymbolsPreprocFile "orca.dic"
+SymbolsPreprocFile "orca-chars.dic"
+EOF
+    # Each utterance one line of the file; the module hands the text over
+    # quoted for the shell.
+    {
+        echo "GenericExecuteSynth \"printf '%s\\\\n' \\'\$DATA\\' >> $work/spoken.txt\""
+        for language in ar ar-SA en en-US c; do
+            echo "GenericLanguage \"$language\" \"$language\" \"utf-8\""
+        done
+        echo 'AddVoice "ar" "MALE1" "ar"'
+        echo 'AddVoice "en" "MALE1" "en"'
+        echo 'DefaultVoice "ar"'
+    } > "$work/config/speech-dispatcher/modules/file.conf"
+    mkdir -p "$work/speechd-log"
+    touch "$work/spoken.txt"
+
+    Xvfb -displayfd 4 -screen 0 1366x768x24 -nolisten tcp 4>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || { echo "SKIPPED: Xvfb did not start: $(tail -3 "$work/xvfb.log")"; exit $skip; }
+
+    env -i PATH="$PATH" HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" \
+        XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache" \
+        DISPLAY=":$(cat "$work/display")" LANG=C.UTF-8 WORK="$work" \
+        dbus-run-session -- "$0" --inside
+    exit $?
+fi
+
+# ---- inside the private session -------------------------------------------
+spoken="$WORK/spoken.txt"
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done' EXIT
+
+# Waits until the speech file holds a line matching `pattern` (an extended
+# regular expression), for `seconds` at the most.
+wait_spoken() {
+    local pattern="$1" seconds="$2"
+    for _ in $(seq $((seconds * 10))); do
+        grep -qE "$pattern" "$spoken" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# Waits until Orca has said nothing for a second.
+wait_quiet() {
+    local before after
+    for _ in $(seq 30); do
+        before="$(wc -c < "$spoken")"
+        sleep 1
+        after="$(wc -c < "$spoken")"
+        [ "$before" = "$after" ] && return 0
+    done
+}
+key() {
+    xdotool key --delay 200 "$@"
+    wait_quiet
+}
+
+openbox >"$WORK/openbox.log" 2>&1 &
+pids+=($!)
+
+orca --replace --debug-file="$WORK/orca-debug.txt" >"$WORK/orca.log" 2>&1 &
+pids+=($!)
+if ! wait_spoken 'Screen reader on' 60; then
+    echo "SKIPPED: Orca did not start speaking:"
+    tail -5 "$WORK/orca.log"
+    tail -5 "$WORK/speechd-log/"*.log 2>/dev/null
+    exit $skip
+fi
+wait_quiet
+echo "== started" >> "$spoken"
+
+# The program on the accessibility bus, without control names.
+(cd "$WORK/app" && exec env -u ZANDREL_CONTROL_NAMES ZANDREL_HOME="$WORK/app" QT_QPA_PLATFORM=xcb \
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ./zandrel) >"$WORK/program.log" 2>&1 &
+program=$!
+pids+=($program)
+if ! wait_spoken 'المحاسب' 30; then
+    echo "FAILED: the login was never announced"
+    cat "$spoken" "$WORK/program.log"
+    exit 1
+fi
+wait_quiet
+
+echo "== login" >> "$spoken"
+key Tab Tab Tab Tab Tab Tab
+echo "== choose the first accountant" >> "$spoken"
+key Down
+echo "== type the password" >> "$spoken"
+for ((i = 0; i < ${#password}; ++i)); do key "${password:i:1}"; done
+key Return
+echo "== main window" >> "$spoken"
+wait_spoken 'Zandrel' 20
+wait_quiet
+for _ in $(seq 14); do key Tab; done
+echo "== end" >> "$spoken"
+
+kill "$program" 2>/dev/null
+
+echo "---- what Orca said ----"
+cat "$spoken"
+echo "------------------------"
+
+failures=0
+fail() {
+    echo "FAILED: $*"
+    failures=$((failures + 1))
+}
+said() { grep -qF -- "$1" "$spoken"; }
+
+login="$(sed -n '/^== login$/,/^== main window$/p' "$spoken")"
+main="$(sed -n '/^== main window$/,/^== end$/p' "$spoken")"
+
+for caption in "المحاسب" "الرقم السري" "اليوم" "الشهر" "السنة" "خروج"; do
+    grep -qF -- "$caption" <<<"$login" || fail "the login's caption \"$caption\" was not spoken"
+done
+grep -qF -- "$name1" <<<"$login" || fail "the accountant chosen, \"$name1\", was not spoken"
+grep -qF -- "الرقم السري" <<<"$(sed -n '/^== choose/,/^== type/p' "$spoken")" ||
+    fail "the password box was not announced by its caption when the focus entered it"
+grep -qF -- "برنامج Zandrel" <<<"$main" || fail "the main window's title was not spoken"
+for caption in "المحاسبين" "تغيير الفرع" "سند قبض" "سند صرف" "الفئات"; do
+    grep -qF -- "$caption" <<<"$main" || fail "the main window's caption \"$caption\" was not spoken"
+done
+
+# Control names, as whole words: Orca's own words hold none of them.
+for control in co te td tm ty co1 dg Command1 Command2 Command3 Command5 Command10 Command12 \
+               Command14 Command15 Command16 mh fr dt Form1 Form11; do
+    grep -qw -- "$control" "$spoken" && fail "the control name \"$control\" was spoken"
+done
+grep -qiF -- "$password" "$spoken" && fail "the password was spoken"
+for ((i = 0; i < ${#password}; ++i)); do
+    grep -qiw -- "${password:i:1}" "$spoken" && fail "the password's character \"${password:i:1}\" was spoken"
+done
+
+[ $failures -eq 0 ] || exit 1
+echo "PASSED"
