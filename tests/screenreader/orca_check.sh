@@ -110,9 +110,13 @@ wait_quiet() {
         [ "$before" = "$after" ] && return 0
     done
 }
+# Presses each key in turn, each once Orca has finished with the one before.
 key() {
-    xdotool key --delay 200 "$@"
-    wait_quiet
+    local k
+    for k in "$@"; do
+        xdotool key "$k"
+        wait_quiet
+    done
 }
 
 openbox >"$WORK/openbox.log" 2>&1 &
@@ -145,13 +149,17 @@ echo "== login" >> "$spoken"
 key Tab Tab Tab Tab Tab Tab
 echo "== choose the first accountant" >> "$spoken"
 key Down
+echo "== a wrong password" >> "$spoken"
+key w Return
+echo "== the message closed" >> "$spoken"
+key Return BackSpace
 echo "== type the password" >> "$spoken"
-for ((i = 0; i < ${#password}; ++i)); do key "${password:i:1}"; done
+key $(sed 's/./& /g' <<<"$password")
 key Return
 echo "== main window" >> "$spoken"
 wait_spoken 'Zandrel' 20
 wait_quiet
-for _ in $(seq 14); do key Tab; done
+key $(printf 'Tab %.0s' $(seq 14))
 echo "== end" >> "$spoken"
 
 kill "$program" 2>/dev/null
@@ -176,6 +184,8 @@ done
 grep -qF -- "$name1" <<<"$login" || fail "the accountant chosen, \"$name1\", was not spoken"
 grep -qF -- "الرقم السري" <<<"$(sed -n '/^== choose/,/^== type/p' "$spoken")" ||
     fail "the password box was not announced by its caption when the focus entered it"
+grep -qF -- "الرقم السري غير صحيح" <<<"$(sed -n '/^== a wrong/,/^== the message/p' "$spoken")" ||
+    fail "the message box of a wrong password was not announced with its text"
 grep -qF -- "برنامج Zandrel" <<<"$main" || fail "the main window's title was not spoken"
 for caption in "المحاسبين" "تغيير الفرع" "سند قبض" "سند صرف" "الفئات"; do
     grep -qF -- "$caption" <<<"$main" || fail "the main window's caption \"$caption\" was not spoken"

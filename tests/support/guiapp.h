@@ -24,6 +24,9 @@ namespace zandrel::testing {
 class GuiEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // The tests find controls by their control names, which the windows
+        // give as accessible descriptions only under this variable.
+        qputenv("ZANDREL_CONTROL_NAMES", "1");
         static int argc = 1;
         static char name[] = "zandrel_test";
         static char* argv[] = {name, nullptr};

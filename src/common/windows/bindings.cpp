@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "common/windows/pagedlistview.h"
+#include "common/windows/passwordbox.h"
 #include "common/windows/qttext.h"
 #include "common/windows/widgets.h"
 
@@ -81,7 +82,10 @@ Binding& Binding::enabledWhile(const bool& enabled) {
 void Binding::collect() const {
     switch (kind_) {
         case BindingKind::Box:
-            *text_ = fromQt(static_cast<QLineEdit*>(widget_)->text());
+            if (auto* password = qobject_cast<PasswordBox*>(widget_))
+                *text_ = fromQt(password->password());
+            else
+                *text_ = fromQt(static_cast<QLineEdit*>(widget_)->text());
             collected_ = *text_;
             break;
         case BindingKind::Check:
@@ -106,7 +110,10 @@ void Binding::collect() const {
 void Binding::show() const {
     switch (kind_) {
         case BindingKind::Box:
-            showText(static_cast<QLineEdit*>(widget_), *shownText_);
+            if (auto* password = qobject_cast<PasswordBox*>(widget_))
+                password->setPassword(toQt(*shownText_));
+            else
+                showText(static_cast<QLineEdit*>(widget_), *shownText_);
             collected_ = *shownText_;
             break;
         case BindingKind::Label:

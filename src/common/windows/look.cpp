@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "common/windows/screenstyle.h"
+#include "common/windows/spokenfocus.h"
 
 namespace zandrel {
 
@@ -27,6 +28,7 @@ void applyScreenLook(QApplication& application) {
         " background: palette(midlight); }"
         "QLineEdit:disabled { border: 1px solid palette(mid); padding: 2px; }"
         "QLineEdit:focus { border: 2px solid palette(highlight); }"));
+    announceEmptyBoxesOnTab(application);
 }
 
 }  // namespace zandrel

@@ -9,14 +9,13 @@
 #include <QWindow>
 
 #include "common/windows/qttext.h"
+#include "common/windows/widgets.h"
 
 namespace zandrel {
 namespace {
 
-constexpr const char* kControlNameProperty = "zandrelControlName";
-
 // What Qt offers for a menu command (caption, shortcut, state, place, press),
-// with the control name as description.
+// with the control name as description while control names are shown.
 class NamedMenuEntry : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     NamedMenuEntry(QMenu* menu, QAction* entry) : menu_(menu), entry_(entry) {}
@@ -45,7 +44,7 @@ public:
                 caption.remove(QLatin1Char('&'));
                 return caption;
             }
-            case QAccessible::Description: return entry_->property(kControlNameProperty).toString();
+            case QAccessible::Description: return controlNamesShown() ? controlName(entry_) : QString();
             case QAccessible::Accelerator: return entry_->shortcut().toString(QKeySequence::NativeText);
             default: return {};
         }
@@ -106,7 +105,7 @@ private:
 QAccessibleInterface* namedMenuEntryFactory(const QString& className, QObject* object) {
     if (className != QLatin1String("QAction")) return nullptr;
     auto* entry = qobject_cast<QAction*>(object);
-    if (!entry || !entry->property(kControlNameProperty).isValid()) return nullptr;
+    if (!entry || controlName(entry).isEmpty()) return nullptr;
     auto* menu = qobject_cast<QMenu*>(entry->parent());
     if (!menu) return nullptr;
     return new NamedMenuEntry(menu, entry);
@@ -121,7 +120,7 @@ void nameMenuEntry(QAction* entry, const std::string& controlName) {
     }();
     (void)installed;
     entry->setObjectName(toQt(controlName));
-    entry->setProperty(kControlNameProperty, toQt(controlName));
+    setControlName(entry, toQt(controlName));
 }
 
 }  // namespace zandrel

@@ -105,7 +105,7 @@ PagedListView::PagedListView(std::vector<Column> columns, std::vector<MarkColumn
         }
     }
     bar_ = new QScrollBar(Qt::Vertical, this);
-    nameControl(bar_, "v", toQt("v"));
+    nameControl(bar_, "v", QStringLiteral("صفحات القائمه"));
     bar_->setRange(1, 1);
     bar_->setSingleStep(1);
     bar_->setPageStep(1);

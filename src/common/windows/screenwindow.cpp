@@ -7,6 +7,7 @@
 #include "common/messages.h"
 #include "common/windows/look.h"
 #include "common/windows/messagebox.h"
+#include "common/windows/widgets.h"
 
 namespace zandrel {
 
@@ -43,7 +44,7 @@ ScreenHost::Answer ScreenWindow::askYesNoCancel(const std::string& text) {
 QWidget* ScreenWindow::control(const std::string& controlName) const {
     const QString wanted = toQt(controlName);
     for (QWidget* child : findChildren<QWidget*>()) {
-        if (child->accessibleDescription() == wanted) return child;
+        if (zandrel::controlName(child) == wanted) return child;
     }
     return nullptr;
 }

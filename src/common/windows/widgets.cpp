@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -12,6 +11,8 @@
 
 namespace zandrel {
 namespace {
+
+constexpr const char* kControlNameProperty = "zandrelControlName";
 
 // A button that Enter presses only while it has the focus itself (reached by
 // Enter in the last box, as the screens' Enter paths do); Enter typed in a box
@@ -34,23 +35,28 @@ protected:
     }
 };
 
-class StarStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_LineEdit_PasswordCharacter) return '*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
 }  // namespace
 
+bool controlNamesShown() { return qEnvironmentVariable("ZANDREL_CONTROL_NAMES") == QLatin1String("1"); }
+
 void nameControl(QWidget* widget, const std::string& controlName, const QString& accessibleName) {
-    QString objectName = toQt(controlName);
+    const QString name = toQt(controlName);
+    QString objectName = name;
     objectName.replace(QRegularExpression(QStringLiteral("\\((\\d+)\\)")), QStringLiteral("_\\1"));
     widget->setObjectName(objectName);
-    widget->setAccessibleDescription(toQt(controlName));
+    setControlName(widget, name);
+    if (controlNamesShown()) widget->setAccessibleDescription(name);
     if (!accessibleName.isEmpty()) widget->setAccessibleName(accessibleName);
+}
+
+QString controlName(const QObject* object) { return object->property(kControlNameProperty).toString(); }
+
+void setControlName(QObject* object, const QString& controlName) {
+    object->setProperty(kControlNameProperty, controlName);
+}
+
+void setHint(QWidget* widget, const QString& hint) {
+    if (!controlNamesShown()) widget->setAccessibleDescription(hint);
 }
 
 std::string indexed(const std::string& array, int index) {
@@ -100,15 +106,6 @@ QLabel* makeGreyLabel(QWidget* parent, Qt::Alignment alignment) {
     label->setAutoFillBackground(true);
     label->setBackgroundRole(QPalette::Midlight);
     return label;
-}
-
-void setPasswordBox(QLineEdit* box) {
-    // A style of the box's own: the password character of a style sheet is
-    // lost when a window's style sheet polishes the box again.
-    auto* style = new StarStyle();
-    style->setParent(box);
-    box->setStyle(style);
-    box->setEchoMode(QLineEdit::Password);
 }
 
 QHBoxLayout* makeBranchAndAccountantRow(QWidget* parent, const std::string& fra, const std::string& mh) {

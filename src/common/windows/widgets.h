@@ -11,15 +11,33 @@
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QWidget;
 
 namespace zandrel {
 
+// True when the environment variable ZANDREL_CONTROL_NAMES is "1": every
+// control then carries its control name as accessible description, so that
+// tools that drive the program find it. Otherwise descriptions are empty or
+// a short hint, and a screen reader never says a control name.
+bool controlNamesShown();
+
 // Gives a widget its control name, as the screen names it ("no(19)", "mh"):
-// the objectName becomes "no_19", the accessible description "no(19)". A box
+// the objectName becomes "no_19", the property controlName() reads "no(19)",
+// and so does the accessible description while controlNamesShown(). A box
 // also gets `accessibleName`, the caption a screen reader says.
 void nameControl(QWidget* widget, const std::string& controlName, const QString& accessibleName = {});
+
+// The control name nameControl (or setControlName) gave `object`; empty
+// when it gave none.
+QString controlName(const QObject* object);
+// Gives `object` (a menu entry, say) its control name and nothing else.
+void setControlName(QObject* object, const QString& controlName);
+
+// The accessible description of a control when control names are not shown:
+// a short hint, where the caption alone does not say what the control does.
+void setHint(QWidget* widget, const QString& hint);
 
 // The control name of element `index` of a control array: "no(19)".
 std::string indexed(const std::string& array, int index);
@@ -47,9 +65,6 @@ QLabel* makeValueLabel(QWidget* parent);
 // A grey, bordered label that shows a value or a column's caption, for the
 // screens placed in twips.
 QLabel* makeGreyLabel(QWidget* parent, Qt::Alignment alignment = Qt::AlignCenter);
-
-// A box whose characters show as "*".
-void setPasswordBox(QLineEdit* box);
 
 // The row of the branch and accountant labels `fra` and `mh` with their
 // captions "الفرع" and "المحاسب", showing the given names.

@@ -8,16 +8,17 @@
 #include <QVBoxLayout>
 
 #include "common/windows/pagedlistview.h"
+#include "common/windows/passwordbox.h"
 
 namespace zandrel {
 namespace {
 
-// A box under its caption, in column `column` of `grid`. The record's field
+// `box` under its caption, in column `column` of `grid`. The record's field
 // holds `maxLength` characters; a longer text would be stored cut, and a
 // password typed in full would then never match.
-QLineEdit* entryBox(QGridLayout* grid, int column, const QString& caption, int maxLength, QWidget* parent) {
-    auto* box = makeBox({}, parent, maxLength);
-    auto* label = makeCaption(caption, box, parent);
+QLineEdit* entryBox(QGridLayout* grid, int column, const QString& caption, int maxLength, QLineEdit* box) {
+    setTypedLength(box, maxLength);
+    auto* label = makeCaption(caption, box, box->parentWidget());
     label->setAlignment(Qt::AlignCenter);
     grid->addWidget(label, 0, column);
     grid->addWidget(box, 1, column);
@@ -37,10 +38,9 @@ AccountantsWindow::AccountantsWindow(RecordStore& store, WorkContext& context,
 
     auto* entry = new QGridLayout();
     entry->setHorizontalSpacing(8);
-    nx_ = entryBox(entry, 0, QStringLiteral("اسم المحاسب"), 40, this);
-    rx_ = entryBox(entry, 1, QStringLiteral("معلومات"), 20, this);
-    pas_ = entryBox(entry, 2, QStringLiteral("كلمة السر"), 20, this);
-    setPasswordBox(pas_);
+    nx_ = entryBox(entry, 0, QStringLiteral("اسم المحاسب"), 40, new QLineEdit(this));
+    rx_ = entryBox(entry, 1, QStringLiteral("معلومات"), 20, new QLineEdit(this));
+    pas_ = entryBox(entry, 2, QStringLiteral("كلمة السر"), 20, new PasswordBox(this));
     nx_->setMinimumWidth(220);
     rx_->setMinimumWidth(180);
     pas_->setMinimumWidth(140);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/windows/look.h"
+#include "common/windows/passwordbox.h"
 
 namespace zandrel {
 namespace {
@@ -50,8 +51,7 @@ LoginWindow::LoginWindow(RecordStore& store, WorkContext& context, MainScreen& m
     outer->addWidget(co_);
 
     auto* passwordCaption = new QLabel(QStringLiteral("الرقم السري"), this);
-    te_ = new QLineEdit(this);
-    setPasswordBox(te_);
+    te_ = new PasswordBox(this);
     passwordCaption->setBuddy(te_);
     outer->addWidget(passwordCaption);
     outer->addWidget(te_);
@@ -100,12 +100,21 @@ LoginWindow::LoginWindow(RecordStore& store, WorkContext& context, MainScreen& m
     onEnter(td_, &LoginScreen::enterInDay);
     onEnter(tm_, &LoginScreen::enterInMonth);
     onEnter(ty_, &LoginScreen::enterInYear);
-    for (QLineEdit* box : {td_, tm_, ty_}) reshowOn(box, &QLineEdit::textEdited);
+    for (QLineEdit* box : {td_, tm_, ty_}) {
+        reshowOn(box, &QLineEdit::textEdited);
+        setHint(box, QStringLiteral("تاريخ العمل"));
+    }
     onClick(exitButton, &LoginScreen::exitProgram);
 
     screen_.load();
     refresh();
     co_->setFocus(Qt::OtherFocusReason);
+}
+
+void LoginWindow::showUnbound() {
+    // Choosing an accountant moves the focus to the password at once, before
+    // a screen reader could say the name chosen: the password box says it.
+    setHint(te_, co_->currentIndex() < 0 ? QString() : QStringLiteral("المحاسب ") + co_->currentText());
 }
 
 }  // namespace zandrel

@@ -21,6 +21,7 @@ public:
 
 private:
     LoginScreen& logic() override { return screen_; }
+    void showUnbound() override;
 
     LoginScreen screen_;
     QComboBox* co_ = nullptr;
