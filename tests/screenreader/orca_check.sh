@@ -155,9 +155,9 @@ echo "== the message closed" >> "$spoken"
 key Return BackSpace
 echo "== type the password" >> "$spoken"
 key $(sed 's/./& /g' <<<"$password")
+echo "== log in" >> "$spoken"
 key Return
-echo "== main window" >> "$spoken"
-wait_spoken 'Zandrel' 20
+wait_spoken 'Zandrel frame' 20
 wait_quiet
 key $(printf 'Tab %.0s' $(seq 14))
 echo "== end" >> "$spoken"
@@ -175,8 +175,8 @@ fail() {
 }
 said() { grep -qF -- "$1" "$spoken"; }
 
-login="$(sed -n '/^== login$/,/^== main window$/p' "$spoken")"
-main="$(sed -n '/^== main window$/,/^== end$/p' "$spoken")"
+login="$(sed -n '/^== login$/,/^== log in$/p' "$spoken")"
+main="$(sed -n '/^== log in$/,/^== end$/p' "$spoken")"
 
 for caption in "المحاسب" "الرقم السري" "اليوم" "الشهر" "السنة" "خروج"; do
     grep -qF -- "$caption" <<<"$login" || fail "the login's caption \"$caption\" was not spoken"

@@ -8,6 +8,7 @@
 
 #include "common/windows/documentprinter.h"
 #include "common/windows/gridscreen.h"
+#include "common/windows/optiongroup.h"
 #include "common/windows/twips.h"
 
 namespace zandrel {
@@ -56,8 +57,8 @@ void InvoiceBrowserWindow::buildHeader() {
     accountant.put(caption(this, QStringLiteral("المحاسب")), 900);
     mh_ = accountant.put(makeGreyLabel(this), 1800);
     const QString options[3] = {QStringLiteral("نقد"), QStringLiteral("اجل"), QStringLiteral("بنك")};
+    accountant.put(makeOptionGroup(QStringLiteral("طريقة الدفع"), options, o1_, this), 3 * 800 + 2 * kGap);
     for (int k = 0; k < 3; ++k) {
-        o1_[k] = accountant.put(new QRadioButton(options[k], this), 800);
         // The logic decides which option is checked, none for a stored type
         // that names no option.
         o1_[k]->setAutoExclusive(false);

@@ -10,6 +10,7 @@
 #include "invoices/salesinvoice.h"
 #include "common/messages.h"
 #include "common/windows/gridscreen.h"
+#include "common/windows/optiongroup.h"
 #include "common/windows/look.h"
 #include "common/windows/twips.h"
 
@@ -70,11 +71,8 @@ void InvoiceWindow::buildHeader() {
     accountant.put(caption(this, QStringLiteral("الفرع")), 700);
     fra_ = accountant.put(makeGreyLabel(this), 1900);
     const QString options[3] = {QStringLiteral("نقد"), QStringLiteral("اجل"), QStringLiteral("بنك")};
-    for (int k = 0; k < 3; ++k) {
-        o1_[k] = new QRadioButton(options[k], this);
-        o1_[k]->setFocusPolicy(Qt::ClickFocus);
-        if (k < 2) accountant.put(o1_[k], 800);
-    }
+    accountant.put(makeOptionGroup(QStringLiteral("طريقة الدفع"), options, o1_, this), 2 * 800 + kGap);
+    for (QRadioButton* option : o1_) option->setFocusPolicy(Qt::ClickFocus);
     o1_[2]->hide();
     o1_[0]->setChecked(true);
     accountant.skip(200);

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include "common/windows/optiongroup.h"
 #include "common/windows/twips.h"
 
 namespace zandrel {
@@ -71,8 +72,8 @@ MovementInquiryWindow::MovementInquiryWindow(RecordStore& store, WorkContext&, c
     nx_ = header.put(makeGreyLabel(this), 3200);
     header.skip(300);
     const QString options[2] = {QStringLiteral("مشتريات"), QStringLiteral("مبيعات")};
+    header.put(makeOptionGroup(QStringLiteral("نوع الحركه"), options, o1_, this), 2 * 1200 + kGap);
     for (int k = 0; k < 2; ++k) {
-        o1_[k] = header.put(new QRadioButton(options[k], this), 1200);
         // Neither option is checked until the user chooses one.
         o1_[k]->setAutoExclusive(false);
         bind({{o1_[k], [this, k] { return screen_.o1 == k; }, indexed("o1", k)}});
