@@ -12,7 +12,9 @@ home_dir="$(realpath -ms -- "${ZANDREL_HOME:-$HOME/Zandrel}")"
 packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-noto-ui-core
           libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
           qt6-translations-l10n libqt6svg6 poppler-utils libsqlite3-dev
-          desktop-file-utils appstream libpq-dev postgresql)
+          desktop-file-utils appstream libpq-dev postgresql
+          # what the program sounds like under the Orca screen reader, tested headless
+          orca speech-dispatcher at-spi2-core xvfb xauth openbox xdotool libglib2.0-bin)
 
 install_missing() {
     local missing=()
