@@ -1,6 +1,7 @@
 // A settlement and a voucher are each one unit of work: whatever write or
 // sync fails, and wherever the process stops, the folder holds the files as
-// before the save or as after it.
+// before the save or as after it; on a database server, wherever the
+// connection breaks, the database does.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "settlements/voucher.h"
 #include "support/faultfs.h"
 #include "support/recordinghost.h"
+#include "support/serverfaults.h"
 #include "support/tempdir.h"
 
 namespace zandrel::testing {
@@ -64,32 +66,50 @@ std::shared_ptr<WorkContext> loggedIn() {
 }
 
 
-TEST(Faults, ASettlementLeavesTheFilesAsBeforeOrAsAfter) {
+// The sweeps of the folder's faults and of the server's.
+using Sweep = void (*)(const UnitKind& kind);
+
+void sweepSettlements(Sweep sweep) {
     for (const SettlementKind kind : {SettlementKind::Supplier, SettlementKind::Customer}) {
         SCOPED_TRACE(kind == SettlementKind::Supplier ? "supplier" : "customer");
-        sweepFaults({prepareFolder, [kind](RecordStore& store) {
-                         auto host = std::make_shared<RecordingHost>();
-                         auto context = loggedIn();
-                         auto screen = std::make_shared<SettlementScreen>(kind, store, *context, *host);
-                         EXPECT_TRUE(screen->open(ScreenRequest{ScreenId::SupplierSettlement, "", "", 2,
-                                                                "مؤسسة النور"}));
-                         return pressSave(host, context, screen);
-                     }});
+        sweep({prepareFolder, [kind](RecordStore& store) {
+                   auto host = std::make_shared<RecordingHost>();
+                   auto context = loggedIn();
+                   auto screen = std::make_shared<SettlementScreen>(kind, store, *context, *host);
+                   EXPECT_TRUE(screen->open(ScreenRequest{ScreenId::SupplierSettlement, "", "", 2, "مؤسسة النور"}));
+                   return pressSave(host, context, screen);
+               }});
     }
 }
 
-TEST(Faults, AVoucherLeavesTheFilesAsBeforeOrAsAfter) {
+void sweepVouchers(Sweep sweep) {
     for (const VoucherKind kind : {VoucherKind::Receipt, VoucherKind::Payment}) {
         SCOPED_TRACE(kind == VoucherKind::Receipt ? "receipt" : "payment");
-        sweepFaults({prepareFolder, [kind](RecordStore& store) {
-                         auto host = std::make_shared<RecordingHost>();
-                         auto context = loggedIn();
-                         auto screen = std::make_shared<VoucherScreen>(kind, store, *context, *host);
-                         EXPECT_TRUE(screen->open(ScreenRequest{ScreenId::ReceiptVoucher, "", "", 0, {}}));
-                         screen->nx = "ايجار";
-                         return pressSave(host, context, screen);
-                     }});
+        sweep({prepareFolder, [kind](RecordStore& store) {
+                   auto host = std::make_shared<RecordingHost>();
+                   auto context = loggedIn();
+                   auto screen = std::make_shared<VoucherScreen>(kind, store, *context, *host);
+                   EXPECT_TRUE(screen->open(ScreenRequest{ScreenId::ReceiptVoucher, "", "", 0, {}}));
+                   screen->nx = "ايجار";
+                   return pressSave(host, context, screen);
+               }});
     }
+}
+
+TEST(Faults, ASettlementLeavesTheFilesAsBeforeOrAsAfter) {
+    sweepSettlements(sweepFaults);
+}
+
+TEST(Faults, AVoucherLeavesTheFilesAsBeforeOrAsAfter) {
+    sweepVouchers(sweepFaults);
+}
+
+TEST(Faults, OnAServerASettlementLeavesTheDatabaseAsBeforeOrAsAfterWhereverTheConnectionBreaks) {
+    sweepSettlements(sweepConnectionFaults);
+}
+
+TEST(Faults, OnAServerAVoucherLeavesTheDatabaseAsBeforeOrAsAfterWhereverTheConnectionBreaks) {
+    sweepVouchers(sweepConnectionFaults);
 }
 
 // A save the disk refuses says the store's reason, and the screen stays as it

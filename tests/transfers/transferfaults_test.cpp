@@ -1,21 +1,25 @@
 // Every stock movement of the transfer screen and its save are units of work:
 // whatever write or sync fails, and wherever the process stops, the folder
 // holds its files as before the action or as after it, and the action done
-// again after a reported failure gives the state after it exactly once.
+// again after a reported failure gives the state after it exactly once. On a
+// database server the same holds wherever the connection breaks.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "support/faultfs.h"
 #include "support/recordinghost.h"
+#include "support/serverfaults.h"
 #include "transfers/transferscreen.h"
 
 namespace zandrel {
 namespace {
 
 using testing::RecordingHost;
+using testing::sweepConnectionFaults;
 using testing::sweepFaults;
 using testing::UnitKind;
 
@@ -86,8 +90,8 @@ UnitKind kind(bool linesMoved, std::function<std::function<Status()>(RecordStore
     return {[linesMoved](RecordStore& store) { prepareItems(store, linesMoved); }, std::move(screen)};
 }
 
-TEST(TransferFaults, ConfirmingANewLine) {
-    sweepFaults(kind(false, [](RecordStore& store) {
+UnitKind confirmingANewLine() {
+    return kind(false, [](RecordStore& store) {
         auto s = std::make_shared<Screen>(store);
         s->screen.no[19] = "101";
         s->screen.lookUpItem();
@@ -97,13 +101,13 @@ TEST(TransferFaults, ConfirmingANewLine) {
             s->screen.commitLine();
             return s->outcome();
         };
-    }));
+    });
 }
 
-TEST(TransferFaults, ConfirmingALineAgainUnderAnotherItem) {
+UnitKind confirmingALineAgainUnderAnotherItem() {
     // Line 1 taken back and looked up as item 102: item 101 gets its 3 back
     // and item 102 gives 4, in one unit.
-    sweepFaults(kind(true, [](RecordStore& store) {
+    return kind(true, [](RecordStore& store) {
         auto s = std::make_shared<Screen>(store, 2);
         s->screen.loadLine(0);
         s->screen.no[19] = "102";
@@ -114,11 +118,11 @@ TEST(TransferFaults, ConfirmingALineAgainUnderAnotherItem) {
             s->screen.commitLine();
             return s->outcome();
         };
-    }));
+    });
 }
 
-TEST(TransferFaults, RemovingAConfirmedLine) {
-    sweepFaults(kind(true, [](RecordStore& store) {
+UnitKind removingAConfirmedLine() {
+    return kind(true, [](RecordStore& store) {
         auto s = std::make_shared<Screen>(store, 2);
         s->screen.loadLine(1);
         return [s]() -> Status {
@@ -126,28 +130,63 @@ TEST(TransferFaults, RemovingAConfirmedLine) {
             s->screen.deleteLine();
             return s->outcome("تم الحذف ");
         };
-    }));
+    });
 }
 
-TEST(TransferFaults, Cancelling) {
-    sweepFaults(kind(true, [](RecordStore& store) {
+UnitKind cancelling() {
+    return kind(true, [](RecordStore& store) {
         auto s = std::make_shared<Screen>(store, 2);
         return [s]() -> Status {
             s->screen.cancelTransfer();
             return s->outcome({}, true);
         };
-    }));
+    });
 }
 
-TEST(TransferFaults, Saving) {
-    sweepFaults(kind(true, [](RecordStore& store) {
+UnitKind saving() {
+    return kind(true, [](RecordStore& store) {
         auto s = std::make_shared<Screen>(store, 2);
         s->screen.rf = "12";
         return [s]() -> Status {
             s->screen.saveTransfer();
             return s->outcome("تم الحفظ");
         };
-    }));
+    });
+}
+
+TEST(TransferFaults, ConfirmingANewLine) {
+    sweepFaults(confirmingANewLine());
+}
+
+TEST(TransferFaults, ConfirmingALineAgainUnderAnotherItem) {
+    sweepFaults(confirmingALineAgainUnderAnotherItem());
+}
+
+TEST(TransferFaults, RemovingAConfirmedLine) {
+    sweepFaults(removingAConfirmedLine());
+}
+
+TEST(TransferFaults, Cancelling) {
+    sweepFaults(cancelling());
+}
+
+TEST(TransferFaults, Saving) {
+    sweepFaults(saving());
+}
+
+TEST(TransferFaults, OnAServerEveryActionLeavesTheDatabaseAsBeforeOrAsAfterWhereverTheConnectionBreaks) {
+    const std::pair<const char*, UnitKind (*)()> actions[] = {
+        {"ConfirmingANewLine", confirmingANewLine},
+        {"ConfirmingALineAgainUnderAnotherItem", confirmingALineAgainUnderAnotherItem},
+        {"RemovingAConfirmedLine", removingAConfirmedLine},
+        {"Cancelling", cancelling},
+        {"Saving", saving},
+    };
+    for (const auto& [name, action] : actions) {
+        SCOPED_TRACE(name);
+        sweepConnectionFaults(action());
+        if (IsSkipped()) return;
+    }
 }
 
 }  // namespace
