@@ -35,7 +35,9 @@ T sized(T full, T small) {
 }
 
 // The turns a benchmark takes: `full`, or one under --small.
-inline benchmark::IterationCount turns(benchmark::IterationCount full) { return sized<benchmark::IterationCount>(full, 1); }
+inline benchmark::IterationCount turns(benchmark::IterationCount full) {
+    return sized<benchmark::IterationCount>(full, 1);
+}
 
 // Stops the benchmark with `message`; the program then ends with 1.
 inline void fail(benchmark::State& state, const std::string& message) {

@@ -18,10 +18,10 @@
 #include <memory>
 #include <vector>
 
-#include "invoices/posting.h"
-#include "store/datafiles.h"
 #include "benchmain.h"
+#include "invoices/posting.h"
 #include "postingfixture.h"
+#include "store/datafiles.h"
 #include "support/tempdir.h"
 
 namespace zandrel {

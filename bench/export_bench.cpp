@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "benchmain.h"
-#include "tools/csvexport.h"
 #include "store/datafiles.h"
 #include "store/hijri.h"
 #include "support/tempdir.h"
+#include "tools/csvexport.h"
 
 namespace zandrel {
 namespace {
@@ -120,9 +120,8 @@ void BM_ExportCsvBesideFloor(benchmark::State& state) {
     std::vector<std::vector<std::uint8_t>> csv;
     for (auto _ : state) {
         ExportResult result;
-        state.SetIterationTime(pairing.timeOperation([&] {
-            result = exportCsv(*f.store, f.out.path(), [](std::int64_t, std::int64_t) { return true; });
-        }));
+        state.SetIterationTime(pairing.timeOperation(
+            [&] { result = exportCsv(*f.store, f.out.path(), [](std::int64_t, std::int64_t) { return true; }); }));
         if (result.outcome != ExportOutcome::Done) return bench::fail(state, result.message);
         if (csv.empty())
             for (DataFile file : kAllDataFiles) csv.push_back(contentOf(f.out.path() / csvFileName(file)));

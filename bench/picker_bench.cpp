@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "benchmain.h"
-#include "pickeritems.h"
 #include "invoices/itempicker.h"
+#include "pickeritems.h"
 #include "quiethost.h"
 #include "store/bytes.h"
 #include "support/tempdir.h"
@@ -113,7 +113,8 @@ void rawFloor(const RawFiles& files) {
         if (::pread(files.index, entries.data(), n, static_cast<off_t>(at)) < 0) std::abort();
         for (std::size_t i = 0; i < n; i += 4) {
             const std::int32_t r = bytes::getI32(entries.data() + i);
-            if (r >= 1 && r <= count && kept[static_cast<std::size_t>(r)].code == static_cast<std::int32_t>((at + i) / 4 + 1))
+            if (r >= 1 && r <= count &&
+                kept[static_cast<std::size_t>(r)].code == static_cast<std::int32_t>((at + i) / 4 + 1))
                 listed[static_cast<std::size_t>(r)] = true;
         }
     }
@@ -126,7 +127,8 @@ void BM_OpenPickerBesideRawFloor(benchmark::State& state) {
     WorkContext context{1, kBranch, "1445/01/01    "};
     bench::QuietHost host;
     const RawFiles files(f);
-    if (files.items < 0 || files.categories < 0 || files.index < 0) return bench::fail(state, "cannot open the data files");
+    if (files.items < 0 || files.categories < 0 || files.index < 0)
+        return bench::fail(state, "cannot open the data files");
     std::size_t held = 0;
     for (auto _ : state) {
         bool listed = false;

@@ -13,10 +13,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "invoices/posting.h"
-#include "store/datafiles.h"
 #include "benchmain.h"
+#include "invoices/posting.h"
 #include "postingfixture.h"
+#include "store/datafiles.h"
 
 namespace zandrel {
 namespace {
@@ -29,10 +29,8 @@ bench::Pairing pairing;
 // The floor's files, open for the whole run, and its buffers.
 struct RawFiles {
     explicit RawFiles(const bench::PostingFixture& f)
-        : items(f.openFile(DataFile::Items)),
-          suppliers(f.openFile(DataFile::Suppliers)),
-          invoices(f.openFile(DataFile::PurchaseInvoices)),
-          branches(f.openFile(DataFile::Branches)),
+        : items(f.openFile(DataFile::Items)), suppliers(f.openFile(DataFile::Suppliers)),
+          invoices(f.openFile(DataFile::PurchaseInvoices)), branches(f.openFile(DataFile::Branches)),
           accountants(f.openFile(DataFile::Accountants)) {}
     ~RawFiles() {
         for (int fd : {items, suppliers, invoices, branches, accountants}) ::close(fd);

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "benchmain.h"
-#include "tools/reorderlist.h"
 #include "support/tempdir.h"
+#include "tools/reorderlist.h"
 
 namespace zandrel {
 namespace {

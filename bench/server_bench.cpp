@@ -14,11 +14,11 @@
 #include <memory>
 
 #include "benchmain.h"
-#include "pickeritems.h"
 #include "common/pagedlist.h"
 #include "invoices/itempicker.h"
 #include "pgstore/folders.h"
 #include "pgstore/pgstore.h"
+#include "pickeritems.h"
 #include "postingfixture.h"
 #include "quiethost.h"
 #include "support/tempdir.h"

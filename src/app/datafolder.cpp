@@ -57,7 +57,8 @@ DataFolder chooseDataFolder(const FolderEnvironment& environment) {
     if (program.filename() != "bin") return {program, false};
     // A relative XDG_DATA_HOME is not valid and is passed over, as the desktop's
     // base directory rules say; so is a relative HOME, for the account's home.
-    if (isAbsolute(environment.xdgDataHome)) return {plain(fs::path(environment.xdgDataHome) / "zandrel", working), true};
+    if (isAbsolute(environment.xdgDataHome))
+        return {plain(fs::path(environment.xdgDataHome) / "zandrel", working), true};
     const std::string& home = isAbsolute(environment.home) ? environment.home : environment.accountHome;
     return {plain(fs::path(home) / ".local/share/zandrel", working), true};
 }

@@ -19,10 +19,10 @@ namespace zandrel {
 // The values the data folder is chosen from. Environment values are empty
 // when unset.
 struct FolderEnvironment {
-    std::string zandrelHome;   // ZANDREL_HOME
-    std::string xdgDataHome;   // XDG_DATA_HOME
-    std::string home;          // HOME
-    std::string accountHome;   // the home folder of the user's account
+    std::string zandrelHome;  // ZANDREL_HOME
+    std::string xdgDataHome;  // XDG_DATA_HOME
+    std::string home;         // HOME
+    std::string accountHome;  // the home folder of the user's account
     std::filesystem::path workingDirectory;
     std::filesystem::path programDirectory;
 };

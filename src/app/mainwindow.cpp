@@ -24,10 +24,7 @@
 namespace zandrel {
 
 MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mainScreen, QWidget* parent)
-    : QMainWindow(parent),
-      store_(store),
-      mainScreen_(mainScreen),
-      context_(context),
+    : QMainWindow(parent), store_(store), mainScreen_(mainScreen), context_(context),
       screens_(store, context, mainScreen) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(toQt(kApplicationTitle));

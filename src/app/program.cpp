@@ -8,15 +8,15 @@
 
 #include "app/datafolder.h"
 #include "app/mainwindow.h"
+#include "common/windows/messagebox.h"
+#include "common/windows/screenwindow.h"
 #include "pgstore/folders.h"
 #include "pgstore/pgstore.h"
 #include "shell/mainscreen.h"
 #include "shell/windows/loginwindow.h"
-#include "common/windows/messagebox.h"
-#include "common/windows/screenwindow.h"
 #include "store/datafiles.h"
-#include "tools/backup.h"
 #include "store/hijri.h"
+#include "tools/backup.h"
 
 namespace zandrel {
 namespace {
@@ -56,8 +56,8 @@ int runProgram(const std::filesystem::path& dataDirectory) {
     // A journal set aside: the program works on, and the user is told once
     // what to check and which backup restores the files.
     if (!store->damagedJournalNote().empty())
-        showMessageBox(nullptr, QMessageBox::Warning, toQt(kApplicationTitle),
-                       toQt(store->damagedJournalNote()), QMessageBox::Ok, QStringLiteral("damagedJournal"));
+        showMessageBox(nullptr, QMessageBox::Warning, toQt(kApplicationTitle), toQt(store->damagedJournalNote()),
+                       QMessageBox::Ok, QStringLiteral("damagedJournal"));
 
     WorkContext context;
     MainScreen mainScreen;

@@ -10,8 +10,7 @@ std::string AppScreens::open(const ScreenRequest& request, QWidget* parent) {
     const std::optional<ScreenRow> row = screenRow(request.screen);
     if (!row) return {};
     if (row->needsLogin && !context_.loggedIn()) {
-        showMessageBox(parent, QMessageBox::NoIcon, toQt(kApplicationTitle), toQt(kLoginFirstMessage),
-                       QMessageBox::Ok);
+        showMessageBox(parent, QMessageBox::NoIcon, toQt(kApplicationTitle), toQt(kLoginFirstMessage), QMessageBox::Ok);
         return {};
     }
     if (row->run) {

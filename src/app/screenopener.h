@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "shell/mainscreen.h"
 #include "common/windows/screenwindow.h"
+#include "shell/mainscreen.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 

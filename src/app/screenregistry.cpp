@@ -1,9 +1,9 @@
 #include "app/screenregistry.h"
 
 #include "invoices/windows/invoicebrowserwindow.h"
+#include "invoices/windows/invoicewindow.h"
 #include "invoices/windows/itempickerwindow.h"
 #include "invoices/windows/movementinquirywindow.h"
-#include "invoices/windows/invoicewindow.h"
 #include "masterdata/windows/categorieswindow.h"
 #include "masterdata/windows/customerswindow.h"
 #include "masterdata/windows/itemcardwindow.h"
@@ -48,7 +48,8 @@ std::optional<ScreenRow> rowOf(ScreenId id) {
         case ScreenId::Customers: return ScreenRow{.create = window<CustomersWindow>};
         case ScreenId::PurchaseInvoice:
             return ScreenRow{.create = window<InvoiceWindow, InvoiceKind::Purchase>, .needsLogin = true};
-        case ScreenId::SalesInvoice: return ScreenRow{.create = window<InvoiceWindow, InvoiceKind::Sales>, .needsLogin = true};
+        case ScreenId::SalesInvoice:
+            return ScreenRow{.create = window<InvoiceWindow, InvoiceKind::Sales>, .needsLogin = true};
         case ScreenId::PurchaseInvoiceBrowser: return ScreenRow{.create = window<PurchaseInvoiceBrowserWindow>};
         case ScreenId::SalesInvoiceBrowser: return ScreenRow{.create = window<SalesInvoiceBrowserWindow>};
         case ScreenId::ItemPicker: return ScreenRow{.create = window<ItemPickerWindow>};

@@ -5,8 +5,8 @@
 
 namespace zandrel {
 
-std::optional<BoxedDate> readDateBoxes(const std::string& day, const std::string& month,
-                                       const std::string& year, DateRule rule, DateBox* refused) {
+std::optional<BoxedDate> readDateBoxes(const std::string& day, const std::string& month, const std::string& year,
+                                       DateRule rule, DateBox* refused) {
     const auto refuse = [refused](DateBox box) -> std::optional<BoxedDate> {
         if (refused) *refused = box;
         return std::nullopt;

@@ -31,8 +31,8 @@ enum class DateRule {
 // them does not fit, or when they break `rule`, and then `refused`, when
 // given, names the box at fault: the first box that does not fit, or the day
 // box for a date that is not real.
-std::optional<BoxedDate> readDateBoxes(const std::string& day, const std::string& month,
-                                       const std::string& year, DateRule rule, DateBox* refused = nullptr);
+std::optional<BoxedDate> readDateBoxes(const std::string& day, const std::string& month, const std::string& year,
+                                       DateRule rule, DateBox* refused = nullptr);
 
 // The working date's day, month and year into three boxes; the boxes stay as
 // they are when the working date is not a date.

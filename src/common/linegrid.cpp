@@ -79,8 +79,8 @@ void clearLine(InvoiceRecord& record, int slot) {
     record.lineFigures[slot] = {};
 }
 
-void removeLine(InvoiceRecord& record, std::array<std::int32_t, kInvoiceLines>& lineItemRecord,
-                int slot, std::int16_t& linesEntered) {
+void removeLine(InvoiceRecord& record, std::array<std::int32_t, kInvoiceLines>& lineItemRecord, int slot,
+                std::int16_t& linesEntered) {
     for (int k = slot; k + 1 < linesEntered; ++k) {
         record.lineItemCode[k] = record.lineItemCode[k + 1];
         record.lineCategoryCode[k] = record.lineCategoryCode[k + 1];

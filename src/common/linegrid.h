@@ -85,7 +85,7 @@ void clearLine(InvoiceRecord& record, int slot);
 // moves up one slot with all its line fields and its item record number, the
 // freed last slot becomes empty (item record 0), and `linesEntered` goes down
 // by one.
-void removeLine(InvoiceRecord& record, std::array<std::int32_t, kInvoiceLines>& lineItemRecord,
-                int slot, std::int16_t& linesEntered);
+void removeLine(InvoiceRecord& record, std::array<std::int32_t, kInvoiceLines>& lineItemRecord, int slot,
+                std::int16_t& linesEntered);
 
 }  // namespace zandrel

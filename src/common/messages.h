@@ -19,9 +19,7 @@ inline constexpr const char* kUnsavedInvoiceQuestion = "الفاتوره غير 
 inline constexpr const char* kUnsavedChangesQuestion = "لم تحفظ التغييرات، هل تريد حفظها؟";
 
 // The question before a committed line is deleted: "حذف البند رقم N؟".
-inline std::string deleteLineQuestion(int lineNumber) {
-    return "حذف البند رقم " + std::to_string(lineNumber) + "؟";
-}
+inline std::string deleteLineQuestion(int lineNumber) { return "حذف البند رقم " + std::to_string(lineNumber) + "؟"; }
 
 // " رقم الصنف موجود", then "يوجد خطاء" when the item's record is `broken`
 // (it holds another code, or lies past the file's end), a blank and the name.

@@ -18,10 +18,8 @@ std::string cellDate(std::int16_t day, std::int16_t month, std::int16_t year) {
 
 std::string cellDayCount(double dayCount) { return dateText(dayCount); }
 
-PagedList::PagedList(RecordStore& store, DataFile file, int columns, int markColumns,
-                     RowFiller filler)
-    : store_(store), file_(file), columns_(columns), markColumns_(markColumns),
-      filler_(std::move(filler)) {
+PagedList::PagedList(RecordStore& store, DataFile file, int columns, int markColumns, RowFiller filler)
+    : store_(store), file_(file), columns_(columns), markColumns_(markColumns), filler_(std::move(filler)) {
     clearRows();
 }
 

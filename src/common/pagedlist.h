@@ -27,9 +27,9 @@ struct ListRow {
 
 // Cell formats of the lists.
 std::string cellNumber(std::int64_t value);
-std::string cellAmount(double value);  // shortest form: 1500, 12.5, 0
+std::string cellAmount(double value);                                           // shortest form: 1500, 12.5, 0
 std::string cellDate(std::int16_t day, std::int16_t month, std::int16_t year);  // 1426/3/7
-std::string cellDayCount(double dayCount);  // 1426/03/07
+std::string cellDayCount(double dayCount);                                      // 1426/03/07
 
 class PagedList {
 public:

@@ -4,9 +4,7 @@
 
 namespace zandrel {
 
-std::string pageCaption(int page, int pages) {
-    return "صفحة " + std::to_string(page) + " من " + std::to_string(pages);
-}
+std::string pageCaption(int page, int pages) { return "صفحة " + std::to_string(page) + " من " + std::to_string(pages); }
 
 std::vector<PageRows> paginate(int rowCount, int rowsPerPage, int totalsLines) {
     rowsPerPage = std::max(1, rowsPerPage);

@@ -21,7 +21,7 @@ struct PrintedDocument {
     std::string fileName;  // the name a PDF of it is proposed under, without ".pdf"; the title when empty
     std::vector<std::pair<std::string, std::string>> header;  // caption, value
     std::vector<PrintedColumn> columns;
-    std::vector<std::vector<std::string>> rows;  // one cell per column
+    std::vector<std::vector<std::string>> rows;               // one cell per column
     std::vector<std::pair<std::string, std::string>> totals;  // caption, value
 };
 

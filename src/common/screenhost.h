@@ -48,10 +48,10 @@ enum class ScreenId {
 // A screen to open, with the values the opener hands to it before it shows.
 struct ScreenRequest {
     ScreenId screen;
-    std::string fra;         // branch name for the opened screen's `fra`, trimmed
-    std::string mh;          // accountant name for the opened screen's `mh`, trimmed
-    std::int32_t number = 0; // a record or item number handed over (item, party)
-    std::string text;        // a text handed over (a party name, a category code)
+    std::string fra;          // branch name for the opened screen's `fra`, trimmed
+    std::string mh;           // accountant name for the opened screen's `mh`, trimmed
+    std::int32_t number = 0;  // a record or item number handed over (item, party)
+    std::string text;         // a text handed over (a party name, a category code)
 };
 
 // A text a save would store, beside the control it was typed in ("nx").

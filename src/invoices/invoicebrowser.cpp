@@ -64,9 +64,7 @@ void InvoiceBrowserScreen::showInvoice(int n) {
     }
 }
 
-std::optional<PrintedDocument> InvoiceBrowserScreen::document() {
-    return printedInvoice(store_, kind_, shown_, host_);
-}
+std::optional<PrintedDocument> InvoiceBrowserScreen::document() { return printedInvoice(store_, kind_, shown_, host_); }
 
 void InvoiceBrowserScreen::choosePayment(int option) {
     if (option >= 0 && option <= 2) o1 = option;

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "invoices/invoicegrid.h"
 #include "common/printeddocument.h"
 #include "common/screenhost.h"
+#include "invoices/invoicegrid.h"
 #include "store/datafiles.h"
 
 namespace zandrel {
@@ -44,19 +44,19 @@ public:
     int vMaximum = 0;
     int vValue = 0;
 
-    std::string lf;   // the record number shown
-    std::string mh;   // the accountant's name
-    std::string mr;   // the party's number
-    std::string mr1;  // the party's name
-    int o1 = 0;       // the selected payment option; -1 when the stored type names none
+    std::string lf;                 // the record number shown
+    std::string mh;                 // the accountant's name
+    std::string mr;                 // the party's number
+    std::string mr1;                // the party's name
+    int o1 = 0;                     // the selected payment option; -1 when the stored type names none
     std::array<std::string, 3> o2;  // the accountant's balances as the entry screen showed them
     std::array<std::string, 3> rm;  // the party's balances as the entry screen showed them
     // Element 0: the invoice date; element 1: the party's previous invoice date.
     std::array<std::string, 2> td, tm, ty;
-    std::string rf;   // the invoice number
-    std::string gf;   // the net value
+    std::string rf;         // the invoice number
+    std::string gf;         // the net value
     std::string asn = "0";  // the line count
-    std::string gm;   // the gross total
+    std::string gm;         // the gross total
     std::string mkm = "0";  // the discount
 
     // Row r shows line r of the invoice.

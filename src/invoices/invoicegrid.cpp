@@ -18,10 +18,9 @@ std::string integerText(std::int64_t value) { return std::to_string(value); }
 
 }  // namespace
 
-InvoiceGrid::InvoiceGrid(InvoiceKind kind, RecordStore& store, const WorkContext& context,
-                         ScreenHost& host, std::function<void()> grossChanged)
-    : kind_(kind), store_(store), context_(context), host_(host),
-      grossChanged_(std::move(grossChanged)) {
+InvoiceGrid::InvoiceGrid(InvoiceKind kind, RecordStore& store, const WorkContext& context, ScreenHost& host,
+                         std::function<void()> grossChanged)
+    : kind_(kind), store_(store), context_(context), host_(host), grossChanged_(std::move(grossChanged)) {
     clear();
 }
 
@@ -32,8 +31,7 @@ void InvoiceGrid::clear() {
     linesEntered = 0;
     lineItemRecord.fill(0);
     scrollPosition = 0;
-    for (auto* column : {&nl, &fa, &fa1, &no, &nx, &nx1, &nx2, &nx3, &km, &sr, &nx4})
-        column->fill(std::string());
+    for (auto* column : {&nl, &fa, &fa1, &no, &nx, &nx1, &nx2, &nx3, &km, &sr, &nx4}) column->fill(std::string());
     nl[kEntryRow] = "1";
     km19Enabled = false;
     sr19Enabled = false;
@@ -68,8 +66,8 @@ void InvoiceGrid::lookUpItem() {
     if (!roomForLine(line, host_)) return;
     const double typed = boxValue(no[kEntryRow]);
     if (typed < 1) {
-        const std::string chosen = host_.openScreen(ScreenRequest{
-            ScreenId::ItemPicker, {}, {}, kind_ == InvoiceKind::Sales ? 1 : 2, fa[kEntryRow]});
+        const std::string chosen = host_.openScreen(
+            ScreenRequest{ScreenId::ItemPicker, {}, {}, kind_ == InvoiceKind::Sales ? 1 : 2, fa[kEntryRow]});
         if (!chosen.empty()) no[kEntryRow] = chosen;
         return;
     }
@@ -97,8 +95,7 @@ void InvoiceGrid::lookUpItem() {
     const ItemRecord& item = found.item;
     if (found.misplaced) host_.showMessage(itemFoundMessage(item.names[0].shown(), true));
     const double typedCategory = boxValue(fa[kEntryRow]);
-    if (typedCategory != item.categoryCode && typedCategory != 0)
-        host_.showMessage(kOtherCategoryMessage);
+    if (typedCategory != item.categoryCode && typedCategory != 0) host_.showMessage(kOtherCategoryMessage);
     const std::optional<std::int16_t> lineCategory = toInt16(item.categoryCode);
     if (!lineCategory) {
         host_.showMessage(kCategoryCodeTooLargeMessage);
@@ -149,8 +146,7 @@ void InvoiceGrid::lookUpItem() {
 
 bool InvoiceGrid::totalFits(int line, double total) const {
     double gross = 0;
-    for (int k = 0; k < linesEntered; ++k)
-        gross += k == line ? total : draftInvoice.lineFigures[k][kLineTotal];
+    for (int k = 0; k < linesEntered; ++k) gross += k == line ? total : draftInvoice.lineFigures[k][kLineTotal];
     if (line >= linesEntered) gross += total;
     if (std::isfinite(total) && std::isfinite(gross)) return true;
     host_.showMessage(kBadValueMessage);

@@ -51,14 +51,14 @@ public:
     std::array<std::string, kGridRows> km;   // the quantity
     std::array<std::string, kGridRows> sr;   // the price
     std::array<std::string, kGridRows> nx4;  // the line total
-    bool km19Enabled = false;  // the entry row's quantity box takes input
-    bool sr19Enabled = false;  // the entry row's price box takes input
-    std::string asn = "0";  // the item count
-    std::string gm;         // the gross total
-    int scrollPosition = 0; // the value of `V`, the slot shown in display row 0
+    bool km19Enabled = false;                // the entry row's quantity box takes input
+    bool sr19Enabled = false;                // the entry row's price box takes input
+    std::string asn = "0";                   // the item count
+    std::string gm;                          // the gross total
+    int scrollPosition = 0;                  // the value of `V`, the slot shown in display row 0
 
-    InvoiceRecord draftInvoice;  // the lines as entered, which the save posts
-    std::int16_t linesEntered = 0;  // the count of committed lines
+    InvoiceRecord draftInvoice;                                // the lines as entered, which the save posts
+    std::int16_t linesEntered = 0;                             // the count of committed lines
     std::array<std::int32_t, kInvoiceLines> lineItemRecord{};  // each slot's item record
 
     // Only the entry row takes typed text; the display rows show stored lines.
@@ -70,13 +70,13 @@ public:
     // The state the screen opens in and the purchase save returns to.
     void clear();
 
-    void lookUpCategory();   // Enter in fa(19)
-    void lookUpItem();       // Enter in no(19)
+    void lookUpCategory();       // Enter in fa(19)
+    void lookUpItem();           // Enter in no(19)
     void quantityStep(int row);  // Enter in km(row)
-    void commitLine();       // Enter in sr(19)
-    void loadLine(int row);  // a click on nl(row), row 0 to 18
-    void deleteLine();       // a click on nl(19)
-    void scrollTo(int value);  // a change of `V`
+    void commitLine();           // Enter in sr(19)
+    void loadLine(int row);      // a click on nl(row), row 0 to 18
+    void deleteLine();           // a click on nl(19)
+    void scrollTo(int value);    // a change of `V`
     void showLines();
 
     // The control that takes the focus after committing slot 49 or later.

@@ -7,8 +7,8 @@
 
 namespace zandrel {
 
-InvoiceHeader::InvoiceHeader(InvoiceKind kind, RecordStore& store, const WorkContext& context,
-                             ScreenHost& host, const InvoiceGrid& grid)
+InvoiceHeader::InvoiceHeader(InvoiceKind kind, RecordStore& store, const WorkContext& context, ScreenHost& host,
+                             const InvoiceGrid& grid)
     : kind_(kind), store_(store), context_(context), host_(host), grid_(grid) {}
 
 bool InvoiceHeader::open() {
@@ -93,9 +93,11 @@ void InvoiceHeader::netFromDiscount() { gf = plainForm(boxValue(grid_.gm) - boxV
 void InvoiceHeader::discountFromNet() { mkm = plainForm(boxValue(grid_.gm) - boxValue(gf)); }
 
 void InvoiceHeader::openPartyScreen() {
-    host_.openScreen(ScreenRequest{
-        kind_ == InvoiceKind::Purchase ? ScreenId::Suppliers : ScreenId::Customers, trimBlanks(fra),
-        trimBlanks(mh), 0, {}});
+    host_.openScreen(ScreenRequest{kind_ == InvoiceKind::Purchase ? ScreenId::Suppliers : ScreenId::Customers,
+                                   trimBlanks(fra),
+                                   trimBlanks(mh),
+                                   0,
+                                   {}});
 }
 
 std::string InvoiceHeader::invoiceDateGregorian() const {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "invoices/invoicegrid.h"
 #include "common/screenhost.h"
+#include "invoices/invoicegrid.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 
@@ -21,18 +21,18 @@ public:
     InvoiceHeader(InvoiceKind kind, RecordStore& store, const WorkContext& context, ScreenHost& host,
                   const InvoiceGrid& grid);
 
-    std::string mh;   // the accountant's name
-    std::string fra;  // the branch's name
-    int o1 = 0;       // the selected payment option: 0 cash, 1 credit (the bank option is hidden)
+    std::string mh;                 // the accountant's name
+    std::string fra;                // the branch's name
+    int o1 = 0;                     // the selected payment option: 0 cash, 1 credit (the bank option is hidden)
     std::array<std::string, 3> o2;  // the accountant's balances; o2(2) is hidden
-    std::string mr;   // the party number typed
-    std::string mr1;  // the party's name
+    std::string mr;                 // the party number typed
+    std::string mr1;                // the party's name
     std::array<std::string, 3> rm;  // the party's balances
     // Element 0: the invoice date; element 1: the party's last invoice date.
     std::array<std::string, 2> td, tm, ty;
-    std::string rf;   // the invoice number
-    std::string gf;   // the net value
-    std::string ksm;  // the discount typed (purchase)
+    std::string rf;         // the invoice number
+    std::string gf;         // the net value
+    std::string ksm;        // the discount typed (purchase)
     std::string mkm = "0";  // the discount computed (sales)
 
     // The party shown in mr1 and rm: the record of the last successful lookup,
@@ -55,13 +55,13 @@ public:
     // Reads the accountant record again and shows its balances.
     bool showAccountantBalances();
 
-    void lookUpParty();          // Enter in mr
+    void lookUpParty();  // Enter in mr
     // Enter in rf, td(0), tm(0), ty(0) or gf: moves the focus along the path.
     void enterIn(const std::string& control);
-    void grossChanged();         // a change of gm
-    void discountChanged();      // a change of ksm (purchase)
-    void netChanged();           // a change of gf (sales)
-    void openPartyScreen();      // the party screen button
+    void grossChanged();     // a change of gm
+    void discountChanged();  // a change of ksm (purchase)
+    void netChanged();       // a change of gf (sales)
+    void openPartyScreen();  // the party screen button
 
     // The Gregorian date of the invoice date in td(0), tm(0) and ty(0), shown
     // quietly beside them; empty while they hold no real Hijri date.

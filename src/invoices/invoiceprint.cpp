@@ -21,14 +21,10 @@ std::string invoiceDate(const InvoiceRecord& invoice) {
 // that names none of them shows as stored.
 std::string paymentTypeText(std::int16_t type) {
     switch (type) {
-        case 0:
-            return "نقد";
-        case 1:
-            return "اجل";
-        case 2:
-            return "بنك";
-        default:
-            return std::to_string(type);
+        case 0: return "نقد";
+        case 1: return "اجل";
+        case 2: return "بنك";
+        default: return std::to_string(type);
     }
 }
 
@@ -49,8 +45,7 @@ PrintedDocument invoiceDocument(InvoiceKind kind, const InvoiceRecord& invoice) 
         {purchase ? "رقم المورد" : "رقم العميل", std::to_string(invoice.partyNumber)},
     };
     document.columns = {
-        {"رقم الصنف", 2, true}, {"اسم", 6, false},     {"الكميه", 2, true},
-        {"السعر", 3, true},     {"الاجمالي", 3, true},
+        {"رقم الصنف", 2, true}, {"اسم", 6, false}, {"الكميه", 2, true}, {"السعر", 3, true}, {"الاجمالي", 3, true},
     };
     // The lines in use; a damaged count is held to the record's 51 lines.
     const int lines = std::clamp<int>(invoice.lineCount, 0, kInvoiceLines);
@@ -69,8 +64,8 @@ PrintedDocument invoiceDocument(InvoiceKind kind, const InvoiceRecord& invoice) 
     return document;
 }
 
-std::optional<PrintedDocument> printedInvoice(RecordStore& store, InvoiceKind kind,
-                                              std::int32_t recordNumber, ScreenHost& host) {
+std::optional<PrintedDocument> printedInvoice(RecordStore& store, InvoiceKind kind, std::int32_t recordNumber,
+                                              ScreenHost& host) {
     const DataFile file = invoiceFileOf(kind);
     if (recordNumber < 1 || recordNumber > store.recordCount(file)) {
         host.showMessage(kNoInvoiceShownMessage);

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "invoices/invoicegrid.h"
 #include "common/printeddocument.h"
 #include "common/screenhost.h"
+#include "invoices/invoicegrid.h"
 #include "store/datafiles.h"
 
 namespace zandrel {
@@ -19,8 +19,8 @@ PrintedDocument invoiceDocument(InvoiceKind kind, const InvoiceRecord& invoice);
 
 // Reads invoice `recordNumber` of the kind's file and builds its document;
 // empty, after one message, when no invoice is shown or it cannot be read.
-std::optional<PrintedDocument> printedInvoice(RecordStore& store, InvoiceKind kind,
-                                              std::int32_t recordNumber, ScreenHost& host);
+std::optional<PrintedDocument> printedInvoice(RecordStore& store, InvoiceKind kind, std::int32_t recordNumber,
+                                              ScreenHost& host);
 inline constexpr const char* kNoInvoiceShownMessage = "لا توجد فاتورة معروضة";
 
 }  // namespace zandrel

@@ -2,14 +2,9 @@
 
 namespace zandrel {
 
-InvoiceScreen::InvoiceScreen(InvoiceKind kind, RecordStore& store, WorkContext& context,
-                             ScreenHost& host)
-    : grid(kind, store, context, host, [this] { header.grossChanged(); }),
-      header(kind, store, context, host, grid),
-      kind_(kind),
-      store_(store),
-      context_(context),
-      host_(host) {}
+InvoiceScreen::InvoiceScreen(InvoiceKind kind, RecordStore& store, WorkContext& context, ScreenHost& host)
+    : grid(kind, store, context, host, [this] { header.grossChanged(); }), header(kind, store, context, host, grid),
+      kind_(kind), store_(store), context_(context), host_(host) {}
 
 bool InvoiceScreen::open() {
     if (header.open()) return true;
@@ -27,8 +22,7 @@ std::optional<InvoicePosting> InvoiceScreen::postDraft() {
     InvoiceRecord invoice;
     const Status status = store_.runUnit([&]() -> Status {
         invoice = grid.draftInvoice;
-        const PostingResult result =
-            postInvoice(store_, context_, invoice, grid.lineItemRecord, *posting);
+        const PostingResult result = postInvoice(store_, context_, invoice, grid.lineItemRecord, *posting);
         return result.posted ? Status::ok() : Status::refused(result.message);
     });
     if (host_.reportFailure(status)) return std::nullopt;

@@ -33,8 +33,7 @@ SlotParts pickerParts(std::int32_t branch) {
 }  // namespace
 
 const PickerLists::Entry* PickerLists::entry(std::int32_t slot, std::int32_t column) const {
-    if (column < 0 || column > categoryCount_ || slot < 1 || slot > pickerCount(column))
-        return nullptr;
+    if (column < 0 || column > categoryCount_ || slot < 1 || slot > pickerCount(column)) return nullptr;
     const std::int32_t record = columnRecords_[static_cast<std::size_t>(columnStart_[column] + slot - 1)];
     return &entries_[static_cast<std::size_t>(record)];
 }
@@ -89,7 +88,8 @@ Status fillPickerLists(RecordStore& store, std::int32_t branch, PickerLists& lis
 
     std::vector<PickerLists::Entry> entries(static_cast<std::size_t>(itemCount) + 1);
     Status status = store.scanSlots(
-        DataFile::Items, 1, itemCount, [&](std::int32_t number, const std::uint8_t* slot) {
+        DataFile::Items, 1, itemCount,
+        [&](std::int32_t number, const std::uint8_t* slot) {
             PickerLists::Entry& e = entries[static_cast<std::size_t>(number)];
             e.code = bytes::getI32(slot + itemLayout::kItemCode);
             e.categoryRecord = bytes::getI16(slot + itemLayout::kCategoryRecord);
@@ -153,8 +153,8 @@ void ItemPickerScreen::openPicker(std::string_view callerCategoryText) {
     co.assign(1, kChooseCategory);
     categoryCodes_.clear();
     const std::int32_t categoryCount = store_.recordCount(DataFile::Categories);
-    Status status = store_.scanSlots(
-        DataFile::Categories, 1, categoryCount, [&](std::int32_t, const std::uint8_t* slot) {
+    Status status =
+        store_.scanSlots(DataFile::Categories, 1, categoryCount, [&](std::int32_t, const std::uint8_t* slot) {
             CategoryRecord category;
             decode(slot, category);
             co.push_back(shownAsStored(category.name.bytes));
@@ -177,8 +177,7 @@ void ItemPickerScreen::openPicker(std::string_view callerCategoryText) {
     if (wanted > 0) {
         const auto found = std::find_if(categoryCodes_.begin(), categoryCodes_.end(),
                                         [&](std::int32_t code) { return code == wanted; });
-        if (found != categoryCodes_.end())
-            position = static_cast<int>(found - categoryCodes_.begin()) + 1;
+        if (found != categoryCodes_.end()) position = static_cast<int>(found - categoryCodes_.begin()) + 1;
     }
     chooseCategory(position);
 }

@@ -65,9 +65,9 @@ private:
 
     std::int32_t itemCount_ = 0;
     std::int32_t categoryCount_ = 0;
-    std::vector<Entry> entries_;              // [record number]; element 0 unused
-    std::vector<std::int32_t> columnStart_;   // [column, 0 included]; column c's records start here
-    std::vector<std::int32_t> columnRecords_; // record numbers, column after column
+    std::vector<Entry> entries_;               // [record number]; element 0 unused
+    std::vector<std::int32_t> columnStart_;    // [column, 0 included]; column c's records start here
+    std::vector<std::int32_t> columnRecords_;  // record numbers, column after column
 };
 
 // Recomputes the counts of the categories and items files and rebuilds the
@@ -103,16 +103,16 @@ public:
     const PickerLists& lists() const { return lists_; }
 
     // What the screen shows.
-    std::vector<std::string> co;  // position 0 "حدد الفئه", then the category names
-    int coIndex = 0;              // the selected position: the column shown
+    std::vector<std::string> co;               // position 0 "حدد الفئه", then the category names
+    int coIndex = 0;                           // the selected position: the column shown
     std::array<std::string, kPickerRows> nx;   // name
     std::array<std::string, kPickerRows> nx1;  // code
     std::array<std::string, kPickerRows> nx2;  // stock
     std::array<std::string, kPickerRows> nx3;  // sale price
-    int vMaximum = 0;             // `V` runs from 0 to the item count + 1
+    int vMaximum = 0;                          // `V` runs from 0 to the item count + 1
     int vValue = 0;
-    std::string lf;               // the caller flag: "1" sales, "2" purchases
-    std::string ns;               // the search box: part of an item name
+    std::string lf;  // the caller flag: "1" sales, "2" purchases
+    std::string ns;  // the search box: part of an item name
 
 private:
     RecordStore& store_;

@@ -8,8 +8,7 @@
 
 namespace zandrel {
 
-MovementInquiryScreen::MovementInquiryScreen(RecordStore& store, ScreenHost& host)
-    : store_(store), host_(host) {}
+MovementInquiryScreen::MovementInquiryScreen(RecordStore& store, ScreenHost& host) : store_(store), host_(host) {}
 
 void MovementInquiryScreen::setItemNumber(const std::string& number) {
     sn = number;
@@ -78,7 +77,9 @@ void MovementInquiryScreen::showPage() {
             bytes::getRaw(p + at, t.bytes);
             return t.stored();
         };
-        const auto figure = [p, at = line](int element) { return bytes::getF64(p + invoiceLayout::lineFigure(at, element)); };
+        const auto figure = [p, at = line](int element) {
+            return bytes::getF64(p + invoiceLayout::lineFigure(at, element));
+        };
         l[r] = std::to_string(m + 1);
         l1[r] = std::to_string(bytes::getI32(p + invoiceLayout::kInvoiceNumber));
         l2[r] = std::to_string(line + 1);

@@ -33,10 +33,10 @@ public:
     // chosen kind; a value of `sn` below 1 changes nothing.
     void refreshMovements();
 
-    std::string sn;  // the item number
-    std::string nx;  // the item's name
-    int o1 = -1;     // the selected option; -1 before the user selects one
-    std::string af;  // the number of movements of the chosen kind
+    std::string sn;             // the item number
+    std::string nx;             // the item's name
+    int o1 = -1;                // the selected option; -1 before the user selects one
+    std::string af;             // the number of movements of the chosen kind
     std::string ll = "العميل";  // the caption above the party column
 
     // Row r of page p shows movement 20p + r + 1.

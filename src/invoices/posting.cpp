@@ -20,8 +20,7 @@ PostingResult failed(const Status& status) { return {false, status.message()}; }
 void postLineFigures(ItemRecord& item, bool purchase, int branch, double quantity, double price) {
     const double stock = item.figure(kStock, branch);
     if (purchase) {
-        item.figure(kAverageCost, branch) =
-            postedAverage(item.figure(kAverageCost, branch), stock, quantity, price);
+        item.figure(kAverageCost, branch) = postedAverage(item.figure(kAverageCost, branch), stock, quantity, price);
         item.figure(kLastCost, branch) = price;
         item.figure(kLastPurchaseQuantity, branch) = quantity;
         item.figure(kStock, branch) = stock + quantity;
@@ -37,10 +36,9 @@ void postLineFigures(ItemRecord& item, bool purchase, int branch, double quantit
 
 bool postedFiguresFinite(const ItemRecord& item, bool purchase, int branch) {
     const std::array<int, 4> rows = purchase
-        ? std::array<int, 4>{kStock, kLastPurchaseQuantity, kLastCost, kAverageCost}
-        : std::array<int, 4>{kStock, kSoldSoFar, kLastSalePrice, kAverageSalePrice};
-    return std::all_of(rows.begin(), rows.end(),
-                       [&](int row) { return std::isfinite(item.figure(row, branch)); });
+                                        ? std::array<int, 4>{kStock, kLastPurchaseQuantity, kLastCost, kAverageCost}
+                                        : std::array<int, 4>{kStock, kSoldSoFar, kLastSalePrice, kAverageSalePrice};
+    return std::all_of(rows.begin(), rows.end(), [&](int row) { return std::isfinite(item.figure(row, branch)); });
 }
 
 }  // namespace
@@ -53,8 +51,8 @@ double postedAverage(double figure, double held, double quantity, double price) 
     return roundToCents((figure * held + quantity * price) / amount);
 }
 
-std::optional<InvoicePosting> takeScreenValues(InvoiceKind kind, const InvoiceHeader& header,
-                                               const InvoiceGrid& grid, ScreenHost& host) {
+std::optional<InvoicePosting> takeScreenValues(InvoiceKind kind, const InvoiceHeader& header, const InvoiceGrid& grid,
+                                               ScreenHost& host) {
     if (boxValue(grid.asn) < 1) {
         host.showMessage(kNoLinesMessage);
         return std::nullopt;
@@ -78,8 +76,8 @@ std::optional<InvoicePosting> takeScreenValues(InvoiceKind kind, const InvoiceHe
         // The invoice's date is the one the save stores as typed; the
         // party's last date is the one its lookup showed, 0/0/0 for a party
         // that never had an invoice.
-        const std::optional<BoxedDate> date = readDateBoxes(header.td[k], header.tm[k], header.ty[k],
-                                                            k == 0 ? DateRule::Real : DateRule::Fits);
+        const std::optional<BoxedDate> date =
+            readDateBoxes(header.td[k], header.tm[k], header.ty[k], k == 0 ? DateRule::Real : DateRule::Fits);
         if (!date) {
             host.showMessage(kBadDateMessage);
             if (k == 0) host.moveFocus("td(0)");
@@ -98,9 +96,8 @@ std::optional<InvoicePosting> takeScreenValues(InvoiceKind kind, const InvoiceHe
     // The box that is computed shows "inf" or "nan" (which read 0) when the
     // typed one is not finite or the difference overflows; both differences
     // are therefore checked, not only the values read.
-    if (!std::isfinite(posting.net) || !std::isfinite(posting.discount) ||
-        !std::isfinite(posting.gross) || !std::isfinite(posting.gross - posting.net) ||
-        !std::isfinite(posting.gross - posting.discount)) {
+    if (!std::isfinite(posting.net) || !std::isfinite(posting.discount) || !std::isfinite(posting.gross) ||
+        !std::isfinite(posting.gross - posting.net) || !std::isfinite(posting.gross - posting.discount)) {
         host.showMessage(kBadValueMessage);
         return std::nullopt;
     }
@@ -152,8 +149,7 @@ struct CheckedPosting {
 
 // The check step: nothing is written. Empty when every check passes,
 // otherwise why the invoice may not be posted.
-std::optional<std::string> checkPosting(RecordStore& store, const WorkContext& context,
-                                        const InvoiceRecord& invoice,
+std::optional<std::string> checkPosting(RecordStore& store, const WorkContext& context, const InvoiceRecord& invoice,
                                         const std::array<std::int32_t, kInvoiceLines>& lineItemRecord,
                                         const InvoicePosting& posting, CheckedPosting& checked) {
     const bool purchase = posting.kind == InvoiceKind::Purchase;
@@ -162,22 +158,20 @@ std::optional<std::string> checkPosting(RecordStore& store, const WorkContext& c
 
     // The lines are first posted to their items as read here, in order, so
     // that the checks see what the writes will hold (the write step stores
-    // these very records); an item that two lines reach is checked with both. Every movement needs a free slot of its kind (a
-    // count below 0, or a damaged one near the top of its range, names none);
-    // every figure posted must be finite. A line whose item record lies beyond
-    // the items file (an index entry past the file) would make up a record
+    // these very records); an item that two lines reach is checked with both. Every movement needs a free slot of its
+    // kind (a count below 0, or a damaged one near the top of its range, names none); every figure posted must be
+    // finite. A line whose item record lies beyond the items file (an index entry past the file) would make up a record
     // there.
     const std::int32_t itemCount = store.recordCount(DataFile::Items);
     auto& posted = checked.items;
     posted.reserve(static_cast<std::size_t>(std::max<int>(posting.lineCount, 0)));
     for (int i = 0; i < posting.lineCount; ++i) {
         if (lineItemRecord[i] > itemCount) return kErrorFoundMessage;
-        auto held = std::find_if(posted.begin(), posted.end(),
-                                 [&](const auto& p) { return p.first == lineItemRecord[i]; });
+        auto held =
+            std::find_if(posted.begin(), posted.end(), [&](const auto& p) { return p.first == lineItemRecord[i]; });
         if (held == posted.end()) {
             held = posted.emplace(posted.end(), lineItemRecord[i], ItemRecord{});
-            if (Status s = store.readRecord(DataFile::Items, lineItemRecord[i], held->second); !s)
-                return s.message();
+            if (Status s = store.readRecord(DataFile::Items, lineItemRecord[i], held->second); !s) return s.message();
         }
         checked.lineItem[i] = static_cast<std::size_t>(held - posted.begin());
         ItemRecord& item = held->second;
@@ -292,14 +286,14 @@ PostingResult postInvoice(RecordStore& store, const WorkContext& context, Invoic
     // saved the item's card since the lookup).
     // A store across a network fetches the lines' index entries, and then
     // their items, each in one go.
-    store.readAhead(DataFile::ItemIndex, {invoice.lineItemCode.begin(), invoice.lineItemCode.begin() + posting.lineCount});
+    store.readAhead(DataFile::ItemIndex,
+                    {invoice.lineItemCode.begin(), invoice.lineItemCode.begin() + posting.lineCount});
     std::array<std::int32_t, kInvoiceLines> records = lineItemRecord;
     for (int i = 0; i < posting.lineCount; ++i)
         if (Status s = followItemRecord(store, invoice.lineItemCode[i], records[i]); !s) return failed(s);
     store.readAhead(DataFile::Items, {records.begin(), records.begin() + posting.lineCount});
     CheckedPosting checked;
-    if (auto refusal = checkPosting(store, context, invoice, records, posting, checked))
-        return {false, *refusal};
+    if (auto refusal = checkPosting(store, context, invoice, records, posting, checked)) return {false, *refusal};
     return writePosting(store, context, invoice, posting, checked);
 }
 

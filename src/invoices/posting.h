@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "common/messages.h"
 #include "invoices/invoicegrid.h"
 #include "invoices/invoiceheader.h"
-#include "common/messages.h"
 
 namespace zandrel {
 
@@ -22,8 +22,8 @@ inline constexpr const char* kInvoiceNumberOutOfRangeMessage = "رقم الفا�
 // What a save takes from the screen, converted to the fields it fills.
 struct InvoicePosting {
     InvoiceKind kind = InvoiceKind::Purchase;
-    std::int32_t party = 0;       // record number of the supplier or customer
-    std::int16_t paymentType = 0; // 0 cash, 1 credit
+    std::int32_t party = 0;        // record number of the supplier or customer
+    std::int16_t paymentType = 0;  // 0 cash, 1 credit
     double net = 0;
     double discount = 0;
     double gross = 0;
@@ -38,8 +38,8 @@ struct InvoicePosting {
 
 // The checks of the screen's own texts, each with its message: no lines, no
 // party, and every value that does not fit its field. Empty after a message.
-std::optional<InvoicePosting> takeScreenValues(InvoiceKind kind, const InvoiceHeader& header,
-                                               const InvoiceGrid& grid, ScreenHost& host);
+std::optional<InvoicePosting> takeScreenValues(InvoiceKind kind, const InvoiceHeader& header, const InvoiceGrid& grid,
+                                               ScreenHost& host);
 
 struct PostingResult {
     bool posted = false;
@@ -51,8 +51,7 @@ struct PostingResult {
 // the accountant. `invoice` is the draft with its line fields; it is completed
 // and carries its record number afterwards.
 PostingResult postInvoice(RecordStore& store, const WorkContext& context, InvoiceRecord& invoice,
-                          const std::array<std::int32_t, kInvoiceLines>& lineItemRecord,
-                          const InvoicePosting& posting);
+                          const std::array<std::int32_t, kInvoiceLines>& lineItemRecord, const InvoicePosting& posting);
 
 // The weighted average of a figure rounded as the money form "##,##0.00"
 // shows it: (figure × held + quantity × price) ÷ (held + quantity), or the

@@ -20,8 +20,7 @@ bool fillCategoryRow(RecordStore& store, std::int32_t number, ListRow& row) {
 }  // namespace
 
 CategoriesScreen::CategoriesScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
-    : list(store, DataFile::Categories, kColumns, 0, fillCategoryRow), store_(store),
-      context_(context), host_(host) {}
+    : list(store, DataFile::Categories, kColumns, 0, fillCategoryRow), store_(store), context_(context), host_(host) {}
 
 void CategoriesScreen::load() {
     list.load();
@@ -32,12 +31,11 @@ Status CategoriesScreen::findCode(std::int32_t code, std::int32_t last, std::int
     found = 0;
     if (last < 1) return Status::ok();
     CategoryRecord record;
-    return store_.scanSlots(DataFile::Categories, 1, last,
-                            [&](std::int32_t k, const std::uint8_t* slot) {
-                                decode(slot, record);
-                                if (code == record.categoryCode) found = k;
-                                return found == 0;
-                            });
+    return store_.scanSlots(DataFile::Categories, 1, last, [&](std::int32_t k, const std::uint8_t* slot) {
+        decode(slot, record);
+        if (code == record.categoryCode) found = k;
+        return found == 0;
+    });
 }
 
 void CategoriesScreen::enterFa() {
@@ -65,8 +63,8 @@ void CategoriesScreen::doubleClickNumber(int row) {
     if (!(number > 0) || list.count() < 1) return;
     // Every record is visited: when several hold the number, the last wins.
     CategoryRecord record;
-    const Status status = store_.scanSlots(
-        DataFile::Categories, 1, list.count(), [&](std::int32_t k, const std::uint8_t* slot) {
+    const Status status =
+        store_.scanSlots(DataFile::Categories, 1, list.count(), [&](std::int32_t k, const std::uint8_t* slot) {
             decode(slot, record);
             if (number == record.categoryCode) {
                 fa = cellNumber(record.categoryCode);

@@ -29,10 +29,10 @@ public:
     void cancel();
     void scrolled(int value);
 
-    std::string fa;   // the category number typed
-    std::string nx;   // the category's name
-    std::string lf;   // the record a save writes: count + 1, or the category brought up
-    PagedList list;   // columns `l`, `l1` (the name), `l2` (the number), the scroll bar `v`, `mg`
+    std::string fa;  // the category number typed
+    std::string nx;  // the category's name
+    std::string lf;  // the record a save writes: count + 1, or the category brought up
+    PagedList list;  // columns `l`, `l1` (the name), `l2` (the number), the scroll bar `v`, `mg`
 
 private:
     // `found` := the first category record from 1 to `last` whose code

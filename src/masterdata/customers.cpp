@@ -5,8 +5,7 @@
 namespace zandrel {
 
 CustomersScreen::CustomersScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
-    : list(partyList(store, DataFile::Customers)),
-      store_(store), context_(context), host_(host) {}
+    : list(partyList(store, DataFile::Customers)), store_(store), context_(context), host_(host) {}
 
 void CustomersScreen::load() {
     list.load();

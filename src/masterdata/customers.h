@@ -24,7 +24,7 @@ public:
     void cancel();
     void scrolled(int value);
 
-    std::string nx;   // the new customer's name
+    std::string nx;  // the new customer's name
     // Free information: stored, trimmed, as the customer's first details line
     // when it holds more than blanks; otherwise details stay zero bytes.
     std::string rx;

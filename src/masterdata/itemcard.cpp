@@ -4,9 +4,9 @@
 #include <cmath>
 #include <optional>
 
-#include "masterdata/storedtext.h"
 #include "common/dateboxes.h"
 #include "common/messages.h"
+#include "masterdata/storedtext.h"
 #include "store/bytes.h"
 #include "store/number.h"
 
@@ -36,9 +36,7 @@ bool ItemCardScreen::isTypedRow(int row) {
 ItemCardScreen::ItemCardScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
     : store_(store), context_(context), host_(host) {}
 
-int ItemCardScreen::branch() const {
-    return std::clamp<int>(context_.branchNumber, 0, kBranchColumns - 1);
-}
+int ItemCardScreen::branch() const { return std::clamp<int>(context_.branchNumber, 0, kBranchColumns - 1); }
 
 void ItemCardScreen::load() {
     const std::int32_t count = store_.recordCount(DataFile::Categories);
@@ -46,12 +44,11 @@ void ItemCardScreen::load() {
     coIndex = -1;
     if (count < 1) return;
     CategoryRecord record;
-    const Status status = store_.scanSlots(DataFile::Categories, 1, count,
-                                           [&](std::int32_t, const std::uint8_t* slot) {
-                                               decode(slot, record);
-                                               co.push_back(storedText(record.name));
-                                               return true;
-                                           });
+    const Status status = store_.scanSlots(DataFile::Categories, 1, count, [&](std::int32_t, const std::uint8_t* slot) {
+        decode(slot, record);
+        co.push_back(storedText(record.name));
+        return true;
+    });
     host_.reportFailure(status);
     coIndex = 0;
 }
@@ -86,9 +83,8 @@ void ItemCardScreen::fillFrom(const ItemRecord& record) {
     dem = storedText(record.notes);
     // An entry the list does not have selects nothing, so the save asks for a
     // category instead of storing one the file does not hold.
-    coIndex = record.categoryRecord >= 0 && record.categoryRecord < static_cast<int>(co.size())
-                  ? record.categoryRecord
-                  : -1;
+    coIndex =
+        record.categoryRecord >= 0 && record.categoryRecord < static_cast<int>(co.size()) ? record.categoryRecord : -1;
     for (int row = 0; row < kFigureRows; ++row) gn[row] = plainForm(record.figure(row, branch()));
     for (int k = 0; k < kShownBranches; ++k) gn1[k] = plainForm(record.figure(kStock, k + 1));
     for (int i = 0; i < 4; ++i) {
@@ -186,8 +182,8 @@ Status ItemCardScreen::writeCard(const CardValues& values, std::int32_t& n) {
         // The category chosen, or when the choice was left alone the one the
         // record holds now; its code and name come from its record as read
         // here.
-        const std::int16_t chosen = r > 0 && !categoryTyped(values.code) ? working.categoryRecord
-                                                                          : values.categoryRecord;
+        const std::int16_t chosen =
+            r > 0 && !categoryTyped(values.code) ? working.categoryRecord : values.categoryRecord;
         CategoryRecord category;
         if (chosen >= 1)
             if (Status s = store_.readRecord(DataFile::Categories, chosen, category); !s) return s;
@@ -204,8 +200,8 @@ bool ItemCardScreen::categoryTyped(std::int32_t code) const {
     return shown_.typed(code, kCoBox, std::to_string(coIndex));
 }
 
-void ItemCardScreen::fillRecord(ItemRecord& working, bool stored, const CardValues& values,
-                                std::int16_t categoryRecord, const CategoryRecord& category) const {
+void ItemCardScreen::fillRecord(ItemRecord& working, bool stored, const CardValues& values, std::int16_t categoryRecord,
+                                const CategoryRecord& category) const {
     const std::vector<std::string> boxes = typedBoxes();
     // Box k of typedBoxes goes into the record.
     const auto typed = [&](std::size_t k) { return !stored || shown_.typed(values.code, k, boxes[k]); };
@@ -214,9 +210,8 @@ void ItemCardScreen::fillRecord(ItemRecord& working, bool stored, const CardValu
     if (typed(kDem)) working.notes.set(trimBlanks(dem));
     for (int row = 0; row < kFigureRows; ++row) {
         const auto at = std::find(kTypedRows.begin(), kTypedRows.end(), row);
-        const bool write = at != kTypedRows.end()
-                               ? typed(kFirstRow + static_cast<std::size_t>(at - kTypedRows.begin()))
-                               : !stored;
+        const bool write =
+            at != kTypedRows.end() ? typed(kFirstRow + static_cast<std::size_t>(at - kTypedRows.begin())) : !stored;
         if (write) working.figure(row, branch()) = values.figures[row];
     }
     for (int i = 0; i < 4; ++i) {
@@ -256,10 +251,14 @@ void ItemCardScreen::enterNx(int i) {
 }
 
 void ItemCardScreen::enterGn(int row) {
-    if (row >= 0 && row < 13) host_.moveFocus("gn(" + digits(row + 1) + ")");
-    else if (row == 13) host_.moveFocus("ms1(0)");
-    else if (row == 14 || row == 15) host_.moveFocus("gn(" + digits(row + 1) + ")");
-    else if (row == 16) host_.moveFocus("dem");
+    if (row >= 0 && row < 13)
+        host_.moveFocus("gn(" + digits(row + 1) + ")");
+    else if (row == 13)
+        host_.moveFocus("ms1(0)");
+    else if (row == 14 || row == 15)
+        host_.moveFocus("gn(" + digits(row + 1) + ")");
+    else if (row == 16)
+        host_.moveFocus("dem");
 }
 
 void ItemCardScreen::enterMs1(int i) {
@@ -272,8 +271,7 @@ void ItemCardScreen::enterMs1(int i) {
     const std::int32_t count = store_.recordCount(DataFile::Suppliers);
     if (x < 1 || x > count) return;
     PartyRecord supplier;
-    const Status status =
-        store_.readRecord(DataFile::Suppliers, static_cast<std::int32_t>(roundHalfEven(x)), supplier);
+    const Status status = store_.readRecord(DataFile::Suppliers, static_cast<std::int32_t>(roundHalfEven(x)), supplier);
     if (host_.reportFailure(status)) return;
     ms[i] = supplier.name.shown();
     host_.moveFocus(i < 2 ? "ms1(" + digits(i + 1) + ")" : "td(0)");

@@ -52,22 +52,22 @@ public:
     // Command3: the movement inquiry of the item last brought up.
     void showMovements();
 
-    std::string no;                // the item code
-    std::array<std::string, 3> nx; // the name, then two other names
-    std::vector<std::string> co;  // entry 0 the prompt, entry k category record k
-    int coIndex = -1;             // the selected entry; -1 none
+    std::string no;                  // the item code
+    std::array<std::string, 3> nx;   // the name, then two other names
+    std::vector<std::string> co;     // entry 0 the prompt, entry k category record k
+    int coIndex = -1;                // the selected entry; -1 none
     std::array<std::string, 19> gn;  // the figures of the current branch, by FigureRow
     // gn1(10), the eleventh line of the branch table, is only ever cleared.
     std::array<std::string, 11> gn1;  // the stock of branches 1 to 10
     std::array<std::string, 4> ms;    // the suppliers' names; ms(3) the stock category
     std::array<std::string, 4> ms1;   // their numbers; ms1(3) the stock category's number
-    std::string td;   // the expiry date: day,
-    std::string tm;   // month
-    std::string ty;   // and year
-    std::string dem;  // the notes
-    std::string lf;   // the record the last save appended
-    std::vector<std::int32_t> li;  // the codes in use, as the code list shows them
-    bool liVisible = false;        // the code list shows
+    std::string td;                   // the expiry date: day,
+    std::string tm;                   // month
+    std::string ty;                   // and year
+    std::string dem;                  // the notes
+    std::string lf;                   // the record the last save appended
+    std::vector<std::int32_t> li;     // the codes in use, as the code list shows them
+    bool liVisible = false;           // the code list shows
     // The item number handed to the movement inquiry (its label `sn`).
     std::string sn;
 
@@ -98,8 +98,8 @@ private:
     // card brought the item up, only the ones changed since: every other
     // field, the figures postings and transfers keep included, stays as the
     // file holds it now, whatever another copy saved after the lookup.
-    void fillRecord(ItemRecord& working, bool stored, const CardValues& values,
-                    std::int16_t categoryRecord, const CategoryRecord& category) const;
+    void fillRecord(ItemRecord& working, bool stored, const CardValues& values, std::int16_t categoryRecord,
+                    const CategoryRecord& category) const;
     int branch() const;
     void fillFrom(const ItemRecord& record);
     void clearCard();

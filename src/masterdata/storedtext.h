@@ -16,8 +16,6 @@ std::string storedText(const FixedText<N>& text) {
 
 // A typed text as it reads back once stored: trimmed and passed through the
 // code page, so that a search compares it with stored names on equal terms.
-inline std::string asStoredForm(std::string_view typed) {
-    return fromWindows1256(toWindows1256(trimBlanks(typed)));
-}
+inline std::string asStoredForm(std::string_view typed) { return fromWindows1256(toWindows1256(trimBlanks(typed))); }
 
 }  // namespace zandrel

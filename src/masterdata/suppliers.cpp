@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.h"
 #include "masterdata/partylist.h"
 #include "masterdata/storedtext.h"
-#include "common/messages.h"
 #include "store/number.h"
 
 namespace zandrel {
@@ -21,8 +21,7 @@ constexpr const char* kNumberExists = " رقم المورد موجود هل تر
 }  // namespace
 
 SuppliersScreen::SuppliersScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
-    : list(partyList(store, DataFile::Suppliers)),
-      store_(store), context_(context), host_(host) {}
+    : list(partyList(store, DataFile::Suppliers)), store_(store), context_(context), host_(host) {}
 
 void SuppliersScreen::setLf(const std::string& text) {
     lf = text;
@@ -64,12 +63,12 @@ bool SuppliersScreen::search(const Match& matches, const std::string& question) 
     if (count < 1) return false;
     std::int32_t found = 0;
     PartyRecord record;
-    const Status status = store_.scanSlots(DataFile::Suppliers, 1, count,
-                                           [&](std::int32_t k, const std::uint8_t* slot) {
-                                               decode(slot, record);
-                                               if (matches(record)) found = k;
-                                               return found == 0;
-                                           });
+    const Status status =
+        store_.scanSlots(DataFile::Suppliers, 1, count, [&](std::int32_t k, const std::uint8_t* slot) {
+            decode(slot, record);
+            if (matches(record)) found = k;
+            return found == 0;
+        });
     if (host_.reportFailure(status)) return true;
     if (found == 0) return false;
     if (host_.askYesNo(question, kQuestionTitle)) bringUp(found, record);
@@ -78,19 +77,19 @@ bool SuppliersScreen::search(const Match& matches, const std::string& question) 
 
 void SuppliersScreen::enterNx() {
     const std::string typed = asStoredForm(nx);
-    if (!search([&](const PartyRecord& r) { return r.name.shown() == typed; }, kNameExists))
-        host_.moveFocus("rg");
+    if (!search([&](const PartyRecord& r) { return r.name.shown() == typed; }, kNameExists)) host_.moveFocus("rg");
 }
 
 void SuppliersScreen::enterRg() {
     const double number = boxValue(rg);
-    if (!search([&](const PartyRecord& r) { return number == r.partyCode; }, kNumberExists))
-        host_.moveFocus("rx(0)");
+    if (!search([&](const PartyRecord& r) { return number == r.partyCode; }, kNumberExists)) host_.moveFocus("rx(0)");
 }
 
 void SuppliersScreen::enterRx(int i) {
-    if (i >= 0 && i < 10) host_.moveFocus("rx(" + std::to_string(i + 1) + ")");
-    else if (i == 10) host_.moveFocus("rm");
+    if (i >= 0 && i < 10)
+        host_.moveFocus("rx(" + std::to_string(i + 1) + ")");
+    else if (i == 10)
+        host_.moveFocus("rm");
 }
 
 void SuppliersScreen::enterRm() { host_.moveFocus("Command4"); }

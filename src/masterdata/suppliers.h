@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "masterdata/partylist.h"
 #include "common/pagedlist.h"
 #include "common/screenhost.h"
 #include "common/shownboxes.h"
+#include "masterdata/partylist.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 
@@ -32,8 +32,8 @@ public:
     void cancel();
     void scrolled(int value);
 
-    std::string nx;   // the name
-    std::string rg;   // the supplier number, `partyCode`
+    std::string nx;  // the name
+    std::string rg;  // the supplier number, `partyCode`
     // details[0..10]: rx(0..2) the address, rx(3) the line of business,
     // rx(4) the person in charge, rx(5) and rx(6) the phones, rx(7..10) notes
     std::array<std::string, 11> rx;

@@ -72,7 +72,8 @@ Status importFile(pg::Connection& c, const std::filesystem::path& folder, DataFi
         const std::uint64_t n = std::min(perBlock, slots - start);
         block.assign(n * slot, 0);
         std::size_t got = 0;
-        if (int e = f->readAt(start * slot, block.data(), block.size(), got)) return fileError("تعذر القراءة من", path, e);
+        if (int e = f->readAt(start * slot, block.data(), block.size(), got))
+            return fileError("تعذر القراءة من", path, e);
         for (std::uint64_t k = 0; k < n; ++k) {
             const std::uint8_t* bytes = block.data() + k * slot;
             // The index is sparse: an entry of 0 is no row, and reads as 0.
@@ -91,7 +92,8 @@ Status exportFile(PgStore& store, const std::filesystem::path& folder, DataFile 
     const DataFileInfo& info = dataFileInfo(file);
     const std::filesystem::path path = folder / info.name;
     std::unique_ptr<File> f;
-    if (int error = posixFileSystem().open(path, FileSystem::Open::OrCreate, f)) return fileError("تعذر فتح", path, error);
+    if (int error = posixFileSystem().open(path, FileSystem::Open::OrCreate, f))
+        return fileError("تعذر فتح", path, error);
     const std::size_t slot = info.slotLength;
     const auto slots = static_cast<std::int32_t>((length + slot - 1) / slot);
     int writeError = 0;
@@ -141,7 +143,8 @@ Status importFolder(PgStore& store, const std::filesystem::path& folder) {
 Status exportFolder(PgStore& store, const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) return Status::error(Status::Code::IoError, "تعذر إنشاء المجلد \"" + folder.string() + "\": " + ec.message());
+    if (ec)
+        return Status::error(Status::Code::IoError, "تعذر إنشاء المجلد \"" + folder.string() + "\": " + ec.message());
     for (DataFile file : kAllDataFiles)
         if (std::filesystem::exists(folder / dataFileInfo(file).name, ec))
             return Status::refused(std::string("في المجلد ملف \"") + dataFileInfo(file).name +
@@ -155,7 +158,8 @@ Status exportFolder(PgStore& store, const std::filesystem::path& folder) {
     Result lengths = c.run(std::string("SELECT file, byte_length FROM ") + pg::kFilesTable + " ORDER BY file");
     if (!lengths.ok() || lengths.rows() != kDataFileCount) status = failed("تعذر قراءة أطوال الملفات", lengths);
     for (int row = 0; status && row < kDataFileCount; ++row)
-        status = exportFile(store, folder, kAllDataFiles[row], static_cast<std::uint64_t>(pg::readInt8(lengths.value(row, 1))));
+        status = exportFile(store, folder, kAllDataFiles[row],
+                            static_cast<std::uint64_t>(pg::readInt8(lengths.value(row, 1))));
     // A read made again over a new connection lay outside the one view.
     if (status && c.reconnects() != reconnects)
         status = Status::error(Status::Code::IoError, "انقطع الاتصال بخادم قاعدة البيانات أثناء التصدير، صدّر مرة أخرى");

@@ -66,7 +66,8 @@ Connection::~Connection() { PQfinish(conn_); }
 bool Connection::setUp() {
     // The server's notices (a ROLLBACK with no transaction left, say) are no
     // business of the program's output.
-    PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn_, [](void*, const char*) {}, nullptr);
     if (PQsetClientEncoding(conn_, "UTF8") != 0) return false;
     return runScript("SET synchronous_commit = on; SET DateStyle = ISO").ok();
 }
@@ -98,8 +99,8 @@ struct Params {
 Result Connection::run(const std::string& sql, const std::vector<Value>& values) {
     countRoundTrip();
     const Params p(values);
-    return Result(PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), p.types.data(),
-                               p.values.data(), p.lengths.data(), p.formats.data(), 1));
+    return Result(PQexecParams(conn_, sql.c_str(), static_cast<int>(values.size()), p.types.data(), p.values.data(),
+                               p.lengths.data(), p.formats.data(), 1));
 }
 
 Result Connection::runScript(const std::string& sql) {
@@ -115,8 +116,8 @@ std::vector<Result> Connection::runAll(const std::vector<Statement>& statements)
     bool sent = true;
     for (const Statement& s : statements) {
         const Params p(s.values);
-        if (PQsendQueryParams(conn_, s.sql.c_str(), static_cast<int>(s.values.size()), p.types.data(),
-                              p.values.data(), p.lengths.data(), p.formats.data(), 1) != 1) {
+        if (PQsendQueryParams(conn_, s.sql.c_str(), static_cast<int>(s.values.size()), p.types.data(), p.values.data(),
+                              p.lengths.data(), p.formats.data(), 1) != 1) {
             sent = false;
             break;
         }
@@ -174,8 +175,7 @@ bool connectionFailure(const Result& result, const Connection& connection) {
     const std::string state = result.sqlState();
     // No SQLSTATE: libpq's own failure to send or read. Class 08: connection
     // exceptions; 57P01 to 57P03: the server shut the session down.
-    return state.empty() || state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" ||
-           state == "57P03";
+    return state.empty() || state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03";
 }
 
 }  // namespace zandrel::pg

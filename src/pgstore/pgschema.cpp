@@ -14,8 +14,7 @@ namespace {
 
 // Type OIDs of the values the tables hold.
 constexpr unsigned kInt2 = 21, kInt4 = 23, kInt8 = 20, kFloat8 = 701, kBytea = 17, kText = 25;
-constexpr unsigned kInt2Array = 1005, kInt4Array = 1007, kFloat8Array = 1022, kByteaArray = 1001,
-                   kTextArray = 1009;
+constexpr unsigned kInt2Array = 1005, kInt4Array = 1007, kFloat8Array = 1022, kByteaArray = 1001, kTextArray = 1009;
 
 std::string snakeCase(std::string_view name) {
     std::string out;
@@ -107,8 +106,8 @@ Table makeTable(DataFile file, std::string name, std::vector<Column> columns, st
         if (c.kind == Kind::Text) written(c.name + "_text");
     }
     table.selectList = list;
-    table.upsert = "INSERT INTO " + table.name + " (" + names + ") VALUES (" + values + ") ON CONFLICT (" +
-                   table.key + ") DO UPDATE SET " + updates;
+    table.upsert = "INSERT INTO " + table.name + " (" + names + ") VALUES (" + values + ") ON CONFLICT (" + table.key +
+                   ") DO UPDATE SET " + updates;
     return table;
 }
 
@@ -290,8 +289,8 @@ std::string schemaDefinition() {
         // The file's name is a constant of the program, not outside text.
         sql += "COMMENT ON TABLE " + t.name + " IS '" + info.name + "';\n";
         sql += "INSERT INTO " + std::string(kFilesTable) + " (file, file_name, slot_length) VALUES (" +
-               std::to_string(static_cast<int>(t.file)) + ", '" + info.name + "', " +
-               std::to_string(info.slotLength) + ");\n";
+               std::to_string(static_cast<int>(t.file)) + ", '" + info.name + "', " + std::to_string(info.slotLength) +
+               ");\n";
     }
     return sql;
 }
@@ -354,9 +353,9 @@ std::vector<Piece> piecesFor(const Table& table, const SlotParts& parts) {
             if (c.rows != 0 && first == last) {
                 // One element: its subscripts count from 1.
                 const int e = static_cast<int>(first);
-                const std::string at = c.cols == 0 ? "[" + std::to_string(e + 1) + "]"
-                                                   : "[" + std::to_string(e / c.cols + 1) + "][" +
-                                                         std::to_string(e % c.cols + 1) + "]";
+                const std::string at =
+                    c.cols == 0 ? "[" + std::to_string(e + 1) + "]"
+                                : "[" + std::to_string(e / c.cols + 1) + "][" + std::to_string(e % c.cols + 1) + "]";
                 pieces.push_back({c.name + at, c.kind, c.offset + first * c.width, c.width});
             } else {
                 whole[i] = true;
@@ -374,8 +373,8 @@ std::string selectListOf(const std::vector<Piece>& pieces) {
 }
 
 bool placePiece(const Piece& piece, std::string_view value, bool null, std::uint8_t* slot) {
-    const std::size_t size = piece.width * static_cast<std::size_t>(
-                                               piece.rows == 0 ? 1 : piece.rows * (piece.cols == 0 ? 1 : piece.cols));
+    const std::size_t size =
+        piece.width * static_cast<std::size_t>(piece.rows == 0 ? 1 : piece.rows * (piece.cols == 0 ? 1 : piece.cols));
     if (null) {
         if (!piece.nullable) return false;
         std::memset(slot + piece.offset, 0, size);
@@ -409,8 +408,7 @@ std::int32_t readInt4(std::string_view value) {
 
 std::int64_t readInt8(std::string_view value) {
     if (value.size() != 8) return 0;
-    return static_cast<std::int64_t>((static_cast<std::uint64_t>(big32(value.data())) << 32) |
-                                     big32(value.data() + 4));
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(big32(value.data())) << 32) | big32(value.data() + 4));
 }
 
 }  // namespace zandrel::pg

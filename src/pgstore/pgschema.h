@@ -41,8 +41,8 @@ struct Column {
 
 struct Table {
     DataFile file;
-    std::string name;  // items, purchase_invoices, ...
-    std::string key;   // "slot", the record number; "item_code" for the item index
+    std::string name;             // items, purchase_invoices, ...
+    std::string key;              // "slot", the record number; "item_code" for the item index
     std::vector<Column> columns;  // in slot order
 
     // Statements over the table, built once. The key comes first in each

@@ -21,8 +21,7 @@ constexpr const char* kNothingSaved = "، لم يحفظ شيء";
 constexpr const char* kRefused = "رفض خادم قاعدة البيانات الطلب";
 constexpr const char* kOutcomeUnknown =
     "انقطع الاتصال بخادم قاعدة البيانات أثناء الحفظ، ولم يعرف أحفظ أم لا؛ راجع آخر ما حفظ قبل أن تحفظ مرة أخرى";
-constexpr const char* kBusyMessage =
-    "نسخة أخرى من البرنامج تحفظ في قاعدة البيانات، لم يحفظ شيء، حاول مرة أخرى";
+constexpr const char* kBusyMessage = "نسخة أخرى من البرنامج تحفظ في قاعدة البيانات، لم يحفظ شيء، حاول مرة أخرى";
 // How many bytes of slots a scan asks for at a time.
 constexpr std::size_t kScanBlockBytes = 4 << 20;
 
@@ -35,8 +34,8 @@ std::string unitToken() {
 }
 
 Status damaged(DataFile file, std::int32_t number) {
-    return Status::error(Status::Code::IoError, "سجل تالف في الجدول \"" + pg::tableOf(file).name + "\" رقم " +
-                                                    std::to_string(number));
+    return Status::error(Status::Code::IoError,
+                         "سجل تالف في الجدول \"" + pg::tableOf(file).name + "\" رقم " + std::to_string(number));
 }
 
 // Puts row `row` of `result` (its key in column 0, then `pieces`) into `slot`.
@@ -93,8 +92,7 @@ Status PgStore::prepareSchema() {
     }
     if (!r.ok()) return failure(r, false);
     if (r.rows() != 1 || pg::readInt4(r.value(0, 0)) != pg::kSchemaVersion)
-        return Status::error(Status::Code::IoError,
-                             "جداول قاعدة البيانات من إصدار لا يعرفه هذا البرنامج");
+        return Status::error(Status::Code::IoError, "جداول قاعدة البيانات من إصدار لا يعرفه هذا البرنامج");
     return Status::ok();
 }
 
@@ -121,8 +119,8 @@ Result PgStore::read(const std::string& sql, const std::vector<Value>& values) {
 Status PgStore::failure(const Result& result, bool saving) const {
     if (pg::connectionFailure(result, *connection_))
         return Status::error(Status::Code::IoError, std::string(kUnreachable) + (saving ? kNothingSaved : ""));
-    return Status::error(Status::Code::IoError, std::string(kRefused) + (saving ? kNothingSaved : "") + ": " +
-                                                    result.message());
+    return Status::error(Status::Code::IoError,
+                         std::string(kRefused) + (saving ? kNothingSaved : "") + ": " + result.message());
 }
 
 namespace {
@@ -133,7 +131,8 @@ void takeLengths(const Result& r, std::array<std::uint64_t, kDataFileCount>& len
     lengths.fill(0);
     for (int row = 0; row < r.rows(); ++row) {
         const std::string_view file = r.value(row, 0);  // int2
-        const int n = file.size() == 2 ? static_cast<std::uint8_t>(file[0]) << 8 | static_cast<std::uint8_t>(file[1]) : 0;
+        const int n =
+            file.size() == 2 ? static_cast<std::uint8_t>(file[0]) << 8 | static_cast<std::uint8_t>(file[1]) : 0;
         if (n >= 1 && n <= kDataFileCount)
             lengths[static_cast<std::size_t>(n - 1)] = static_cast<std::uint64_t>(pg::readInt8(r.value(row, 1)));
     }
@@ -156,7 +155,7 @@ std::int32_t PgStore::recordCount(DataFile file) {
     }
     if (!connected()) return counters_[i];
     Result r = read(std::string("SELECT byte_length FROM ") + pg::kFilesTable + " WHERE file = $1",
-                                {{21, std::string{0, static_cast<char>(static_cast<int>(file))}}});
+                    {{21, std::string{0, static_cast<char>(static_cast<int>(file))}}});
     // A count that cannot be read keeps its last value; appends count inside
     // their unit.
     if (r.ok() && r.rows() == 1)
@@ -178,7 +177,8 @@ Status PgStore::slotBytes(DataFile file, std::int32_t number, std::vector<std::u
             return Status::ok();
         }
     }
-    if (!connected()) return Status::error(Status::Code::IoError, std::string(kUnreachable) + (inUnit_ ? kNothingSaved : ""));
+    if (!connected())
+        return Status::error(Status::Code::IoError, std::string(kUnreachable) + (inUnit_ ? kNothingSaved : ""));
     const pg::Table& table = pg::tableOf(file);
     const auto pieces = pg::wholeRow(table);
     Result r = read(selectFrom(table, pieces) + " WHERE " + table.key + " = $1", {pg::int4Value(number)});
@@ -247,8 +247,7 @@ Status PgStore::writeSlot(DataFile file, std::int32_t number, std::vector<std::u
     return Status::ok();
 }
 
-Status PgStore::writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size,
-                         bool typeFits) {
+Status PgStore::writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size, bool typeFits) {
     if (!typeFits) return wrongType(file);
     if (number < 1) return badNumber(file, number);
     // A record shorter than its slot (a customer) is written with the whole
@@ -283,13 +282,17 @@ Status PgStore::scanSlots(DataFile file, std::int32_t first, std::int32_t last, 
 Status PgStore::scanRows(DataFile file, std::int32_t first, std::int32_t last, const SlotVisitor& visit,
                          const SlotParts& parts) {
     if (last < first) return Status::ok();
-    if (!connected()) return Status::error(Status::Code::IoError, std::string(kUnreachable) + (inUnit_ ? kNothingSaved : ""));
+    if (!connected())
+        return Status::error(Status::Code::IoError, std::string(kUnreachable) + (inUnit_ ? kNothingSaved : ""));
     const pg::Table& table = pg::tableOf(file);
     const auto pieces = pg::piecesFor(table, parts);
     std::size_t rowBytes = 0;
-    for (const auto& p : pieces) rowBytes += p.width * static_cast<std::size_t>(p.rows ? p.rows * (p.cols ? p.cols : 1) : 1);
-    const std::int64_t perBlock = std::max<std::int64_t>(1, static_cast<std::int64_t>(kScanBlockBytes / std::max<std::size_t>(rowBytes, 1)));
-    const std::string sql = selectFrom(table, pieces) + " WHERE " + table.key + " BETWEEN $1 AND $2 ORDER BY " + table.key;
+    for (const auto& p : pieces)
+        rowBytes += p.width * static_cast<std::size_t>(p.rows ? p.rows * (p.cols ? p.cols : 1) : 1);
+    const std::int64_t perBlock =
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(kScanBlockBytes / std::max<std::size_t>(rowBytes, 1)));
+    const std::string sql =
+        selectFrom(table, pieces) + " WHERE " + table.key + " BETWEEN $1 AND $2 ORDER BY " + table.key;
     const std::size_t slotLength = dataFileInfo(file).slotLength;
     const auto& pending = pending_[index(file)];
     std::vector<std::uint8_t> slot(slotLength);
@@ -383,14 +386,16 @@ Status PgStore::commitUnit() {
             statements.push_back({table.upsert, pg::rowValues(table, number, slot.data())});
         }
         if (fileLength_[i] != lengthBeforeUnit_[i])
-            statements.push_back({std::string("UPDATE ") + pg::kFilesTable + " SET byte_length = $2 WHERE file = $1",
-                                  {pg::int4Value(static_cast<int>(file)),
-                                   pg::int8Value(static_cast<std::int64_t>(fileLength_[i]))}});
+            statements.push_back(
+                {std::string("UPDATE ") + pg::kFilesTable + " SET byte_length = $2 WHERE file = $1",
+                 {pg::int4Value(static_cast<int>(file)), pg::int8Value(static_cast<std::int64_t>(fileLength_[i]))}});
     }
     if (statements.empty()) return Status::ok();
     const std::string token = unitToken();
-    statements.push_back({std::string("INSERT INTO ") + pg::kUnitsTable + " (token) VALUES ($1)", {pg::textValue(token)}});
-    statements.push_back({std::string("DELETE FROM ") + pg::kUnitsTable + " WHERE committed_at < now() - interval '30 days'", {}});
+    statements.push_back(
+        {std::string("INSERT INTO ") + pg::kUnitsTable + " (token) VALUES ($1)", {pg::textValue(token)}});
+    statements.push_back(
+        {std::string("DELETE FROM ") + pg::kUnitsTable + " WHERE committed_at < now() - interval '30 days'", {}});
     statements.push_back({"COMMIT", {}});
     const auto results = connection_->runAll(statements);
     const auto failed = std::find_if(results.begin(), results.end(), [](const Result& r) { return !r.ok(); });
@@ -406,7 +411,8 @@ Status PgStore::commitUnit() {
     // the token is looked for once the lock is free.
     const auto check = connection_->runAll(
         {{"BEGIN", {}},
-         {"SELECT set_config('lock_timeout', $1, true)", {pg::textValue(std::to_string(lockWaitLimit_.count()) + "ms")}},
+         {"SELECT set_config('lock_timeout', $1, true)",
+          {pg::textValue(std::to_string(lockWaitLimit_.count()) + "ms")}},
          {"SELECT pg_advisory_xact_lock($1)", {pg::int8Value(kUnitLockKey)}},
          {std::string("SELECT 1 FROM ") + pg::kUnitsTable + " WHERE token = $1", {pg::textValue(token)}},
          {"COMMIT", {}}});

@@ -42,8 +42,8 @@ public:
     [[nodiscard]] Status writeIndexEntry(std::int32_t itemCode, std::int32_t itemRecordNumber) override;
     // Reads only the columns, or the elements of array columns, that `parts`
     // names; the rest of each slot is zero.
-    [[nodiscard]] Status scanSlots(DataFile file, std::int32_t first, std::int32_t last,
-                                   const SlotVisitor& visit, const SlotParts& parts) override;
+    [[nodiscard]] Status scanSlots(DataFile file, std::int32_t first, std::int32_t last, const SlotVisitor& visit,
+                                   const SlotParts& parts) override;
     // Inside a unit, fetches the records not yet read in one query.
     void readAhead(DataFile file, const std::vector<std::int32_t>& numbers) override;
 
@@ -58,8 +58,7 @@ private:
     explicit PgStore(std::unique_ptr<pg::Connection> connection);
     static int index(DataFile file) { return static_cast<int>(file) - 1; }
 
-    Status readRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size,
-                   bool typeFits) override;
+    Status readRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size, bool typeFits) override;
     Status writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size,
                     bool typeFits) override;
 

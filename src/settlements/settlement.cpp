@@ -6,11 +6,11 @@
 
 namespace zandrel {
 
-SettlementScreen::SettlementScreen(SettlementKind kind, RecordStore& store,
-                                   const WorkContext& context, ScreenHost& host)
-    : VoucherEntryScreen(kind == SettlementKind::Supplier ? DataFile::SupplierSettlements
-                                                          : DataFile::CustomerSettlements,
-                         store, context, host),
+SettlementScreen::SettlementScreen(SettlementKind kind, RecordStore& store, const WorkContext& context,
+                                   ScreenHost& host)
+    : VoucherEntryScreen(
+          kind == SettlementKind::Supplier ? DataFile::SupplierSettlements : DataFile::CustomerSettlements, store,
+          context, host),
       kind_(kind) {}
 
 DataFile SettlementScreen::partyFile() const {
@@ -48,8 +48,7 @@ Status SettlementScreen::moveBalances(double amount, VoucherRecord& voucher) {
     if (Status written = store_.writeRecord(partyFile(), party_, party); !written) return written;
 
     AccountantRecord accountant;
-    if (Status read = store_.readRecord(DataFile::Accountants, context_.accountantNumber, accountant);
-        !read)
+    if (Status read = store_.readRecord(DataFile::Accountants, context_.accountantNumber, accountant); !read)
         return read;
     double& credit = accountant.balances[kind_ == SettlementKind::Supplier ? 1 : 2];
     const double cashChange = kind_ == SettlementKind::Supplier ? -amount : amount;
@@ -57,8 +56,7 @@ Status SettlementScreen::moveBalances(double amount, VoucherRecord& voucher) {
         return Status::refused(kBadValueMessage);
     accountant.balances[0] += cashChange;
     credit -= cashChange;
-    if (Status written = store_.writeRecord(DataFile::Accountants, context_.accountantNumber, accountant);
-        !written)
+    if (Status written = store_.writeRecord(DataFile::Accountants, context_.accountantNumber, accountant); !written)
         return written;
 
     voucher.partyNumber = party_;

@@ -15,8 +15,7 @@ enum class SettlementKind { Supplier, Customer };
 
 class SettlementScreen : public VoucherEntryScreen {
 public:
-    SettlementScreen(SettlementKind kind, RecordStore& store, const WorkContext& context,
-                     ScreenHost& host);
+    SettlementScreen(SettlementKind kind, RecordStore& store, const WorkContext& context, ScreenHost& host);
 
     // Takes the party's number and name and the opener's branch and
     // accountant from `request`, reads the party's credit total and fills the
@@ -26,8 +25,8 @@ public:
 
     SettlementKind kind() const { return kind_; }
 
-    std::string no;    // the party's record number
-    std::string nx;    // the party's name
+    std::string no;  // the party's record number
+    std::string nx;  // the party's name
     // The party's credit total read when the screen opened; every settlement
     // of this opening stores it as the balance shown.
     std::string gl;

@@ -6,11 +6,9 @@
 
 namespace zandrel {
 
-VoucherScreen::VoucherScreen(VoucherKind kind, RecordStore& store, const WorkContext& context,
-                             ScreenHost& host)
-    : VoucherEntryScreen(kind == VoucherKind::Receipt ? DataFile::ReceiptVouchers
-                                                      : DataFile::PaymentVouchers,
-                         store, context, host),
+VoucherScreen::VoucherScreen(VoucherKind kind, RecordStore& store, const WorkContext& context, ScreenHost& host)
+    : VoucherEntryScreen(kind == VoucherKind::Receipt ? DataFile::ReceiptVouchers : DataFile::PaymentVouchers, store,
+                         context, host),
       kind_(kind) {}
 
 const char* VoucherScreen::balanceRefusedMessage() const { return "الرصيد غير صحيح"; }
@@ -29,8 +27,10 @@ bool VoucherScreen::open(const ScreenRequest& request) {
 void VoucherScreen::enterNx() { host_.moveFocus("ge(0)"); }
 
 void VoucherScreen::enterGe(int i) {
-    if (i == 0) host_.moveFocus("ge(1)");
-    else if (i == 1) host_.moveFocus("dem");
+    if (i == 0)
+        host_.moveFocus("ge(1)");
+    else if (i == 1)
+        host_.moveFocus("dem");
 }
 
 void VoucherScreen::enterDem() { host_.moveFocus("td"); }
@@ -43,8 +43,7 @@ void VoucherScreen::enterTy() { host_.moveFocus("Command4"); }
 
 Status VoucherScreen::moveBalances(double amount, VoucherRecord&) {
     AccountantRecord accountant;
-    if (Status read = store_.readRecord(DataFile::Accountants, context_.accountantNumber, accountant);
-        !read)
+    if (Status read = store_.readRecord(DataFile::Accountants, context_.accountantNumber, accountant); !read)
         return read;
     // A damaged file may hold a cash total that is not finite, which the
     // shown `rs` ("inf", "nan") does not betray, or one so large it would
@@ -52,8 +51,7 @@ Status VoucherScreen::moveBalances(double amount, VoucherRecord&) {
     const double change = kind_ == VoucherKind::Receipt ? amount : -amount;
     if (!addsExactly(accountant.balances[0], change)) return Status::refused(kBadValueMessage);
     accountant.balances[0] += change;
-    if (Status written = store_.writeRecord(DataFile::Accountants, context_.accountantNumber, accountant);
-        !written)
+    if (Status written = store_.writeRecord(DataFile::Accountants, context_.accountantNumber, accountant); !written)
         return written;
     cash_ = accountant.balances[0];
     return Status::ok();

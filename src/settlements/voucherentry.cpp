@@ -17,8 +17,8 @@ bool fillVoucherRow(const VoucherRecord& record, ListRow& row) {
     return true;
 }
 
-VoucherEntryScreen::VoucherEntryScreen(DataFile voucherFile, RecordStore& store,
-                                       const WorkContext& context, ScreenHost& host)
+VoucherEntryScreen::VoucherEntryScreen(DataFile voucherFile, RecordStore& store, const WorkContext& context,
+                                       ScreenHost& host)
     : list(store, voucherFile, kVoucherColumns, 0,
            [voucherFile](RecordStore& s, std::int32_t number, ListRow& row) {
                VoucherRecord record;

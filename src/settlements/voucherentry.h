@@ -46,8 +46,7 @@ public:
     PagedList list;
 
 protected:
-    VoucherEntryScreen(DataFile voucherFile, RecordStore& store, const WorkContext& context,
-                       ScreenHost& host);
+    VoucherEntryScreen(DataFile voucherFile, RecordStore& store, const WorkContext& context, ScreenHost& host);
 
     // Before a login there is no accountant whose balances a save could move:
     // says so and closes the screen. True when the screen may open.

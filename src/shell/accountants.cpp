@@ -23,15 +23,14 @@ bool fillAccountantRow(RecordStore& store, std::int32_t number, ListRow& row) {
 
 const std::array<const char*, kPermissionBoxes>& permissionCaptions() {
     static const std::array<const char*, kPermissionBoxes> captions{
-        "الاصناف", "الموردين", "فاتورة الشراء", "عرض الفواتير",
-        "المحاسبين", "فاتورة بيع", "عرض المبيعات", "العملاء",
+        "الاصناف", "الموردين", "فاتورة الشراء", "عرض الفواتير", "المحاسبين", "فاتورة بيع", "عرض المبيعات", "العملاء",
     };
     return captions;
 }
 
 AccountantsScreen::AccountantsScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
-    : list(store, DataFile::Accountants, 6, kPermissionBoxes, fillAccountantRow),
-      store_(store), context_(context), host_(host) {}
+    : list(store, DataFile::Accountants, 6, kPermissionBoxes, fillAccountantRow), store_(store), context_(context),
+      host_(host) {}
 
 void AccountantsScreen::load() { list.load(false); }
 

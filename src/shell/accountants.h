@@ -17,8 +17,7 @@
 namespace zandrel {
 
 inline constexpr int kPermissionBoxes = 8;
-inline constexpr const char* kPasswordNotStorableMessage =
-    "كلمة السر اطول من 20 حرفا او فيها حروف لا يحفظها الملف";
+inline constexpr const char* kPasswordNotStorableMessage = "كلمة السر اطول من 20 حرفا او فيها حروف لا يحفظها الملف";
 
 // The captions of `o(0)` to `o(7)` and of the list's picture columns, in
 // permission order.
@@ -56,7 +55,7 @@ public:
     // until the user clicks a box; a save writes only those changed since the
     // accountant was chosen, and leaves the others as the file holds them.
     std::array<std::int16_t, kPermissionBoxes> o{};
-    PagedList list;   // columns `l` to `l5`, picture columns `pp` to `pp7`; `lf`, `mg`
+    PagedList list;  // columns `l` to `l5`, picture columns `pp` to `pp7`; `lf`, `mg`
 
 private:
     void clearEntry();

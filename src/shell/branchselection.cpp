@@ -5,8 +5,7 @@
 
 namespace zandrel {
 
-BranchSelectionScreen::BranchSelectionScreen(WorkContext& context, MainScreen& mainScreen,
-                                             ScreenHost& host)
+BranchSelectionScreen::BranchSelectionScreen(WorkContext& context, MainScreen& mainScreen, ScreenHost& host)
     : context_(context), mainScreen_(mainScreen), host_(host) {}
 
 void BranchSelectionScreen::load() {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/mainscreen.h"
 #include "common/screenhost.h"
+#include "shell/mainscreen.h"
 #include "store/workcontext.h"
 
 namespace zandrel {

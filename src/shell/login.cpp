@@ -15,8 +15,7 @@ constexpr const char* kWrongPasswordMessage = "الرقم السري غير صح
 
 }  // namespace
 
-LoginScreen::LoginScreen(RecordStore& store, WorkContext& context, MainScreen& mainScreen,
-                         ScreenHost& host)
+LoginScreen::LoginScreen(RecordStore& store, WorkContext& context, MainScreen& mainScreen, ScreenHost& host)
     : store_(store), context_(context), mainScreen_(mainScreen), host_(host) {}
 
 void LoginScreen::load() {
@@ -42,9 +41,7 @@ void LoginScreen::chooseAccountant(int position) {
     host_.moveFocus("te");
 }
 
-std::string LoginScreen::gregorianShown() const {
-    return gregorianOfHijri(boxValue(ty), boxValue(tm), boxValue(td));
-}
+std::string LoginScreen::gregorianShown() const { return gregorianOfHijri(boxValue(ty), boxValue(tm), boxValue(td)); }
 
 void LoginScreen::enterInDay() { host_.moveFocus("tm"); }
 

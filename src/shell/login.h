@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/mainscreen.h"
 #include "common/screenhost.h"
+#include "shell/mainscreen.h"
 #include "store/datafiles.h"
 #include "store/workcontext.h"
 
@@ -42,12 +42,12 @@ public:
     // beside them; empty while they hold no real Hijri date.
     std::string gregorianShown() const;
 
-    std::vector<std::string> co;  // the accountants' names
-    int coIndex = -1;             // chosen position, -1 for none
-    std::string te;               // the typed password
-    std::string td, tm, ty;       // day, month, year of the working date
-    std::vector<std::string> co1; // the hidden branch list
-    int co1Index = -1;            // its chosen position, -1 for none
+    std::vector<std::string> co;   // the accountants' names
+    int coIndex = -1;              // chosen position, -1 for none
+    std::string te;                // the typed password
+    std::string td, tm, ty;        // day, month, year of the working date
+    std::vector<std::string> co1;  // the hidden branch list
+    int co1Index = -1;             // its chosen position, -1 for none
 
 private:
     RecordStore& store_;

@@ -85,7 +85,8 @@ bool MainScreen::isEnabled(const std::string& control) const {
 }
 
 void MainScreen::applyPermissions(const std::array<std::int16_t, 51>& permissions) {
-    for (int i = 0; i < 8; ++i) commandEnabled_[static_cast<std::size_t>(i) + 1] = permissions[static_cast<std::size_t>(i)] == 1;
+    for (int i = 0; i < 8; ++i)
+        commandEnabled_[static_cast<std::size_t>(i) + 1] = permissions[static_cast<std::size_t>(i)] == 1;
 }
 
 ScreenRequest MainScreen::toolRequest(ScreenId screen) const {

@@ -14,11 +14,11 @@
 namespace zandrel {
 
 struct MainButton {
-    std::string control;   // "Command7"
-    std::string caption;   // blanks included
+    std::string control;             // "Command7"
+    std::string caption;             // blanks included
     std::optional<ScreenId> screen;  // empty for "خروج"
-    bool copiesLabels;     // copies `fr` and `mh` into the opened screen
-    int permission;        // the permissions element that enables it; -1: always enabled
+    bool copiesLabels;               // copies `fr` and `mh` into the opened screen
+    int permission;                  // the permissions element that enables it; -1: always enabled
     bool visible;
 };
 
@@ -26,7 +26,7 @@ struct MainButton {
 const std::vector<MainButton>& mainButtons();
 
 struct MenuEntry {
-    std::string control;   // "f7"
+    std::string control;  // "f7"
     std::string caption;
     std::string shortcut;  // "F7"
     std::string button;    // the button whose action it runs and whose state it follows
@@ -43,8 +43,7 @@ inline constexpr const char* kToolsMenuCaption = "ادوات";
 // Start-up, in order: today's Hijri date into the working date, then, when the
 // branch file holds no record, its fifty all-zero records. `loginNeeded` says
 // whether a login must be shown (the accountants file holds a record).
-[[nodiscard]] Status startUp(RecordStore& store, WorkContext& context, double today,
-                             bool& loginNeeded);
+[[nodiscard]] Status startUp(RecordStore& store, WorkContext& context, double today, bool& loginNeeded);
 
 // What the main window's status bar says about the data files' access after
 // opening: which files were closed to other users and which could not be;
@@ -55,8 +54,7 @@ std::string accessNote(const AccessReport& report);
 // first start goes on. Empty once the accountants file holds a record; it
 // recomputes the accountant count.
 std::string firstStartNote(RecordStore& store);
-inline constexpr const char* kFirstStartNote =
-    "أضف محاسبا من شاشة المحاسبين، ثم أعد تشغيل البرنامج لتسجيل الدخول";
+inline constexpr const char* kFirstStartNote = "أضف محاسبا من شاشة المحاسبين، ثم أعد تشغيل البرنامج لتسجيل الدخول";
 
 class MainScreen {
 public:

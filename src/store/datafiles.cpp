@@ -42,8 +42,7 @@ constexpr std::array<DataFileInfo, kDataFileCount> kFiles{{
 // Scans read this many bytes at a time at the most.
 constexpr std::size_t kScanBlockBytes = 4 << 20;
 
-constexpr const char* kBusyMessage =
-    "نسخة أخرى من البرنامج تحفظ في مجلد البيانات، لم يحفظ شيء، حاول مرة أخرى";
+constexpr const char* kBusyMessage = "نسخة أخرى من البرنامج تحفظ في مجلد البيانات، لم يحفظ شيء، حاول مرة أخرى";
 
 constexpr const char* kCannotRead = "تعذر القراءة من";
 constexpr const char* kCannotWrite = "تعذر الكتابة في";
@@ -56,16 +55,13 @@ Status ioError(const char* name, const char* what, int error) {
                          std::string(what) + " \"" + isolated(name) + "\": " + systemReason(error));
 }
 
-Status ioError(DataFile file, const char* what, int error) {
-    return ioError(dataFileInfo(file).name, what, error);
-}
+Status ioError(DataFile file, const char* what, int error) { return ioError(dataFileInfo(file).name, what, error); }
 
 // A file of the folder that could not be opened; one that is no regular file
 // is named with what it is.
 Status openFailure(const std::filesystem::path& directory, const char* name, int error) {
     if (error == kNotRegularFile)
-        return Status::error(Status::Code::IoError,
-                             notRegularFileText(name, directory / name) + "، لم يكتب شيء");
+        return Status::error(Status::Code::IoError, notRegularFileText(name, directory / name) + "، لم يكتب شيء");
     return ioError(name, kCannotOpen, error);
 }
 
@@ -78,9 +74,8 @@ std::uint64_t slotOffset(std::int32_t number, std::size_t slotLength) {
 }  // namespace
 
 Status badNumber(DataFile file, std::int32_t number) {
-    return Status::error(Status::Code::BadRecordNumber,
-                         "رقم سجل غير صحيح " + std::to_string(number) + " في \"" +
-                             isolated(dataFileInfo(file).name) + "\"");
+    return Status::error(Status::Code::BadRecordNumber, "رقم سجل غير صحيح " + std::to_string(number) + " في \"" +
+                                                            isolated(dataFileInfo(file).name) + "\"");
 }
 
 Status wrongType(DataFile file) {
@@ -143,8 +138,7 @@ std::string damagedJournalText(const std::string& why, const std::string& asideN
                                  "\" (اغلق كل نسخ البرنامج ثم انسخ ملفاتها الى مجلد البيانات)");
 }
 
-Status RecordStore::open(const std::filesystem::path& directory,
-                         std::unique_ptr<RecordStore>& store) {
+Status RecordStore::open(const std::filesystem::path& directory, std::unique_ptr<RecordStore>& store) {
     return FolderStore::open(directory, posixFileSystem(), store);
 }
 
@@ -184,8 +178,7 @@ Status FolderStore::open(const std::filesystem::path& directory, FileSystem& fil
     if (int error = files.open(directory / kLockFileName, FileSystem::Open::OrCreate, lock))
         return openFailure(directory, kLockFileName, error);
 
-    std::unique_ptr<FolderStore> opened(
-        new FolderStore(directory, files, std::move(data), std::move(lock)));
+    std::unique_ptr<FolderStore> opened(new FolderStore(directory, files, std::move(data), std::move(lock)));
     opened->accessReport_ = std::move(report);
     // A copy that holds the lock for the whole wait is alive, and a journal
     // beside it is its own: the next unit rolls back whatever it leaves.
@@ -206,12 +199,8 @@ Status FolderStore::open(const std::filesystem::path& directory, FileSystem& fil
     return Status::ok();
 }
 
-FolderStore::FolderStore(std::filesystem::path directory, FileSystem& files, Files data,
-                         std::unique_ptr<File> lock)
-    : directory_(std::move(directory)),
-      fileSystem_(files),
-      files_(std::move(data)),
-      lockFile_(std::move(lock)) {}
+FolderStore::FolderStore(std::filesystem::path directory, FileSystem& files, Files data, std::unique_ptr<File> lock)
+    : directory_(std::move(directory)), fileSystem_(files), files_(std::move(data)), lockFile_(std::move(lock)) {}
 
 FolderStore::~FolderStore() = default;
 
@@ -260,8 +249,7 @@ int FolderStore::readAt(DataFile file, std::uint64_t offset, std::uint8_t* out, 
     return 0;
 }
 
-Status FolderStore::readRaw(DataFile file, std::int32_t number, std::uint8_t* out,
-                            std::size_t size, bool typeFits) {
+Status FolderStore::readRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size, bool typeFits) {
     if (!typeFits) return wrongType(file);
     if (number < 1) return badNumber(file, number);
     const int error = readAt(file, slotOffset(number, dataFileInfo(file).slotLength), out, size);
@@ -269,8 +257,7 @@ Status FolderStore::readRaw(DataFile file, std::int32_t number, std::uint8_t* ou
 }
 
 // Writes one whole slot: at once outside a unit, held back inside one.
-Status FolderStore::writeSlot(DataFile file, std::int32_t number, const std::uint8_t* in,
-                              std::size_t size) {
+Status FolderStore::writeSlot(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size) {
     const std::size_t slotLength = dataFileInfo(file).slotLength;
     if (inUnit_) {
         auto& slot = pending_[index(file)][number];
@@ -284,8 +271,8 @@ Status FolderStore::writeSlot(DataFile file, std::int32_t number, const std::uin
     return error ? ioError(file, kCannotWrite, error) : Status::ok();
 }
 
-Status FolderStore::writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in,
-                             std::size_t size, bool typeFits) {
+Status FolderStore::writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size,
+                             bool typeFits) {
     if (!typeFits) return wrongType(file);
     if (number < 1) return badNumber(file, number);
     const std::size_t slotLength = dataFileInfo(file).slotLength;
@@ -314,8 +301,8 @@ Status FolderStore::writeIndexEntry(std::int32_t itemCode, std::int32_t itemReco
     return writeSlot(DataFile::ItemIndex, itemCode, raw, kIndexEntrySize);
 }
 
-Status FolderStore::scanSlots(DataFile file, std::int32_t first, std::int32_t last,
-                              const SlotVisitor& visit, const SlotParts& parts) {
+Status FolderStore::scanSlots(DataFile file, std::int32_t first, std::int32_t last, const SlotVisitor& visit,
+                              const SlotParts& parts) {
     const std::size_t slotLength = dataFileInfo(file).slotLength;
     return scanBlocks(
         file, first, last,
@@ -327,22 +314,20 @@ Status FolderStore::scanSlots(DataFile file, std::int32_t first, std::int32_t la
         parts);
 }
 
-Status FolderStore::scanBlocks(DataFile file, std::int32_t first, std::int32_t last,
-                               const BlockVisitor& visit, const SlotParts&) {
+Status FolderStore::scanBlocks(DataFile file, std::int32_t first, std::int32_t last, const BlockVisitor& visit,
+                               const SlotParts&) {
     if (first < 1) return badNumber(file, first);
     last = std::min(last, recordCount(file));
     const std::size_t slotLength = dataFileInfo(file).slotLength;
-    const std::int64_t perBlock =
-        std::max<std::int64_t>(1, static_cast<std::int64_t>(kScanBlockBytes / slotLength));
+    const std::int64_t perBlock = std::max<std::int64_t>(1, static_cast<std::int64_t>(kScanBlockBytes / slotLength));
     std::vector<std::uint8_t> block;
     for (std::int64_t start = first; start <= last; start += perBlock) {
         const std::int64_t n = std::min<std::int64_t>(perBlock, last - start + 1);
         block.resize(static_cast<std::size_t>(n) * slotLength);
-        if (int error = readAt(file, slotOffset(static_cast<std::int32_t>(start), slotLength),
-                               block.data(), block.size()))
+        if (int error =
+                readAt(file, slotOffset(static_cast<std::int32_t>(start), slotLength), block.data(), block.size()))
             return ioError(file, kCannotRead, error);
-        if (!visit(static_cast<std::int32_t>(start), static_cast<std::int32_t>(n), block.data()))
-            return Status::ok();
+        if (!visit(static_cast<std::int32_t>(start), static_cast<std::int32_t>(n), block.data())) return Status::ok();
     }
     return Status::ok();
 }
@@ -378,8 +363,8 @@ Status FolderStore::runUnit(const std::function<Status()>& body) {
 // the journal it created is removed again.
 Status FolderStore::writeJournal(const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() > kMaxJournalBytes)
-        return Status::error(Status::Code::IoError, "الحفظ اكبر مما يسعه \"" +
-                                                        std::string(kJournalFileName) + "\"، لم يحفظ شيء");
+        return Status::error(Status::Code::IoError,
+                             "الحفظ اكبر مما يسعه \"" + std::string(kJournalFileName) + "\"، لم يحفظ شيء");
     std::unique_ptr<File> journal;
     // A name already there was put there by someone else while this unit held
     // the lock: it is left alone, and nothing is written.
@@ -398,15 +383,13 @@ Status FolderStore::writeJournal(const std::vector<std::uint8_t>& bytes) {
 }
 
 void FolderStore::discardJournal() {
-    if (fileSystem_.remove(directory_ / kJournalFileName) == 0)
-        fileSystem_.syncDirectory(directory_);
+    if (fileSystem_.remove(directory_ / kJournalFileName) == 0) fileSystem_.syncDirectory(directory_);
 }
 
 namespace {
 
 // The first index from `from` on where `a` and `b` differ, or `size`.
-std::size_t nextDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t from,
-                           std::size_t size) {
+std::size_t nextDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t from, std::size_t size) {
     constexpr std::size_t kBlock = 64;
     while (from + kBlock <= size && std::memcmp(a + from, b + from, kBlock) == 0) from += kBlock;
     while (from < size && a[from] == b[from]) ++from;
@@ -417,8 +400,8 @@ std::size_t nextDifference(const std::uint8_t* a, const std::uint8_t* b, std::si
 // and the new bytes differ, runs less than a run's own header apart taken as
 // one. A slot rewritten whole keeps its other bytes as they were, so these
 // runs are all that a rollback must put back.
-void journalChanges(Journal& journal, int file, std::uint64_t offset,
-                    const std::vector<std::uint8_t>& old, const std::vector<std::uint8_t>& now) {
+void journalChanges(Journal& journal, int file, std::uint64_t offset, const std::vector<std::uint8_t>& old,
+                    const std::vector<std::uint8_t>& now) {
     constexpr std::size_t kJoinGap = 16;
     const std::size_t size = old.size();
     std::size_t at = nextDifference(old.data(), now.data(), 0, size);
@@ -429,9 +412,10 @@ void journalChanges(Journal& journal, int file, std::uint64_t offset,
             end = next + 1;
             next = nextDifference(old.data(), now.data(), end, size);
         }
-        journal.slots.push_back({file, offset + at,
-                                 {old.begin() + static_cast<std::ptrdiff_t>(at),
-                                  old.begin() + static_cast<std::ptrdiff_t>(end)}});
+        journal.slots.push_back(
+            {file,
+             offset + at,
+             {old.begin() + static_cast<std::ptrdiff_t>(at), old.begin() + static_cast<std::ptrdiff_t>(end)}});
         at = next;
     }
 }
@@ -480,8 +464,8 @@ Status FolderStore::commitUnit() {
     Status outcome = Status::ok();
     for (const auto& [i, entry] : writes) {
         const DataFileInfo& info = kFiles[static_cast<std::size_t>(i)];
-        const int error = files_[i]->writeAt(slotOffset(entry->first, info.slotLength),
-                                             entry->second.data(), entry->second.size());
+        const int error =
+            files_[i]->writeAt(slotOffset(entry->first, info.slotLength), entry->second.data(), entry->second.size());
         if (error) {
             outcome = ioError(info.file, kCannotWrite, error);
             break;
@@ -514,8 +498,7 @@ Status FolderStore::commitUnit() {
 // the next unit or the next start to try again.
 Status FolderStore::rollBack(const Journal& journal) {
     for (const auto& slot : journal.slots) {
-        if (int error = files_[slot.file - 1]->writeAt(slot.offset, slot.oldBytes.data(),
-                                                       slot.oldBytes.size()))
+        if (int error = files_[slot.file - 1]->writeAt(slot.offset, slot.oldBytes.data(), slot.oldBytes.size()))
             return ioError(static_cast<DataFile>(slot.file), kCannotWrite, error);
     }
     for (const auto& length : journal.lengths) {

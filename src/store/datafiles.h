@@ -40,16 +40,25 @@ enum class DataFile : int {
 
 inline constexpr int kDataFileCount = 14;
 inline constexpr DataFile kAllDataFiles[kDataFileCount] = {
-    DataFile::Items,           DataFile::PurchaseInvoices,    DataFile::Suppliers,
-    DataFile::ItemIndex,       DataFile::Accountants,         DataFile::Customers,
-    DataFile::SalesInvoices,   DataFile::Transfers,           DataFile::SupplierSettlements,
-    DataFile::CustomerSettlements, DataFile::ReceiptVouchers, DataFile::PaymentVouchers,
-    DataFile::Branches,        DataFile::Categories,
+    DataFile::Items,
+    DataFile::PurchaseInvoices,
+    DataFile::Suppliers,
+    DataFile::ItemIndex,
+    DataFile::Accountants,
+    DataFile::Customers,
+    DataFile::SalesInvoices,
+    DataFile::Transfers,
+    DataFile::SupplierSettlements,
+    DataFile::CustomerSettlements,
+    DataFile::ReceiptVouchers,
+    DataFile::PaymentVouchers,
+    DataFile::Branches,
+    DataFile::Categories,
 };
 
 struct DataFileInfo {
     DataFile file;
-    const char* name;       // UTF-8; the names are binding, blanks included
+    const char* name;        // UTF-8; the names are binding, blanks included
     std::size_t slotLength;  // distance between the starts of two records
 };
 
@@ -129,8 +138,7 @@ using SlotParts = std::vector<SlotPart>;
 class RecordStore {
 public:
     // Opens the folder store of `directory` (FolderStore::open).
-    [[nodiscard]] static Status open(const std::filesystem::path& directory,
-                                     std::unique_ptr<RecordStore>& store);
+    [[nodiscard]] static Status open(const std::filesystem::path& directory, std::unique_ptr<RecordStore>& store);
     // The same over `files`, which must outlive the store.
     [[nodiscard]] static Status open(const std::filesystem::path& directory, FileSystem& files,
                                      std::unique_ptr<RecordStore>& store);
@@ -214,8 +222,7 @@ public:
     // `visit` gets the number of the block's first record, how many records
     // it holds and their slots, one after another. Unless a store reads in
     // blocks of its own, each block is one slot of scanSlots.
-    using BlockVisitor =
-        std::function<bool(std::int32_t firstNumber, std::int32_t count, const std::uint8_t* slots)>;
+    using BlockVisitor = std::function<bool(std::int32_t firstNumber, std::int32_t count, const std::uint8_t* slots)>;
     [[nodiscard]] virtual Status scanBlocks(DataFile file, std::int32_t first, std::int32_t last,
                                             const BlockVisitor& visit, const SlotParts& parts = {});
 
@@ -253,8 +260,7 @@ protected:
     }
 
     // Read and write `size` bytes at the start of slot `number`.
-    virtual Status readRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size,
-                           bool typeFits) = 0;
+    virtual Status readRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size, bool typeFits) = 0;
     virtual Status writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size,
                             bool typeFits) = 0;
 
@@ -317,19 +323,17 @@ public:
     [[nodiscard]] Status writeIndexEntry(std::int32_t itemCode, std::int32_t itemRecordNumber) override;
 
     // Read whole slots whatever `parts` names.
-    [[nodiscard]] Status scanSlots(DataFile file, std::int32_t first, std::int32_t last,
-                                   const SlotVisitor& visit, const SlotParts& parts) override;
-    [[nodiscard]] Status scanBlocks(DataFile file, std::int32_t first, std::int32_t last,
-                                    const BlockVisitor& visit, const SlotParts& parts) override;
+    [[nodiscard]] Status scanSlots(DataFile file, std::int32_t first, std::int32_t last, const SlotVisitor& visit,
+                                   const SlotParts& parts) override;
+    [[nodiscard]] Status scanBlocks(DataFile file, std::int32_t first, std::int32_t last, const BlockVisitor& visit,
+                                    const SlotParts& parts) override;
 
 private:
     using Files = std::array<std::unique_ptr<File>, kDataFileCount>;
-    FolderStore(std::filesystem::path directory, FileSystem& files, Files data,
-                std::unique_ptr<File> lock);
+    FolderStore(std::filesystem::path directory, FileSystem& files, Files data, std::unique_ptr<File> lock);
     static int index(DataFile file) { return static_cast<int>(file) - 1; }
 
-    Status readRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size,
-                   bool typeFits) override;
+    Status readRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size, bool typeFits) override;
     Status writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size,
                     bool typeFits) override;
 

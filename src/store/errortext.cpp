@@ -13,28 +13,18 @@ constexpr std::string_view kPopIsolate = "\xE2\x81\xA9";          // U+2069
 const char* arabicReason(int error) {
     switch (error) {
         case ENOSPC:
-        case EDQUOT:
-            return "لا توجد مساحة كافية على القرص";
-        case EACCES:
-            return "لا توجد صلاحية للوصول إلى الملف";
-        case EPERM:
-            return "العملية غير مسموح بها";
-        case EROFS:
-            return "القرص للقراءة فقط";
-        case EIO:
-            return "خطأ في القراءة أو الكتابة على القرص";
-        case EFBIG:
-            return "الملف أكبر مما يسمح به النظام";
+        case EDQUOT: return "لا توجد مساحة كافية على القرص";
+        case EACCES: return "لا توجد صلاحية للوصول إلى الملف";
+        case EPERM: return "العملية غير مسموح بها";
+        case EROFS: return "القرص للقراءة فقط";
+        case EIO: return "خطأ في القراءة أو الكتابة على القرص";
+        case EFBIG: return "الملف أكبر مما يسمح به النظام";
         case EMFILE:
-        case ENFILE:
-            return "الملفات المفتوحة أكثر مما يسمح به النظام";
+        case ENFILE: return "الملفات المفتوحة أكثر مما يسمح به النظام";
         case EBUSY:
-        case ETXTBSY:
-            return "الملف مشغول";
-        case ENOENT:
-            return "الملف غير موجود";
-        default:
-            return nullptr;
+        case ETXTBSY: return "الملف مشغول";
+        case ENOENT: return "الملف غير موجود";
+        default: return nullptr;
     }
 }
 

@@ -2,13 +2,13 @@
 
 #include "store/errortext.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 
 #include <condition_variable>
 #include <mutex>
@@ -86,8 +86,7 @@ public:
     explicit PosixFile(int fd) : fd_(fd) {}
     ~PosixFile() override { ::close(fd_); }
 
-    int readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size,
-               std::size_t& got) override {
+    int readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size, std::size_t& got) override {
         got = 0;
         while (got < size) {
             const ssize_t n = ::pread(fd_, out + got, size - got, static_cast<off_t>(offset + got));
@@ -104,8 +103,7 @@ public:
     int writeAt(std::uint64_t offset, const std::uint8_t* in, std::size_t size) override {
         std::size_t done = 0;
         while (done < size) {
-            const ssize_t n =
-                ::pwrite(fd_, in + done, size - done, static_cast<off_t>(offset + done));
+            const ssize_t n = ::pwrite(fd_, in + done, size - done, static_cast<off_t>(offset + done));
             if (n < 0) {
                 if (errno == EINTR) continue;
                 return errno;
@@ -193,8 +191,7 @@ public:
         // existing one is created at the second try.
         for (int attempt = 0; attempt < 2; ++attempt) {
             if (how != Open::Existing) {
-                const int fd = ::open(path.c_str(),
-                                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kDataFileMode);
+                const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kDataFileMode);
                 if (fd >= 0) {
                     if (::fchmod(fd, kDataFileMode) != 0) {
                         const int error = errno;
@@ -210,8 +207,7 @@ public:
             const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0) {
                 if (errno == ENOENT && how == Open::OrCreate) continue;
-                if (errno == ELOOP || errno == EISDIR || errno == ENXIO || errno == EWOULDBLOCK)
-                    return kNotRegularFile;
+                if (errno == ELOOP || errno == EISDIR || errno == ENXIO || errno == EWOULDBLOCK) return kNotRegularFile;
                 return errno;
             }
             struct stat st {};
@@ -228,9 +224,7 @@ public:
         return ENOENT;
     }
 
-    int remove(const std::filesystem::path& path) override {
-        return ::unlink(path.c_str()) == 0 ? 0 : errno;
-    }
+    int remove(const std::filesystem::path& path) override { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 
     // A share that cannot rename without replacing (RENAME_NOREPLACE) gets
     // a link to the new name and the removal of the old one, which never
@@ -245,8 +239,7 @@ public:
     // Each sync in a thread of its own: a file system with a journal (ext4,
     // XFS) then commits them together, and the disk flushes its cache once
     // for all of them instead of once for each, one after another.
-    int syncAll(const std::vector<File*>& files, std::size_t& failed,
-                const std::filesystem::path& directory) override {
+    int syncAll(const std::vector<File*>& files, std::size_t& failed, const std::filesystem::path& directory) override {
         const std::size_t count = files.size() + (directory.empty() ? 0 : 1);
         if (count < 2) return FileSystem::syncAll(files, failed, directory);
         std::vector<int> errors(count, 0);
@@ -299,8 +292,7 @@ std::string notRegularFileText(const std::string& name, const std::filesystem::p
     return "الملف \"" + isolated(name) + "\" " + kind + "، ليس ملفا عاديا";
 }
 
-int FileSystem::syncAll(const std::vector<File*>& files, std::size_t& failed,
-                        const std::filesystem::path& directory) {
+int FileSystem::syncAll(const std::vector<File*>& files, std::size_t& failed, const std::filesystem::path& directory) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (int error = files[i]->sync()) {
             failed = i;

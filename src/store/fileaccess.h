@@ -37,8 +37,7 @@ public:
 
     // Reads up to `size` bytes at `offset` into `out`; `got` is how many the
     // file held there (fewer at its end).
-    virtual int readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size,
-                       std::size_t& got) = 0;
+    virtual int readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size, std::size_t& got) = 0;
     // Writes all of `size` bytes at `offset`, growing the file when needed.
     virtual int writeAt(std::uint64_t offset, const std::uint8_t* in, std::size_t size) = 0;
     virtual int length(std::uint64_t& size) = 0;
@@ -64,16 +63,15 @@ public:
     virtual ~FileSystem() = default;
 
     enum class Open {
-        Existing,      // a missing file is ENOENT
-        OrCreate,      // a missing file is created
-        CreateNew,     // the file is created; any name already there is EEXIST
+        Existing,   // a missing file is ENOENT
+        OrCreate,   // a missing file is created
+        CreateNew,  // the file is created; any name already there is EEXIST
     };
     // Opens `path` for reading and writing, never through a symbolic link and
     // never waiting on a FIFO: anything but a regular file is kNotRegularFile
     // and is left as it was. A file created is created empty, by this call
     // alone (O_EXCL), with exactly kDataFileMode whatever the umask.
-    virtual int open(const std::filesystem::path& path, Open how,
-                     std::unique_ptr<File>& file) = 0;
+    virtual int open(const std::filesystem::path& path, Open how, std::unique_ptr<File>& file) = 0;
     // Removes `path`; a missing file is ENOENT.
     virtual int remove(const std::filesystem::path& path) = 0;
     // Gives `from` (whatever it is, a link itself and not what it leads to)

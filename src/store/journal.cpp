@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cstring>
+#include <optional>
 
 #include "store/bytes.h"
 #include "store/datafiles.h"
@@ -107,8 +107,7 @@ bool decodeJournal(const std::vector<std::uint8_t>& in, Journal& journal) {
         if (body - at < kLengthSize) return false;
         const std::uint32_t file = bytes::getU32(in.data() + at);
         if (!validFile(file)) return false;
-        journal.lengths.push_back(
-            {static_cast<int>(file), bytes::getLittle<std::uint64_t>(in.data() + at + 4)});
+        journal.lengths.push_back({static_cast<int>(file), bytes::getLittle<std::uint64_t>(in.data() + at + 4)});
         at += kLengthSize;
     }
     for (std::uint32_t i = 0; i < slots; ++i) {

@@ -38,12 +38,12 @@ inline constexpr std::uint64_t kMaxJournalBytes = std::uint64_t{16} << 20;
 
 // What the header of a journal file of `length` bytes says of it.
 enum class JournalHeader {
-    Whole,     // a journal's header giving this length, within the bound: read it
-    Torn,      // cut short before it reached the disk whole: shorter than its
-               // header says, or no header written at all (zeros, or less
-               // than a header): the unit had written no data yet
-    Damaged,   // anything else: garbage, a length past the bound, a file
-               // longer than its header says
+    Whole,    // a journal's header giving this length, within the bound: read it
+    Torn,     // cut short before it reached the disk whole: shorter than its
+              // header says, or no header written at all (zeros, or less
+              // than a header): the unit had written no data yet
+    Damaged,  // anything else: garbage, a length past the bound, a file
+              // longer than its header says
 };
 // `header` holds the first min(length, kJournalHeaderSize) bytes of the file.
 JournalHeader readJournalHeader(const std::uint8_t* header, std::uint64_t length);

@@ -24,14 +24,14 @@ inline constexpr std::size_t kWidth = [] {
 template <std::size_t N>
 inline constexpr std::size_t kWidth<FixedText<N>> = N;
 template <class T, std::size_t N>
-inline constexpr std::size_t kWidth<std::array<T, N>> = N * kWidth<T>;
+inline constexpr std::size_t kWidth<std::array<T, N>> = N* kWidth<T>;
 
 // A field of a layout: its name, which a database table's column is named
 // after, and its member.
 template <class Record, class T>
 struct Field {
     const char* name;
-    T Record::* member;
+    T Record::*member;
 };
 
 // The width of a record's field, named by its member pointer.
@@ -113,25 +113,17 @@ constexpr auto layoutOf(std::type_identity<PartyRecord>) {
 }
 constexpr auto layoutOf(std::type_identity<AccountantRecord>) {
     using R = AccountantRecord;
-    return std::tuple{Field{"recordNumber", &R::recordNumber},
-                      Field{"name", &R::name},
-                      Field{"password", &R::password},
-                      Field{"info", &R::info},
-                      Field{"unused84", &R::unused84},
-                      Field{"unused104", &R::unused104},
-                      Field{"permissions", &R::permissions},
-                      Field{"balances", &R::balances},
-                      Field{"unused240", &R::unused240},
-                      Field{"unused244", &R::unused244},
-                      Field{"unused264", &R::unused264},
-                      Field{"savedBy", &R::savedBy},
-                      Field{"savedInBranch", &R::savedInBranch},
-                      Field{"savedOn", &R::savedOn}};
+    return std::tuple{Field{"recordNumber", &R::recordNumber},   Field{"name", &R::name},
+                      Field{"password", &R::password},           Field{"info", &R::info},
+                      Field{"unused84", &R::unused84},           Field{"unused104", &R::unused104},
+                      Field{"permissions", &R::permissions},     Field{"balances", &R::balances},
+                      Field{"unused240", &R::unused240},         Field{"unused244", &R::unused244},
+                      Field{"unused264", &R::unused264},         Field{"savedBy", &R::savedBy},
+                      Field{"savedInBranch", &R::savedInBranch}, Field{"savedOn", &R::savedOn}};
 }
 constexpr auto layoutOf(std::type_identity<BranchRecord>) {
     using R = BranchRecord;
-    return std::tuple{Field{"unused0", &R::unused0},
-                      Field{"lastPurchaseInvoiceNumber", &R::lastPurchaseInvoiceNumber},
+    return std::tuple{Field{"unused0", &R::unused0}, Field{"lastPurchaseInvoiceNumber", &R::lastPurchaseInvoiceNumber},
                       Field{"unused68", &R::unused68}};
 }
 constexpr auto layoutOf(std::type_identity<CategoryRecord>) {
@@ -166,7 +158,7 @@ inline constexpr auto kLayout = layoutOf(std::type_identity<Record>{});
 
 // The offset of `member` in its record's layout.
 template <class Record, class T>
-constexpr std::size_t offsetOf(T Record::* member) {
+constexpr std::size_t offsetOf(T Record::*member) {
     std::size_t offset = 0;
     bool found = false;
     std::apply(

@@ -22,8 +22,7 @@ bool takeDigit(std::string_view text, std::size_t& i, char& digit) {
     }
     if (i + 1 < text.size()) {
         const auto next = static_cast<unsigned char>(text[i + 1]);
-        if ((c == 0xD9 && next >= 0xA0 && next <= 0xA9) ||
-            (c == 0xDB && next >= 0xB0 && next <= 0xB9)) {
+        if ((c == 0xD9 && next >= 0xA0 && next <= 0xA9) || (c == 0xDB && next >= 0xB0 && next <= 0xB9)) {
             digit = static_cast<char>('0' + (next & 0x0F));
             i += 2;
             return true;
@@ -54,8 +53,7 @@ struct DecimalText {
 // The shortest decimal digits of a finite value, in positional notation.
 DecimalText decimalDigits(double value) {
     std::array<char, 400> buffer;
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                   std::chars_format::fixed).ptr;
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed).ptr;
     std::string_view text(buffer.data(), end - buffer.data());
     DecimalText d;
     if (!text.empty() && text[0] == '-') {
@@ -200,7 +198,7 @@ namespace {
 // only candidate, and the first k that reads back gives the fewest digits,
 // which is the text the shortest conversion writes. Null past 2^40.
 char* shortDecimalText(double value, char* out) {
-    constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+    constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
                                        1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
     const double magnitude = std::fabs(value);
     for (int k = 1; k < static_cast<int>(std::size(kPowersOfTen)); ++k) {
@@ -257,10 +255,9 @@ std::string plainForm(double value) {
     std::from_chars(buffer.data(), end, rounded);
     const double magnitude = std::fabs(rounded);
     const bool positional = magnitude >= kPlainFormSmallest && magnitude < kPlainFormLargest;
-    end = positional ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded,
-                                     std::chars_format::fixed)
-                           .ptr
-                     : std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded).ptr;
+    end = positional
+              ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded, std::chars_format::fixed).ptr
+              : std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded).ptr;
     return std::string(buffer.data(), end);
 }
 
@@ -273,8 +270,8 @@ std::string moneyForm(double value) {
     DecimalText d = decimalDigits(value);
     roundToTwoDecimals(d);
     std::string out;
-    if (d.negative && (d.whole.find_first_not_of('0') != std::string::npos ||
-                       d.fraction.find_first_not_of('0') != std::string::npos))
+    if (d.negative &&
+        (d.whole.find_first_not_of('0') != std::string::npos || d.fraction.find_first_not_of('0') != std::string::npos))
         out += '-';
     for (std::size_t k = 0; k < d.whole.size(); ++k) {
         if (k > 0 && (d.whole.size() - k) % 3 == 0) out += ',';

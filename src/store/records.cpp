@@ -19,9 +19,13 @@ public:
     void i32(std::size_t at, const std::int32_t& v) { bytes::putI32(out_ + at, v); }
     void f64(std::size_t at, const double& v) { bytes::putF64(out_ + at, v); }
     template <std::size_t N>
-    void text(std::size_t at, const FixedText<N>& t) { bytes::putRaw(out_ + at, t.bytes); }
+    void text(std::size_t at, const FixedText<N>& t) {
+        bytes::putRaw(out_ + at, t.bytes);
+    }
     template <std::size_t N>
-    void raw(std::size_t at, const std::array<std::uint8_t, N>& r) { bytes::putRaw(out_ + at, r); }
+    void raw(std::size_t at, const std::array<std::uint8_t, N>& r) {
+        bytes::putRaw(out_ + at, r);
+    }
     void whole(std::size_t at, const void* numbers, std::size_t size) { std::memcpy(out_ + at, numbers, size); }
 
 private:
@@ -35,9 +39,13 @@ public:
     void i32(std::size_t at, std::int32_t& v) { v = bytes::getI32(in_ + at); }
     void f64(std::size_t at, double& v) { v = bytes::getF64(in_ + at); }
     template <std::size_t N>
-    void text(std::size_t at, FixedText<N>& t) { bytes::getRaw(in_ + at, t.bytes); }
+    void text(std::size_t at, FixedText<N>& t) {
+        bytes::getRaw(in_ + at, t.bytes);
+    }
     template <std::size_t N>
-    void raw(std::size_t at, std::array<std::uint8_t, N>& r) { bytes::getRaw(in_ + at, r); }
+    void raw(std::size_t at, std::array<std::uint8_t, N>& r) {
+        bytes::getRaw(in_ + at, r);
+    }
     void whole(std::size_t at, void* numbers, std::size_t size) { std::memcpy(numbers, in_ + at, size); }
 
 private:
@@ -63,8 +71,7 @@ template <class T, std::size_t N>
 inline constexpr bool kIsNumbers<std::array<T, N>> = kIsNumbers<T>;
 template <class T>
 inline constexpr bool kCopiedWhole =
-    !std::is_arithmetic_v<T> && kIsNumbers<T> && std::endian::native == std::endian::little &&
-    sizeof(T) == kWidth<T>;
+    !std::is_arithmetic_v<T> && kIsNumbers<T> && std::endian::native == std::endian::little && sizeof(T) == kWidth<T>;
 
 // One field at `at`: a number, a text, a run of unused bytes, or an array,
 // whose elements follow one another from the lowest index.
@@ -111,7 +118,7 @@ void decodeRecord(const std::uint8_t* in, R& record) {
 
 }  // namespace
 
-#define ZANDREL_CODEC(Type)                                                          \
+#define ZANDREL_CODEC(Type)                                                           \
     void encode(const Type& record, std::uint8_t* out) { encodeRecord(record, out); } \
     void decode(const std::uint8_t* in, Type& record) { decodeRecord(in, record); }
 

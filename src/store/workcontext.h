@@ -22,9 +22,7 @@ inline std::string workingDateText(const std::string& yyyymmdd) { return yyyymmd
 
 // The working date as the day count that save stamps carry; 0 when the text
 // is not a date (the login only ever sets a real one).
-inline double workingDayCount(const WorkContext& context) {
-    return dayCountFromText(context.dateText).value_or(0.0);
-}
+inline double workingDayCount(const WorkContext& context) { return dayCountFromText(context.dateText).value_or(0.0); }
 
 // The save stamp a saved record carries: who saved it, in which branch, on
 // which working day.

@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <dirent.h>
 #include <vector>
 
 #include "store/errortext.h"
@@ -45,8 +45,7 @@ std::string failure(const std::string& what, const std::string& name, int error)
 // Opens folder `name` of `parent` into `out`, making it when missing (and
 // with `mustBeNew` only then), never through a link; -1 with `message` when
 // the name holds anything but a folder, or cannot be made or opened.
-int openFolder(int parent, const char* name, bool mustBeNew, Fd& out, std::string& message,
-               const std::string& shown) {
+int openFolder(int parent, const char* name, bool mustBeNew, Fd& out, std::string& message, const std::string& shown) {
     if (::mkdirat(parent, name, kBackupFolderMode) == 0) {
         out.reset(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!out.ok() || ::fchmod(out.get(), kBackupFolderMode) != 0) {
@@ -63,9 +62,8 @@ int openFolder(int parent, const char* name, bool mustBeNew, Fd& out, std::strin
     }
     const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        message = errno == ELOOP || errno == ENOTDIR
-                      ? "\"" + isolated(shown) + "\" ليس مجلدا عاديا، لم ينسخ شيء"
-                      : failure("تعذر فتح", shown, errno);
+        message = errno == ELOOP || errno == ENOTDIR ? "\"" + isolated(shown) + "\" ليس مجلدا عاديا، لم ينسخ شيء"
+                                                     : failure("تعذر فتح", shown, errno);
         return -1;
     }
     out.reset(fd);

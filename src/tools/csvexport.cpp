@@ -40,7 +40,9 @@ public:
     void integer(const Name& name, std::int64_t) { names.push_back(nameText(name)); }
     void number(const Name& name, double) { names.push_back(nameText(name)); }
     template <std::size_t N>
-    void text(const Name& name, const FixedText<N>&) { names.push_back(nameText(name)); }
+    void text(const Name& name, const FixedText<N>&) {
+        names.push_back(nameText(name));
+    }
     void dayCount(const Name& name, double) { pair(nameText(name)); }
     void typedDate(const char* name, std::int16_t, std::int16_t, std::int16_t) { pair(name); }
 
@@ -63,7 +65,9 @@ public:
     }
     void number(const Name&, double value) { cell(plainForm(value)); }
     template <std::size_t N>
-    void text(const Name&, const FixedText<N>& value) { cell(csvTextCell(value.shown())); }
+    void text(const Name&, const FixedText<N>& value) {
+        cell(csvTextCell(value.shown()));
+    }
     // Day 0 is a date never set. A count that is no date of the calendars
     // (damaged) is kept as its number.
     void dayCount(const Name&, double value) {
@@ -129,8 +133,7 @@ void walk(W& w, const ItemRecord& r) {
     w.integer({"categoryCode"}, r.categoryCode);
     w.integer({"categoryRecord"}, r.categoryRecord);
     w.text({"categoryName"}, r.categoryName);
-    w.typedDate("expiryYear[0]/expiryMonth[0]/expiryDay[0]", r.expiryYear[0], r.expiryMonth[0],
-                r.expiryDay[0]);
+    w.typedDate("expiryYear[0]/expiryMonth[0]/expiryDay[0]", r.expiryYear[0], r.expiryMonth[0], r.expiryDay[0]);
     for (int k = 1; k < 3; ++k) {
         w.integer({"expiryDay", k}, r.expiryDay[k]);
         w.integer({"expiryMonth", k}, r.expiryMonth[k]);
@@ -312,8 +315,7 @@ std::string csvTextCell(const std::string& text) {
 
 namespace {
 
-ExportResult exportFiles(RecordStore& store, const std::filesystem::path& folder,
-                         const ExportProgress& progress) {
+ExportResult exportFiles(RecordStore& store, const std::filesystem::path& folder, const ExportProgress& progress) {
     std::int64_t total = 0;
     for (DataFile file : kAllDataFiles)
         total += static_cast<std::int64_t>(store.recordCount(file)) *
@@ -338,8 +340,8 @@ ExportResult exportFiles(RecordStore& store, const std::filesystem::path& folder
 
         const std::int64_t slotLength = static_cast<std::int64_t>(dataFileInfo(file).slotLength);
         bool writeFailed = false;
-        const Status status = store.scanSlots(
-            file, 1, store.recordCount(file), [&](std::int32_t number, const std::uint8_t* slot) {
+        const Status status =
+            store.scanSlots(file, 1, store.recordCount(file), [&](std::int32_t number, const std::uint8_t* slot) {
                 std::string& out = csv.buffer();
                 withRow(file, number, slot, [&](const auto& row) {
                     RowWalk cells(out);
@@ -378,8 +380,7 @@ ExportResult exportFiles(RecordStore& store, const std::filesystem::path& folder
 // The export reads inside a unit of work: it holds the folder's lock, so no
 // other copy of the program saves halfway through the files it reads, and a
 // save left half done by a copy that died is rolled back before it reads.
-ExportResult exportCsv(RecordStore& store, const std::filesystem::path& folder,
-                       const ExportProgress& progress) {
+ExportResult exportCsv(RecordStore& store, const std::filesystem::path& folder, const ExportProgress& progress) {
     ExportResult result;
     const Status unit = store.runUnit([&] {
         result = exportFiles(store, folder, progress);

@@ -51,7 +51,6 @@ struct ExportResult {
 // so a cancelled or failed export leaves the folder as it was. Files of the
 // same names are replaced. The data files are read under the folder's lock,
 // as a save holds it, so the files read belong together.
-ExportResult exportCsv(RecordStore& store, const std::filesystem::path& folder,
-                       const ExportProgress& progress);
+ExportResult exportCsv(RecordStore& store, const std::filesystem::path& folder, const ExportProgress& progress);
 
 }  // namespace zandrel

@@ -27,21 +27,20 @@ CsvFile::~CsvFile() {
 bool CsvFile::open() {
     std::error_code ignored;
     const auto existing = std::filesystem::symlink_status(finalPath_, ignored).type();
-    if (existing != std::filesystem::file_type::not_found &&
-        existing != std::filesystem::file_type::regular) {
+    if (existing != std::filesystem::file_type::not_found && existing != std::filesystem::file_type::regular) {
         failure_ = notRegularFileText(finalPath_.string(), finalPath_);
         return false;
     }
-    fd_ = ::open(partPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                 kCsvFileMode);
+    fd_ = ::open(partPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kCsvFileMode);
     created_ = fd_ >= 0;
     if (created_) return true;
     error_ = errno;
     if (error_ != EEXIST) return false;
     const auto part = std::filesystem::symlink_status(partPath_, ignored).type();
-    failure_ = part == std::filesystem::file_type::regular
-                   ? "الملف \"" + isolated(partPath_.string()) + "\" موجود من قبل ولم ينشئه هذا التصدير، احذفه ثم صدر مرة اخرى"
-                   : notRegularFileText(partPath_.string(), partPath_);
+    failure_ =
+        part == std::filesystem::file_type::regular
+            ? "الملف \"" + isolated(partPath_.string()) + "\" موجود من قبل ولم ينشئه هذا التصدير، احذفه ثم صدر مرة اخرى"
+            : notRegularFileText(partPath_.string(), partPath_);
     return false;
 }
 

@@ -69,14 +69,16 @@ Status fillReorderList(RecordStore& store, std::int32_t branch, std::vector<Reor
 ReorderListScreen::ReorderListScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
     : store_(store), context_(context), host_(host) {}
 
-void ReorderListScreen::load() {
-    host_.reportFailure(fillReorderList(store_, context_.branchNumber, items_));
-}
+void ReorderListScreen::load() { host_.reportFailure(fillReorderList(store_, context_.branchNumber, items_)); }
 
 std::vector<std::string> ReorderListScreen::cells(std::size_t row) const {
     const ReorderItem& item = items_.at(row);
-    return {std::to_string(item.itemCode), item.name,          item.categoryName,
-            plainForm(item.stock),          plainForm(item.reorderLevel), moneyForm(item.lastCost)};
+    return {std::to_string(item.itemCode),
+            item.name,
+            item.categoryName,
+            plainForm(item.stock),
+            plainForm(item.reorderLevel),
+            moneyForm(item.lastCost)};
 }
 
 PrintedDocument ReorderListScreen::document() const {

@@ -18,7 +18,7 @@ namespace zandrel {
 
 struct ReorderItem {
     std::int32_t itemCode = 0;
-    std::string name;          // names[0], trimmed
+    std::string name;  // names[0], trimmed
     std::int32_t categoryCode = 0;
     std::string categoryName;  // trimmed
     double stock = 0;

@@ -18,9 +18,7 @@ TransferScreen::TransferScreen(RecordStore& store, const WorkContext& context, S
 
 int TransferScreen::currentLine() const { return entryLineSlot(nl[kEntryRow]); }
 
-bool TransferScreen::readStatus(const Status& status) {
-    return !host_.reportFailure(status);
-}
+bool TransferScreen::readStatus(const Status& status) { return !host_.reportFailure(status); }
 
 bool TransferScreen::open() {
     if (!context_.loggedIn()) {
@@ -30,8 +28,7 @@ bool TransferScreen::open() {
     for (int i = 0; i < 2; ++i) showWorkingDate(context_, td[i], tm[i], ty[i]);
     clearLines();
     AccountantRecord accountant;
-    if (!readStatus(store_.readRecord(DataFile::Accountants, context_.accountantNumber, accountant)))
-        return false;
+    if (!readStatus(store_.readRecord(DataFile::Accountants, context_.accountantNumber, accountant))) return false;
     mh = accountant.name.shown();
     host_.moveFocus("tf(0)");
     return true;
@@ -211,8 +208,8 @@ void TransferScreen::loadLine(int row) {
     const std::string name = transfer.lineItemName[slot].shown();
     nl[kEntryRow] = nl[row];
     showLine(transfer, slot, kEntryRow, no, nx, figureColumns());
-    found_ = FoundItem{lineItemRecord[slot], transfer.lineItemCode[slot], name, figures[kFromBefore],
-                       figures[kToBefore]};
+    found_ =
+        FoundItem{lineItemRecord[slot], transfer.lineItemCode[slot], name, figures[kFromBefore], figures[kToBefore]};
     km19Enabled = true;
 }
 

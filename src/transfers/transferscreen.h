@@ -38,8 +38,8 @@ public:
     TransferScreen(const TransferScreen&) = delete;
     TransferScreen& operator=(const TransferScreen&) = delete;
 
-    std::string mh;  // the logged-in accountant's name
-    std::array<std::string, 2> tf;  // the from-branch and the to-branch as typed
+    std::string mh;                             // the logged-in accountant's name
+    std::array<std::string, 2> tf;              // the from-branch and the to-branch as typed
     std::array<bool, 2> tfEnabled{true, true};  // a confirmed branch is disabled
     // Element 0: the date; element 1: the transfer date (both the working date).
     std::array<std::string, 2> td, tm, ty;
@@ -76,14 +76,14 @@ public:
     void confirmBranch(int box);  // Enter in tf(box)
     // Enter in td(1), tm(1), ty(1), rf or gf: the focus moves along the path.
     void enterIn(const std::string& control);
-    void lookUpItem();       // Enter in no(19)
-    void commitLine();       // Enter in km(19)
-    void loadLine(int row);  // a click on nl(row), row 0 to 18
-    void deleteLine();       // a click on nl(19)
+    void lookUpItem();         // Enter in no(19)
+    void commitLine();         // Enter in km(19)
+    void loadLine(int row);    // a click on nl(row), row 0 to 18
+    void deleteLine();         // a click on nl(19)
     void scrollTo(int value);  // a change of `V`
     void showLines();
-    void saveTransfer();     // "حفظ"
-    void cancelTransfer();   // "الغاء"
+    void saveTransfer();    // "حفظ"
+    void cancelTransfer();  // "الغاء"
     // The window is closed: unsaved lines are saved or moved back first, as
     // the user answers; Cancel keeps the screen open.
     void closeWindow();

@@ -76,15 +76,15 @@ struct RecordScreen {
 };
 
 const RecordScreen kRecordScreens[] = {
-    {"Form24", "fa", "5", true, true},            // categories
-    {"Form7", "nx", "مورد جديد", true, true},      // suppliers
-    {"Form19", "nx", "عميل جديد", true, true},     // customers
-    {"Form10", "nx", "محاسب جديد", true, true},    // accountants
-    {"Form6", "no", "25", false, false},          // item card: no category chosen
-    {"Form18", "ge_0", "10", true, true},         // supplier settlement
-    {"Form20", "ge_0", "10", true, true},         // customer settlement
-    {"Form22", "ge_0", "10", true, true},         // receipt voucher
-    {"Form23", "ge_0", "10", true, true},         // payment voucher
+    {"Form24", "fa", "5", true, true},           // categories
+    {"Form7", "nx", "مورد جديد", true, true},    // suppliers
+    {"Form19", "nx", "عميل جديد", true, true},   // customers
+    {"Form10", "nx", "محاسب جديد", true, true},  // accountants
+    {"Form6", "no", "25", false, false},         // item card: no category chosen
+    {"Form18", "ge_0", "10", true, true},        // supplier settlement
+    {"Form20", "ge_0", "10", true, true},        // customer settlement
+    {"Form22", "ge_0", "10", true, true},        // receipt voucher
+    {"Form23", "ge_0", "10", true, true},        // payment voucher
 };
 
 TEST_F(CloseQuestionTest, ARecordScreenWithATypedChangeAsksBeforeItCloses) {

@@ -93,8 +93,10 @@ std::vector<std::string> messageBoxButtons() {
 class ControlNamesTest : public ::testing::TestWithParam<bool> {
 protected:
     ControlNamesTest() {
-        if (GetParam()) qputenv("ZANDREL_CONTROL_NAMES", "1");
-        else qunsetenv("ZANDREL_CONTROL_NAMES");
+        if (GetParam())
+            qputenv("ZANDREL_CONTROL_NAMES", "1");
+        else
+            qunsetenv("ZANDREL_CONTROL_NAMES");
     }
     ~ControlNamesTest() override { qputenv("ZANDREL_CONTROL_NAMES", "1"); }
 };

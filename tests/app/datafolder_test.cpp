@@ -25,25 +25,45 @@ TEST(ChooseDataFolder, FollowsZandrelHomeThenWhereTheProgramIsInstalled) {
         bool makeParents;
     } cases[] = {
         {"ZANDREL_HOME names the folder wherever the program is",
-         {"/srv/books", "/x/data", "/home/u", "/home/acc", "/w", "/usr/bin"}, "/srv/books", false},
+         {"/srv/books", "/x/data", "/home/u", "/home/acc", "/w", "/usr/bin"},
+         "/srv/books",
+         false},
         {"a relative ZANDREL_HOME is taken from the starting folder",
-         {"books/2026", "", "/home/u", "", "/w", "/home/u/Zandrel"}, "/w/books/2026", false},
+         {"books/2026", "", "/home/u", "", "/w", "/home/u/Zandrel"},
+         "/w/books/2026",
+         false},
         {"dots and a trailing separator are taken out",
-         {"/srv/./old/../books/", "", "/home/u", "", "/w", "/usr/bin"}, "/srv/books", false},
+         {"/srv/./old/../books/", "", "/home/u", "", "/w", "/usr/bin"},
+         "/srv/books",
+         false},
         {"an empty ZANDREL_HOME counts as unset",
-         {"", "", "/home/u", "", "/w", "/home/u/Zandrel"}, "/home/u/Zandrel", false},
+         {"", "", "/home/u", "", "/w", "/home/u/Zandrel"},
+         "/home/u/Zandrel",
+         false},
         {"a program in a folder of its own keeps its data beside it",
-         {"", "/x/data", "/home/u", "", "/w", "/home/u/Zandrel"}, "/home/u/Zandrel", false},
+         {"", "/x/data", "/home/u", "", "/w", "/home/u/Zandrel"},
+         "/home/u/Zandrel",
+         false},
         {"a program in /usr/bin keeps them in XDG_DATA_HOME",
-         {"", "/x/data", "/home/u", "", "/w", "/usr/bin"}, "/x/data/zandrel", true},
+         {"", "/x/data", "/home/u", "", "/w", "/usr/bin"},
+         "/x/data/zandrel",
+         true},
         {"without XDG_DATA_HOME in ~/.local/share",
-         {"", "", "/home/u", "", "/w", "/usr/local/bin"}, "/home/u/.local/share/zandrel", true},
+         {"", "", "/home/u", "", "/w", "/usr/local/bin"},
+         "/home/u/.local/share/zandrel",
+         true},
         {"a relative XDG_DATA_HOME is passed over",
-         {"", "data", "/home/u", "", "/w", "/usr/bin"}, "/home/u/.local/share/zandrel", true},
+         {"", "data", "/home/u", "", "/w", "/usr/bin"},
+         "/home/u/.local/share/zandrel",
+         true},
         {"without HOME in the account's home folder",
-         {"", "", "", "/home/acc", "/w", "/usr/bin"}, "/home/acc/.local/share/zandrel", true},
+         {"", "", "", "/home/acc", "/w", "/usr/bin"},
+         "/home/acc/.local/share/zandrel",
+         true},
         {"a relative HOME is passed over too",
-         {"", "", "u", "/home/acc", "/w", "/usr/bin"}, "/home/acc/.local/share/zandrel", true},
+         {"", "", "u", "/home/acc", "/w", "/usr/bin"},
+         "/home/acc/.local/share/zandrel",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,8 +119,7 @@ TEST_F(MakeDataFolder, AFolderThatCannotBeMadeIsNamedWithTheReasonAndNothingIsMa
         SCOPED_TRACE(c.what);
         const Status made = makeDataFolder({c.folder, false});
         ASSERT_FALSE(made.isOk());
-        EXPECT_EQ(made.message(),
-                  std::string("تعذر إنشاء مجلد البيانات \"") + c.folder.string() + "\": " + c.reason);
+        EXPECT_EQ(made.message(), std::string("تعذر إنشاء مجلد البيانات \"") + c.folder.string() + "\": " + c.reason);
     }
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));
 }

@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "app/program.h"
-#include "support/guiapp.h"
 #include "store/datafiles.h"
+#include "support/guiapp.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -102,10 +102,9 @@ TEST_F(LoginThroughTheProgram, TheSecondAccountantLogsInByTypingAndSeesHisButton
     EXPECT_EQ(mh.toStdString(), "نور");
     EXPECT_EQ(fr.toStdString(), "الفرع الرئيسي");
     const std::map<std::string, bool> expected{
-        {"Command1", false}, {"Command2", true},  {"Command3", true},  {"Command4", false},
-        {"Command5", false}, {"Command6", false}, {"Command7", false}, {"Command8", true},
-        {"Command10", true}, {"Command12", true}, {"Command14", true}, {"Command15", true},
-        {"Command16", true},
+        {"Command1", false}, {"Command2", true},  {"Command3", true},  {"Command4", false}, {"Command5", false},
+        {"Command6", false}, {"Command7", false}, {"Command8", true},  {"Command10", true}, {"Command12", true},
+        {"Command14", true}, {"Command15", true}, {"Command16", true},
     };
     for (const auto& [control, state] : expected) EXPECT_EQ(enabled[control], state) << control;
 }

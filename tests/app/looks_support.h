@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/mainwindow.h"
-#include "app/screenregistry.h"
 #include "app/screenopener.h"
+#include "app/screenregistry.h"
 #include "invoices/invoicefixture_support.h"
 #include "shell/windows/loginwindow.h"
 
@@ -87,8 +87,7 @@ inline double shownContrast(const QImage& image, const QRect& area) {
     for (const auto& [colour, count] : counts)
         if (count > counts[background]) background = colour;
     double most = 1;
-    for (const auto& [colour, count] : counts)
-        most = std::max(most, contrastRatio(QColor(background), QColor(colour)));
+    for (const auto& [colour, count] : counts) most = std::max(most, contrastRatio(QColor(background), QColor(colour)));
     return most;
 }
 

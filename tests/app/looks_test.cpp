@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "app/desktop.h"
-#include "looks_support.h"
 #include "common/messages.h"
+#include "looks_support.h"
 #include "support/guiapp.h"
 
 namespace zandrel {
@@ -48,15 +48,17 @@ void whenBoxShows(std::function<void(QMessageBox*)> inspect,
         timer->stop();
         timer->deleteLater();
         inspect(box);
-        if (press != QMessageBox::NoButton) box->button(press)->click();
-        else box->done(0);
+        if (press != QMessageBox::NoButton)
+            box->button(press)->click();
+        else
+            box->done(0);
     });
     timer->start(10);
 }
 
 std::string describe(const QWidget* widget) {
-    const QString name = widget->accessibleDescription().isEmpty() ? widget->objectName()
-                                                                   : widget->accessibleDescription();
+    const QString name =
+        widget->accessibleDescription().isEmpty() ? widget->objectName() : widget->accessibleDescription();
     return (name.isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : name).toStdString();
 }
 
@@ -83,8 +85,10 @@ QRect textArea(const QWidget* widget, const QWidget* window) {
                                          nullptr, widget);
         if (!option->text().isEmpty()) {
             area = widget->rect().adjusted(1, 1, -1, -1);
-            if (widget->isRightToLeft()) area.setRight(area.right() - indicator);
-            else area.setLeft(area.left() + indicator);
+            if (widget->isRightToLeft())
+                area.setRight(area.right() - indicator);
+            else
+                area.setLeft(area.left() + indicator);
         }
     }
     if (area.isEmpty()) return {};
@@ -102,8 +106,7 @@ void checkContrast(QWidget* window, const std::string& where, std::vector<std::s
         if (area.isEmpty()) continue;
         const QRect pixels(area.topLeft() * scale, area.size() * scale);
         const double ratio = testing::shownContrast(image, pixels);
-        if (ratio < kReadable)
-            faults.push_back(where + " " + describe(widget) + ": " + std::to_string(ratio));
+        if (ratio < kReadable) faults.push_back(where + " " + describe(widget) + ": " + std::to_string(ratio));
     }
 }
 
@@ -177,11 +180,8 @@ bool holdsArabic(const QString& text) {
 // a caption; the captions a user reads where a form's name stood before.
 TEST_F(LooksTest, EveryWindowHasAnArabicTitleAndEveryButtonACaption) {
     const std::map<std::string, std::vector<std::string>> shown = {
-        {"Form1", {"برنامج Zandrel"}},
-        {"Form6", {"قائمة الارقام"}},
-        {"Form16", {"اختيار"}},
-        {"Form14", {"العميل", "اخر بيع"}},
-        {"Form9", {"المورد", "اخر تكلفه"}},
+        {"Form1", {"برنامج Zandrel"}},     {"Form6", {"قائمة الارقام"}},       {"Form16", {"اختيار"}},
+        {"Form14", {"العميل", "اخر بيع"}}, {"Form9", {"المورد", "اخر تكلفه"}},
     };
     int titled = 0;
     for (const auto& made : program.all()) {
@@ -226,8 +226,10 @@ TEST_F(LooksTest, EditableAndReadOnlyBoxesDifferAtThreeToOne) {
             QLineEdit* locked = nullptr;
             for (auto* box : window->findChildren<QLineEdit*>()) {
                 if (!box->isVisibleTo(window.get()) || !box->isEnabled() || box->hasFocus()) continue;
-                if (box->isReadOnly()) locked = locked ? locked : box;
-                else editable = editable ? editable : box;
+                if (box->isReadOnly())
+                    locked = locked ? locked : box;
+                else
+                    editable = editable ? editable : box;
             }
             if (!editable || !locked) continue;
             SCOPED_TRACE(std::string(look.name) + " " + made.name);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -23,19 +23,19 @@
 
 #include "app/mainwindow.h"
 #include "app/screenregistry.h"
-#include "tools/csvexport.h"
 #include "common/messages.h"
-#include "tools/windows/exportwindow.h"
 #include "common/windows/qttext.h"
 #include "store/datafiles.h"
 #include "support/guiapp.h"
 #include "support/tempdir.h"
+#include "tools/csvexport.h"
+#include "tools/windows/exportwindow.h"
 
 namespace zandrel {
 namespace {
 
 struct Opened {
-    QString form;       // the objectName of the modal window that showed, or "message"
+    QString form;  // the objectName of the modal window that showed, or "message"
     QString fra;
     QString mh;
 };
@@ -103,10 +103,10 @@ TEST_F(MainWindowTest, EachButtonOpensItsScreenWithTheNamesWhereItCopiesThem) {
         const char* form;
         bool copies;
     } cases[] = {
-        {"Command7", "Form12", true},  {"Command3", "Form8", true},   {"Command10", "Form24", false},
-        {"Command1", "Form6", false},  {"Command8", "Form19", true},  {"Command2", "Form7", true},
+        {"Command7", "Form12", true},  {"Command3", "Form8", true},    {"Command10", "Form24", false},
+        {"Command1", "Form6", false},  {"Command8", "Form19", true},   {"Command2", "Form7", true},
         {"Command5", "Form10", false}, {"Command12", "Form16", false}, {"Command4", "Form9", false},
-        {"Command6", "Form14", false}, {"Command15", "Form22", true}, {"Command14", "Form23", true},
+        {"Command6", "Form14", false}, {"Command15", "Form22", true},  {"Command14", "Form23", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -159,8 +159,7 @@ TEST_F(MainWindowTest, F7AndTheMenuEntryOpenTheTransferScreenAfterALogin) {
     EXPECT_EQ(whatOpens([&] { window->menuEntry("f7")->trigger(); }).form.toStdString(), "Form15");
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    EXPECT_EQ(whatOpens([&] { QTest::keyClick(window->windowHandle(), Qt::Key_F7); }).form.toStdString(),
-              "Form15");
+    EXPECT_EQ(whatOpens([&] { QTest::keyClick(window->windowHandle(), Qt::Key_F7); }).form.toStdString(), "Form15");
 }
 
 TEST_F(MainWindowTest, AnInvoiceBeforeALoginSaysSoAndOpensNothing) {
@@ -172,8 +171,7 @@ TEST_F(MainWindowTest, UntilAnAccountantExistsTheStatusBarSaysHowToBegin) {
     auto* note = window->findChild<QLabel*>("firstStartNote");
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
-    EXPECT_EQ(note->text().toStdString(),
-              "أضف محاسبا من شاشة المحاسبين، ثم أعد تشغيل البرنامج لتسجيل الدخول");
+    EXPECT_EQ(note->text().toStdString(), "أضف محاسبا من شاشة المحاسبين، ثم أعد تشغيل البرنامج لتسجيل الدخول");
 
     // The accountants screen saves the first accountant; when it closes, the
     // note has done its work.
@@ -238,7 +236,8 @@ TEST_F(MainWindowTest, TheToolsMenuOffersTheExportAndTheReorderListAlways) {
     auto* menu = window->findChild<QMenu*>("mnuTools");
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->title().remove(QLatin1Char('&')), QStringLiteral("ادوات"));
-    for (const auto& [control, caption] : {std::pair{"export", "تصدير"}, std::pair{"reorder", "الاصناف تحت حد الطلب"}}) {
+    for (const auto& [control, caption] :
+         {std::pair{"export", "تصدير"}, std::pair{"reorder", "الاصناف تحت حد الطلب"}}) {
         SCOPED_TRACE(control);
         QAction* entry = window->menuEntry(control);
         EXPECT_TRUE(menu->actions().contains(entry));
@@ -272,16 +271,15 @@ TEST_F(MainWindowTest, EveryMenuEntryOffersItsControlNameToAssistiveTools) {
             ASSERT_NE(entry, nullptr);
             const std::string control = fromQt(entry->text(QAccessible::Description));
             SCOPED_TRACE(control);
-            const auto known = std::find_if(entries.begin(), entries.end(),
-                                            [&](const MenuEntry& e) { return e.control == control; });
+            const auto known =
+                std::find_if(entries.begin(), entries.end(), [&](const MenuEntry& e) { return e.control == control; });
             ASSERT_TRUE(known != entries.end()) << "no menu entry is named \"" << control << "\"";
             EXPECT_EQ(fromQt(entry->text(QAccessible::Name)), known->caption);
             EXPECT_EQ(fromQt(entry->text(QAccessible::Accelerator)), known->shortcut);
             EXPECT_EQ(entry->role(), QAccessible::MenuItem);
             EXPECT_EQ(entry->parent(), accessibleMenu);
             ASSERT_NE(entry->actionInterface(), nullptr);
-            EXPECT_TRUE(entry->actionInterface()->actionNames().contains(
-                QAccessibleActionInterface::pressAction()));
+            EXPECT_TRUE(entry->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
             entries.erase(known);
         }
     }

@@ -18,8 +18,8 @@
 #include <memory>
 
 #include "app/mainwindow.h"
-#include "invoices/windows/invoicewindow.h"
 #include "invoices/invoicefixture_support.h"
+#include "invoices/windows/invoicewindow.h"
 #include "store/datafiles.h"
 #include "support/guiapp.h"
 #include "support/guikeys.h"
@@ -93,7 +93,7 @@ protected:
         enter(purchase);              // td(0)
         enter(purchase);
         enter(purchase);
-        enter(purchase);              // fa(19)
+        enter(purchase);  // fa(19)
         typeAndEnter(purchase, "4");
         typeAndEnter(purchase, "101");
         typeAndEnter(purchase, "2.5");
@@ -115,7 +115,7 @@ protected:
         typeAndEnter(sale, "1");  // the customer, then td(0)
         enter(sale);
         enter(sale);
-        enter(sale);              // fa(19)
+        enter(sale);  // fa(19)
         typeAndEnter(sale, "4");
         typeAndEnter(sale, "101");
         typeAndEnter(sale, "1");
@@ -142,88 +142,96 @@ TEST_F(ReadBackTest, PostedInvoicesReadBackInTheBrowsersAndTheMovementInquiry) {
     main.show();
     activate(main);
 
-    whileOpen("Form9", [&] { main.button("Command4")->click(); }, [&](QWidget* browser) {
-        EXPECT_EQ(browser->windowTitle(), "عرض المشتريات");
-        auto* v = find<QScrollBar>(browser, "v");
-        EXPECT_EQ(v->maximum(), 1);
-        EXPECT_EQ(text(browser, "lf"), "");
-        v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        EXPECT_EQ(text(browser, "lf"), "1");
-        EXPECT_EQ(text(browser, "mh"), "سالم");
-        EXPECT_EQ(text(browser, "mr"), "1");
-        EXPECT_EQ(text(browser, "mr1"), "مورد الشمال");
-        EXPECT_TRUE(find<QRadioButton>(browser, "o1_1")->isChecked());
-        EXPECT_EQ(text(browser, "o2_0"), "1000");
-        EXPECT_EQ(text(browser, "rf"), "1");
-        EXPECT_EQ(text(browser, "td_0"), "7");
-        EXPECT_EQ(text(browser, "tm_0"), "3");
-        EXPECT_EQ(text(browser, "ty_0"), "1445");
-        EXPECT_EQ(text(browser, "asn"), "2");
-        EXPECT_EQ(text(browser, "gm"), "16");
-        EXPECT_EQ(text(browser, "gf"), "16");
-        EXPECT_EQ(text(browser, "mkm"), "0");
-        const std::vector<std::pair<const char*, QString>> rows = {
-            {"no_0", "101"}, {"nx_0", "حليب"}, {"nx1_0", "10"}, {"km_0", "2.5"}, {"sr_0", "4"},
-            {"nx4_0", "10"}, {"no_1", "102"},  {"km_1", "3"},   {"sr_1", "2"},   {"nx4_1", "6"},
-            {"no_2", "0"},   {"nx_2", ""},     {"ns1_5", "1"},  {"ns1_24", "20"},
-        };
-        for (const auto& [control, expected] : rows) EXPECT_EQ(text(browser, control), expected) << control;
-        for (const char* box : {"mr", "rf", "gf", "td_0", "td_1", "no_0", "km_0", "sr_19"})
-            EXPECT_FALSE(find<QLineEdit>(browser, box)->isEnabled()) << box;
-        // Back to 0 keeps the invoice; the save checks and writes nothing.
-        v->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        EXPECT_EQ(text(browser, "lf"), "1");
-        const std::size_t before = closer->texts.size();
-        find<QPushButton>(browser, "Command1")->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return closer->texts.size() > before; }, 2000));
-        EXPECT_EQ(closer->texts.back(), std::string("1") + "يوجد خطاء بالبند رقم ");
-    });
-
-    activate(main);
-    whileOpen("Form14", [&] { main.button("Command6")->click(); }, [&](QWidget* browser) {
-        EXPECT_EQ(browser->windowTitle(), "عرض المبيعات");
-        auto* v = find<QScrollBar>(browser, "v");
-        EXPECT_EQ(v->maximum(), 1);
-        v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        EXPECT_EQ(text(browser, "mr1"), "عميل نقدي");
-        EXPECT_TRUE(find<QRadioButton>(browser, "o1_0")->isChecked());
-        EXPECT_EQ(text(browser, "rf"), "1");
-        EXPECT_EQ(text(browser, "asn"), "1");
-        EXPECT_EQ(text(browser, "nx1_0"), "12.5");
-        EXPECT_EQ(text(browser, "km_0"), "1");
-        EXPECT_EQ(text(browser, "sr_0"), "6");
-        EXPECT_EQ(text(browser, "gf"), "6");
-    });
-
-    activate(main);
-    whileOpen("Form6", [&] { main.button("Command1")->click(); }, [&](QWidget* card) {
-        typeAndEnter(*card, "101");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return text(card, "nx_0").trimmed() == "حليب"; }, 2000));
-        activate(*card);
-        whileOpen("Form21", [&] { find<QPushButton>(card, "Command3")->click(); }, [&](QWidget* inquiry) {
-            EXPECT_EQ(inquiry->windowTitle(), "حركة الصنف");
-            EXPECT_EQ(text(inquiry, "sn"), "101");
-            EXPECT_EQ(text(inquiry, "nx"), "حليب");
-            // Before an option is chosen, the sales.
-            EXPECT_FALSE(find<QRadioButton>(inquiry, "o1_0")->isChecked());
-            EXPECT_FALSE(find<QRadioButton>(inquiry, "o1_1")->isChecked());
-            EXPECT_EQ(text(inquiry, "ll"), "العميل");
-            EXPECT_EQ(text(inquiry, "af"), "1");
-            EXPECT_EQ(text(inquiry, "l3_0").trimmed(), "عميل نقدي");
-            EXPECT_EQ(text(inquiry, "l7_0"), "1");
-            QTest::mouseClick(find<QRadioButton>(inquiry, "o1_0"), Qt::LeftButton);
-            EXPECT_EQ(text(inquiry, "ll"), "المورد");
-            EXPECT_EQ(text(inquiry, "af"), "1");
-            const std::vector<std::pair<const char*, QString>> row = {
-                {"l_0", "1"}, {"l1_0", "1"}, {"l2_0", "1"}, {"l6_0", "10"}, {"l7_0", "2.5"},
-                {"l8_0", "4"}, {"l9_0", "10"}, {"l10_0", "1445/3/7"}, {"l_1", ""},
+    whileOpen(
+        "Form9", [&] { main.button("Command4")->click(); },
+        [&](QWidget* browser) {
+            EXPECT_EQ(browser->windowTitle(), "عرض المشتريات");
+            auto* v = find<QScrollBar>(browser, "v");
+            EXPECT_EQ(v->maximum(), 1);
+            EXPECT_EQ(text(browser, "lf"), "");
+            v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            EXPECT_EQ(text(browser, "lf"), "1");
+            EXPECT_EQ(text(browser, "mh"), "سالم");
+            EXPECT_EQ(text(browser, "mr"), "1");
+            EXPECT_EQ(text(browser, "mr1"), "مورد الشمال");
+            EXPECT_TRUE(find<QRadioButton>(browser, "o1_1")->isChecked());
+            EXPECT_EQ(text(browser, "o2_0"), "1000");
+            EXPECT_EQ(text(browser, "rf"), "1");
+            EXPECT_EQ(text(browser, "td_0"), "7");
+            EXPECT_EQ(text(browser, "tm_0"), "3");
+            EXPECT_EQ(text(browser, "ty_0"), "1445");
+            EXPECT_EQ(text(browser, "asn"), "2");
+            EXPECT_EQ(text(browser, "gm"), "16");
+            EXPECT_EQ(text(browser, "gf"), "16");
+            EXPECT_EQ(text(browser, "mkm"), "0");
+            const std::vector<std::pair<const char*, QString>> rows = {
+                {"no_0", "101"}, {"nx_0", "حليب"}, {"nx1_0", "10"}, {"km_0", "2.5"},  {"sr_0", "4"},
+                {"nx4_0", "10"}, {"no_1", "102"},  {"km_1", "3"},   {"sr_1", "2"},    {"nx4_1", "6"},
+                {"no_2", "0"},   {"nx_2", ""},     {"ns1_5", "1"},  {"ns1_24", "20"},
             };
-            for (const auto& [control, expected] : row) EXPECT_EQ(text(inquiry, control), expected) << control;
-            EXPECT_EQ(text(inquiry, "l3_0").trimmed(), "مورد الشمال");
-            EXPECT_EQ(text(inquiry, "l4_0").trimmed(), "الفرع الثاني");
-            EXPECT_EQ(text(inquiry, "l5_0").trimmed(), "سالم");
+            for (const auto& [control, expected] : rows) EXPECT_EQ(text(browser, control), expected) << control;
+            for (const char* box : {"mr", "rf", "gf", "td_0", "td_1", "no_0", "km_0", "sr_19"})
+                EXPECT_FALSE(find<QLineEdit>(browser, box)->isEnabled()) << box;
+            // Back to 0 keeps the invoice; the save checks and writes nothing.
+            v->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            EXPECT_EQ(text(browser, "lf"), "1");
+            const std::size_t before = closer->texts.size();
+            find<QPushButton>(browser, "Command1")->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return closer->texts.size() > before; }, 2000));
+            EXPECT_EQ(closer->texts.back(), std::string("1") + "يوجد خطاء بالبند رقم ");
         });
-    });
+
+    activate(main);
+    whileOpen(
+        "Form14", [&] { main.button("Command6")->click(); },
+        [&](QWidget* browser) {
+            EXPECT_EQ(browser->windowTitle(), "عرض المبيعات");
+            auto* v = find<QScrollBar>(browser, "v");
+            EXPECT_EQ(v->maximum(), 1);
+            v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            EXPECT_EQ(text(browser, "mr1"), "عميل نقدي");
+            EXPECT_TRUE(find<QRadioButton>(browser, "o1_0")->isChecked());
+            EXPECT_EQ(text(browser, "rf"), "1");
+            EXPECT_EQ(text(browser, "asn"), "1");
+            EXPECT_EQ(text(browser, "nx1_0"), "12.5");
+            EXPECT_EQ(text(browser, "km_0"), "1");
+            EXPECT_EQ(text(browser, "sr_0"), "6");
+            EXPECT_EQ(text(browser, "gf"), "6");
+        });
+
+    activate(main);
+    whileOpen(
+        "Form6", [&] { main.button("Command1")->click(); },
+        [&](QWidget* card) {
+            typeAndEnter(*card, "101");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return text(card, "nx_0").trimmed() == "حليب"; }, 2000));
+            activate(*card);
+            whileOpen(
+                "Form21", [&] { find<QPushButton>(card, "Command3")->click(); },
+                [&](QWidget* inquiry) {
+                    EXPECT_EQ(inquiry->windowTitle(), "حركة الصنف");
+                    EXPECT_EQ(text(inquiry, "sn"), "101");
+                    EXPECT_EQ(text(inquiry, "nx"), "حليب");
+                    // Before an option is chosen, the sales.
+                    EXPECT_FALSE(find<QRadioButton>(inquiry, "o1_0")->isChecked());
+                    EXPECT_FALSE(find<QRadioButton>(inquiry, "o1_1")->isChecked());
+                    EXPECT_EQ(text(inquiry, "ll"), "العميل");
+                    EXPECT_EQ(text(inquiry, "af"), "1");
+                    EXPECT_EQ(text(inquiry, "l3_0").trimmed(), "عميل نقدي");
+                    EXPECT_EQ(text(inquiry, "l7_0"), "1");
+                    QTest::mouseClick(find<QRadioButton>(inquiry, "o1_0"), Qt::LeftButton);
+                    EXPECT_EQ(text(inquiry, "ll"), "المورد");
+                    EXPECT_EQ(text(inquiry, "af"), "1");
+                    const std::vector<std::pair<const char*, QString>> row = {
+                        {"l_0", "1"},  {"l1_0", "1"},  {"l2_0", "1"},         {"l6_0", "10"}, {"l7_0", "2.5"},
+                        {"l8_0", "4"}, {"l9_0", "10"}, {"l10_0", "1445/3/7"}, {"l_1", ""},
+                    };
+                    for (const auto& [control, expected] : row) EXPECT_EQ(text(inquiry, control), expected) << control;
+                    EXPECT_EQ(text(inquiry, "l3_0").trimmed(), "مورد الشمال");
+                    EXPECT_EQ(text(inquiry, "l4_0").trimmed(), "الفرع الثاني");
+                    EXPECT_EQ(text(inquiry, "l5_0").trimmed(), "سالم");
+                });
+        });
 
     EXPECT_EQ(files.allFiles(), posted);
 }

@@ -12,8 +12,8 @@
 
 #include "invoices/invoicefixture_support.h"
 #include "invoices/invoicescreen_support.h"
-#include "invoices/salesinvoice.h"
 #include "invoices/purchaseinvoice.h"
+#include "invoices/salesinvoice.h"
 #include "masterdata/categories.h"
 #include "masterdata/customers.h"
 #include "masterdata/itemcard.h"
@@ -74,9 +74,9 @@ public:
     void settle(SettlementKind kind, const std::string& amount) {
         testing::RecordingHost host;
         SettlementScreen screen(kind, *files.store, files.context, host);
-        ASSERT_TRUE(screen.open(ScreenRequest{kind == SettlementKind::Supplier ? ScreenId::SupplierSettlement
-                                                                                : ScreenId::CustomerSettlement,
-                                              "", "", 1, "مورد"}));
+        ASSERT_TRUE(screen.open(ScreenRequest{
+            kind == SettlementKind::Supplier ? ScreenId::SupplierSettlement : ScreenId::CustomerSettlement, "", "", 1,
+            "مورد"}));
         screen.ge[0] = amount;
         screen.ge[1] = "9";
         screen.td = "5";
@@ -169,8 +169,8 @@ TEST_F(RecordScreensTwoCopiesTest, TheSuppliersScreenKeepsTheCreditPostedAfterIt
         {"a settlement, then the name typed", [](auto& t) { t.settle(SettlementKind::Supplier, "500"); },
          [](SuppliersScreen& s) { s.nx = "مورد جديد"; }, 500, 999560, "مورد جديد", "شارع الملك"},
         {"a purchase on credit, then the credit typed",
-         [](auto& t) { t.post(InvoiceKind::Purchase, 1, "11", "10", "1"); },
-         [](SuppliersScreen& s) { s.rm = "7"; }, 500, 7, "مورد جديد", "شارع الملك"},
+         [](auto& t) { t.post(InvoiceKind::Purchase, 1, "11", "10", "1"); }, [](SuppliersScreen& s) { s.rm = "7"; },
+         500, 7, "مورد جديد", "شارع الملك"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

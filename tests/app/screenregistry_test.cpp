@@ -43,9 +43,8 @@ TEST(ScreenRegistry, TheToolsExportAndListTheItemsToReorderWhateverThePermission
 // The screens that read or write the logged-in accountant's record or the
 // current branch's record.
 TEST(ScreenRegistry, TheScreensOfTheAccountantOrTheBranchWaitForALogin) {
-    const ScreenId needing[] = {ScreenId::PurchaseInvoice,    ScreenId::SalesInvoice,
-                                ScreenId::Transfer,           ScreenId::SupplierSettlement,
-                                ScreenId::CustomerSettlement, ScreenId::ReceiptVoucher,
+    const ScreenId needing[] = {ScreenId::PurchaseInvoice,    ScreenId::SalesInvoice,       ScreenId::Transfer,
+                                ScreenId::SupplierSettlement, ScreenId::CustomerSettlement, ScreenId::ReceiptVoucher,
                                 ScreenId::PaymentVoucher,     ScreenId::ReorderList};
     const std::vector<ScreenRow> rows = screenRows();
     ASSERT_GT(rows.size(), static_cast<std::size_t>(ScreenId::ReorderList));

@@ -43,8 +43,10 @@ TEST(TypingOver, ThePriceProposedAfterTheQuantityIsSelectedAcceptedByEnterAndRep
         const char* typed;  // null: Enter accepts the proposal
         const char* price;  // the line's price shown in its display row
     } cases[] = {
-        {"Form8", nullptr, "9.48"}, {"Form8", "9.5", "9.5"},  // purchase: the last cost
-        {"Form12", nullptr, "12.25"}, {"Form12", "13", "13"},  // sales: the last sale price
+        {"Form8", nullptr, "9.48"},
+        {"Form8", "9.5", "9.5"},  // purchase: the last cost
+        {"Form12", nullptr, "12.25"},
+        {"Form12", "13", "13"},  // sales: the last sale price
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.form << " typed " << (c.typed ? c.typed : "nothing"));

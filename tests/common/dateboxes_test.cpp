@@ -17,14 +17,10 @@ TEST(DateBoxesTest, EachBoxMustFitSixteenBits) {
         std::optional<DateBox> refused;
     };
     const Case cases[] = {
-        {"9", "4", "1445", std::nullopt},
-        {"32767", "-32768", " 1445.4", std::nullopt},
-        {"1e999", "4", "1445", DateBox::Day},
-        {"9", "-1e999", "1445", DateBox::Month},
-        {"9", "4", "32768", DateBox::Year},
-        {"9", "4", "-32769", DateBox::Year},
-        {"32768", "1e999", "1e999", DateBox::Day},
-        {"9", "40000", "1e999", DateBox::Month},
+        {"9", "4", "1445", std::nullopt},          {"32767", "-32768", " 1445.4", std::nullopt},
+        {"1e999", "4", "1445", DateBox::Day},      {"9", "-1e999", "1445", DateBox::Month},
+        {"9", "4", "32768", DateBox::Year},        {"9", "4", "-32769", DateBox::Year},
+        {"32768", "1e999", "1e999", DateBox::Day}, {"9", "40000", "1e999", DateBox::Month},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.day) + " " + c.month + " " + c.year);
@@ -54,24 +50,16 @@ TEST(DateBoxesTest, ASavedDateIsARealHijriDateOrForAnExpiryNone) {
         bool realOrNone;
     };
     const Case cases[] = {
-        {"16", "12", "1448", true, true},
-        {"16", "13", "1448", false, false},
-        {"30", "2", "1448", false, false},
-        {"29", "2", "1448", true, true},
-        {"30", "12", "1447", true, true},
-        {"30", "12", "1448", false, false},
-        {"0", "7", "1448", false, false},
-        {"15", "7", "0", false, false},
-        {"", "", "", false, true},
-        {"0", "0", "0", false, true},
-        {"", "7", "1448", false, false},
-        {"15.5", "7", "1448", false, false},
-        {"١٥", "٧", "١٤٤٨", true, true},
-        {"nan", "7", "1448", false, false},
+        {"16", "12", "1448", true, true}, {"16", "13", "1448", false, false}, {"30", "2", "1448", false, false},
+        {"29", "2", "1448", true, true},  {"30", "12", "1447", true, true},   {"30", "12", "1448", false, false},
+        {"0", "7", "1448", false, false}, {"15", "7", "0", false, false},     {"", "", "", false, true},
+        {"0", "0", "0", false, true},     {"", "7", "1448", false, false},    {"15.5", "7", "1448", false, false},
+        {"١٥", "٧", "١٤٤٨", true, true},  {"nan", "7", "1448", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.day) + "/" + c.month + "/" + c.year);
-        for (const auto& [rule, expected] : {std::pair{DateRule::Real, c.real}, std::pair{DateRule::RealOrNone, c.realOrNone}}) {
+        for (const auto& [rule, expected] :
+             {std::pair{DateRule::Real, c.real}, std::pair{DateRule::RealOrNone, c.realOrNone}}) {
             DateBox refused = DateBox::Year;
             const std::optional<BoxedDate> date = readDateBoxes(c.day, c.month, c.year, rule, &refused);
             ASSERT_EQ(date.has_value(), expected);

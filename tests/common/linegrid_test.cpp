@@ -12,7 +12,7 @@ TEST(LineGrid, TheEntryRowsNumberNamesItsSlotOrNone) {
     const struct {
         const char* nl19;
         int slot;
-    } cases[] = {{"1", 0}, {"51", 50}, {"52", 51}, {"", -1}, {"0", -1},
+    } cases[] = {{"1", 0},      {"51", 50},     {"52", 51},         {"", -1},   {"0", -1},
                  {"1e999", -1}, {"-1e999", -1}, {"2147483648", -1}, {"nan", -1}};
     for (const auto& c : cases) EXPECT_EQ(entryLineSlot(c.nl19), c.slot) << c.nl19;
 }

@@ -16,7 +16,8 @@ using testing::StoreFixture;
 class PagedListTest : public ::testing::Test {
 protected:
     void addAccountants(int count) {
-        for (int n = 1; n <= count; ++n) files.addAccountant(AccountantFields{"name " + std::to_string(n), "", {}, {}, ""});
+        for (int n = 1; n <= count; ++n)
+            files.addAccountant(AccountantFields{"name " + std::to_string(n), "", {}, {}, ""});
     }
 
     // A list of the accountants with their names in `l1` and permission 0 as
@@ -169,13 +170,12 @@ TEST_F(PagedListTest, AFirstNumberBelowOneFillsNothing) {
 
 TEST_F(PagedListTest, ARowThatCannotBeReadEndsTheFillAndStaysEmpty) {
     addAccountants(5);
-    PagedList list(*files.store, DataFile::Accountants, 2, 1,
-                   [](RecordStore&, std::int32_t number, ListRow& row) {
-                       row.cells[1] = "name " + std::to_string(number);
-                       row.tooltip = "tip";
-                       row.marks[0] = 1;
-                       return number < 3;
-                   });
+    PagedList list(*files.store, DataFile::Accountants, 2, 1, [](RecordStore&, std::int32_t number, ListRow& row) {
+        row.cells[1] = "name " + std::to_string(number);
+        row.tooltip = "tip";
+        row.marks[0] = 1;
+        return number < 3;
+    });
     list.load();
     EXPECT_EQ(shownNumbers(list), (std::vector<std::int32_t>{1, 2, 0, 0, 0, 0, 0}));
     EXPECT_EQ(list.rows[2].tooltip, "");
@@ -185,8 +185,8 @@ TEST(CellFormat, NumbersAmountsAndDates) {
     EXPECT_EQ(cellNumber(0), "0");
     EXPECT_EQ(cellNumber(-42), "-42");
     EXPECT_EQ(cellNumber(1234567), "1234567");
-    const std::pair<double, const char*> amounts[] = {
-        {1500, "1500"}, {12.5, "12.5"}, {0, "0"}, {-2, "-2"}, {250.5 + 1000, "1250.5"}, {0.1, "0.1"}};
+    const std::pair<double, const char*> amounts[] = {{1500, "1500"}, {12.5, "12.5"},           {0, "0"},
+                                                      {-2, "-2"},     {250.5 + 1000, "1250.5"}, {0.1, "0.1"}};
     for (const auto& [value, text] : amounts) EXPECT_EQ(cellAmount(value), text) << value;
     EXPECT_EQ(cellDate(7, 3, 1426), "1426/3/7");
     EXPECT_EQ(cellDate(1, 12, 1425), "1425/12/1");

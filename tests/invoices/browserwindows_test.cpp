@@ -9,13 +9,13 @@
 #include <QAbstractSlider>
 #include <QAccessible>
 #include <QApplication>
-#include <QPushButton>
-#include <filesystem>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <filesystem>
 #include <memory>
 
 #include "invoicefixture_support.h"
@@ -67,7 +67,8 @@ protected:
 };
 
 TEST_F(BrowserWindowsTest, EachWindowHasItsFormTitleAndSpokenControls) {
-    PurchaseInvoiceBrowserWindow purchases(*files.store, files.context, request(ScreenId::PurchaseInvoiceBrowser), {}, nullptr);
+    PurchaseInvoiceBrowserWindow purchases(*files.store, files.context, request(ScreenId::PurchaseInvoiceBrowser), {},
+                                           nullptr);
     SalesInvoiceBrowserWindow sales(*files.store, files.context, request(ScreenId::SalesInvoiceBrowser), {}, nullptr);
     MovementInquiryWindow inquiry(*files.store, files.context, request(ScreenId::MovementInquiry, "7"), {}, nullptr);
     const struct {
@@ -88,7 +89,8 @@ TEST_F(BrowserWindowsTest, EachWindowHasItsFormTitleAndSpokenControls) {
         EXPECT_LE(w.window->frameGeometry().width(), 1366);
         EXPECT_LE(w.window->frameGeometry().height(), 768 - 40);
         expectEveryControlNamed(*w.window);
-        for (auto* box : w.window->findChildren<QLineEdit*>()) EXPECT_FALSE(box->isEnabled()) << fromQt(box->objectName());
+        for (auto* box : w.window->findChildren<QLineEdit*>())
+            EXPECT_FALSE(box->isEnabled()) << fromQt(box->objectName());
         w.window->close();
     }
     EXPECT_EQ(QAccessible::queryAccessibleInterface(findControl<QLineEdit>(purchases, "km_3"))->text(QAccessible::Name),
@@ -96,7 +98,8 @@ TEST_F(BrowserWindowsTest, EachWindowHasItsFormTitleAndSpokenControls) {
 }
 
 TEST_F(BrowserWindowsTest, TabNeverReachesABoxOfTheBrowser) {
-    PurchaseInvoiceBrowserWindow browser(*files.store, files.context, request(ScreenId::PurchaseInvoiceBrowser), {}, nullptr);
+    PurchaseInvoiceBrowserWindow browser(*files.store, files.context, request(ScreenId::PurchaseInvoiceBrowser), {},
+                                         nullptr);
     browser.show();
     browser.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&browser));
@@ -108,14 +111,16 @@ TEST_F(BrowserWindowsTest, TabNeverReachesABoxOfTheBrowser) {
 
 TEST_F(BrowserWindowsTest, TheArrowKeysStepThroughTheInvoices) {
     SalesInvoiceBrowserWindow empty(*files.store, files.context, request(ScreenId::SalesInvoiceBrowser), {}, nullptr);
-    PurchaseInvoiceBrowserWindow browser(*files.store, files.context, request(ScreenId::PurchaseInvoiceBrowser), {}, nullptr);
+    PurchaseInvoiceBrowserWindow browser(*files.store, files.context, request(ScreenId::PurchaseInvoiceBrowser), {},
+                                         nullptr);
     browser.show();
     activate(browser);
     EXPECT_EQ(QApplication::focusWidget(), findControl<QScrollBar>(browser, "v"));
     const struct {
         Qt::Key key;
         const char* rf;
-    } keys[] = {{Qt::Key_Down, "71"}, {Qt::Key_Down, "72"}, {Qt::Key_Up, "71"}, {Qt::Key_End, "73"}, {Qt::Key_Home, "73"}};
+    } keys[] = {
+        {Qt::Key_Down, "71"}, {Qt::Key_Down, "72"}, {Qt::Key_Up, "71"}, {Qt::Key_End, "73"}, {Qt::Key_Home, "73"}};
     for (const auto& k : keys) {
         QTest::keyClick(browser.windowHandle(), k.key);
         EXPECT_EQ(findControl<QLineEdit>(browser, "rf")->text(), k.rf) << k.key;
@@ -129,7 +134,8 @@ TEST_F(BrowserWindowsTest, TheArrowKeysStepThroughTheInvoices) {
 }
 
 TEST_F(BrowserWindowsTest, TheBarStepsThroughTheFileAndShowsTheStoredOption) {
-    PurchaseInvoiceBrowserWindow browser(*files.store, files.context, request(ScreenId::PurchaseInvoiceBrowser), {}, nullptr);
+    PurchaseInvoiceBrowserWindow browser(*files.store, files.context, request(ScreenId::PurchaseInvoiceBrowser), {},
+                                         nullptr);
     browser.show();
     auto* v = findControl<QScrollBar>(browser, "v");
     ASSERT_NE(v, nullptr);
@@ -147,7 +153,8 @@ TEST_F(BrowserWindowsTest, TheBarStepsThroughTheFileAndShowsTheStoredOption) {
         v->setValue(step.value);
         EXPECT_EQ(findControl<QLineEdit>(browser, "rf")->text(), step.rf);
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(findControl<QRadioButton>(browser, QString("o1_%1").arg(k).toLatin1())->isChecked(), step.checked == k);
+            EXPECT_EQ(findControl<QRadioButton>(browser, QString("o1_%1").arg(k).toLatin1())->isChecked(),
+                      step.checked == k);
     }
     // The options take a click; the logic follows.
     QTest::mouseClick(findControl<QRadioButton>(browser, "o1_2"), Qt::LeftButton);
@@ -163,7 +170,8 @@ TEST_F(BrowserWindowsTest, TheBarStepsThroughTheFileAndShowsTheStoredOption) {
 }
 
 TEST_F(BrowserWindowsTest, PdfWritesTheInvoiceShownAndSaysWhenNoneIs) {
-    PurchaseInvoiceBrowserWindow browser(*files.store, files.context, request(ScreenId::PurchaseInvoiceBrowser), {}, nullptr);
+    PurchaseInvoiceBrowserWindow browser(*files.store, files.context, request(ScreenId::PurchaseInvoiceBrowser), {},
+                                         nullptr);
     browser.show();
     auto* print = findControl<QPushButton>(browser, "print");
     auto* pdf = findControl<QPushButton>(browser, "pdf");

@@ -35,8 +35,7 @@ protected:
     }
 
     std::int32_t item(std::int32_t code, const std::map<int, double>& figures) {
-        return files.addItem(code, "صنف " + std::to_string(code), 4,
-                             static_cast<std::int16_t>(category), figures);
+        return files.addItem(code, "صنف " + std::to_string(code), 4, static_cast<std::int16_t>(category), figures);
     }
     void party() { InvoiceScreenTest::party("1"); }
     // Saves and expects one refusal with `message` and every file as it was.
@@ -297,9 +296,8 @@ TEST_F(CheckedEntryTest, DiscountAndNetThatAreNotFiniteAreRefusedAtTheSave) {
         const char* typed;
     };
     const Case cases[] = {
-        {InvoiceKind::Purchase, "1e999"}, {InvoiceKind::Purchase, "-1e999"},
-        {InvoiceKind::Purchase, "-1.7e308"}, {InvoiceKind::Sales, "1e999"},
-        {InvoiceKind::Sales, "-1e999"}, {InvoiceKind::Sales, "-1.7e308"},
+        {InvoiceKind::Purchase, "1e999"}, {InvoiceKind::Purchase, "-1e999"}, {InvoiceKind::Purchase, "-1.7e308"},
+        {InvoiceKind::Sales, "1e999"},    {InvoiceKind::Sales, "-1e999"},    {InvoiceKind::Sales, "-1.7e308"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -353,8 +351,7 @@ TEST_F(CheckedEntryTest, PostingsWhoseSumsOverflowTheStoredTotalsWriteNothing) {
         {"purchase accountant", InvoiceKind::Purchase, accountantBalance(0, -kHuge)},
         {"sales sold so far", InvoiceKind::Sales, figure(kSoldSoFar, kHuge)},
         {"sales stock", InvoiceKind::Sales, figure(kStock, -kHuge)},
-        {"sales average", InvoiceKind::Sales,
-         figure(kAverageSalePrice, std::numeric_limits<double>::infinity())},
+        {"sales average", InvoiceKind::Sales, figure(kAverageSalePrice, std::numeric_limits<double>::infinity())},
         {"sales customer", InvoiceKind::Sales, partyBalance(DataFile::Customers, kHuge)},
         {"sales accountant", InvoiceKind::Sales, accountantBalance(0, kHuge)},
     };

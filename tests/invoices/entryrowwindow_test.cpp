@@ -6,15 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QCoreApplication>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
-#include "invoices/windows/invoicewindow.h"
 #include "invoicefixture_support.h"
+#include "invoices/windows/invoicewindow.h"
 #include "store/number.h"
 #include "support/guiapp.h"
 #include "support/guikeys.h"
@@ -65,8 +65,7 @@ protected:
 
 TEST_F(EntryRowWindowTest, TheSecondLookUpClosesThePriceBoxAndBsStockStays) {
     InvoiceWindow window(*files.store, files.context, InvoiceKind::Sales,
-                              ScreenRequest{ScreenId::SalesInvoice, "الفرع الثاني", "سالم", 0, {}}, {},
-                              nullptr);
+                         ScreenRequest{ScreenId::SalesInvoice, "الفرع الثاني", "سالم", 0, {}}, {}, nullptr);
     window.show();
     activate(window);
     typeAndEnter(window, "1");

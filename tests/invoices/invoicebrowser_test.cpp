@@ -104,16 +104,16 @@ TEST_F(InvoiceBrowserTest, ShowsEveryHeaderControlAsStored) {
         std::string expected;
     };
     const std::vector<Shown> table = {
-        {"lf", s.lf, "1"},           {"mh", s.mh, "سالم"},
-        {"mr", s.mr, "3"},           {"mr1", s.mr1, "مورد الشمال"},
-        {"o2(0)", s.o2[0], "1500"},  {"o2(1)", s.o2[1], "-20.25"},
-        {"o2(2)", s.o2[2], "7"},     {"rm(0)", s.rm[0], "100"},
-        {"rm(1)", s.rm[1], "12.5"},  {"rm(2)", s.rm[2], "0"},
-        {"td(0)", s.td[0], "5"},     {"tm(0)", s.tm[0], "3"},
-        {"ty(0)", s.ty[0], "1426"},  {"td(1)", s.td[1], "9"},
-        {"tm(1)", s.tm[1], "2"},     {"ty(1)", s.ty[1], "1425"},
-        {"rf", s.rf, "57"},          {"gf", s.gf, "85"},
-        {"asn", s.asn, "2"},         {"gm", s.gm, "100"},
+        {"lf", s.lf, "1"},          {"mh", s.mh, "سالم"},
+        {"mr", s.mr, "3"},          {"mr1", s.mr1, "مورد الشمال"},
+        {"o2(0)", s.o2[0], "1500"}, {"o2(1)", s.o2[1], "-20.25"},
+        {"o2(2)", s.o2[2], "7"},    {"rm(0)", s.rm[0], "100"},
+        {"rm(1)", s.rm[1], "12.5"}, {"rm(2)", s.rm[2], "0"},
+        {"td(0)", s.td[0], "5"},    {"tm(0)", s.tm[0], "3"},
+        {"ty(0)", s.ty[0], "1426"}, {"td(1)", s.td[1], "9"},
+        {"tm(1)", s.tm[1], "2"},    {"ty(1)", s.ty[1], "1425"},
+        {"rf", s.rf, "57"},         {"gf", s.gf, "85"},
+        {"asn", s.asn, "2"},        {"gm", s.gm, "100"},
         {"mkm", s.mkm, "15"},
     };
     for (const auto& shown : table) EXPECT_EQ(shown.text, shown.expected) << shown.control;
@@ -266,10 +266,8 @@ TEST_F(InvoiceBrowserTest, SaveChecksItemsThenLinesThenPartyAndWritesNothing) {
     };
     const std::string firstLine = std::string("1") + "يوجد خطاء بالبند رقم ";
     const std::vector<Case> table = {
-        {"nothing shown", 0, "لايوجد اصناف"},
-        {"no lines and no party", 1, "لايوجد اصناف"},
-        {"a shown invoice", 2, firstLine},
-        {"lines before the empty party", 3, firstLine},
+        {"nothing shown", 0, "لايوجد اصناف"},   {"no lines and no party", 1, "لايوجد اصناف"},
+        {"a shown invoice", 2, firstLine},      {"lines before the empty party", 3, firstLine},
         {"a count below 0", 4, "لايوجد اصناف"},
     };
     for (const auto& c : table) {

@@ -22,9 +22,9 @@ protected:
         // Items 101 to 103 of category 4; stock 10, last cost 1234.5, average
         // cost 3, last sale price 8, average sale price 7.5.
         for (int i = 1; i <= 3; ++i)
-            files.addItem(100 + i, "صنف " + std::to_string(i), 4, static_cast<std::int16_t>(category),
-                          {{kStock, 10}, {kLastCost, 1234.5}, {kAverageCost, 3},
-                           {kLastSalePrice, 8}, {kAverageSalePrice, 7.5}});
+            files.addItem(
+                100 + i, "صنف " + std::to_string(i), 4, static_cast<std::int16_t>(category),
+                {{kStock, 10}, {kLastCost, 1234.5}, {kAverageCost, 3}, {kLastSalePrice, 8}, {kAverageSalePrice, 7.5}});
         open(InvoiceKind::Purchase);
     }
 
@@ -420,7 +420,7 @@ TEST_F(GridTest, TheQuantityStepProposesTheLastPriceOfTheInvoiceKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.kind == InvoiceKind::Sales ? "sales " : "purchase ") << c.code
-                                        << " typed " << (c.typed ? c.typed : "nothing"));
+                                          << " typed " << (c.typed ? c.typed : "nothing"));
         open(c.kind);
         lookUp(c.code);
         grid().sr[19] = c.inBox;

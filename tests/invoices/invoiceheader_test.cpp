@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "support/recordinghost.h"
+#include "common/messages.h"
 #include "invoicefixture_support.h"
 #include "invoices/purchaseinvoice.h"
 #include "invoices/salesinvoice.h"
-#include "common/messages.h"
+#include "support/recordinghost.h"
 
 namespace zandrel {
 namespace {
@@ -114,8 +114,7 @@ TEST_F(HeaderTest, PartyLookUp) {
     auto screen = make(InvoiceKind::Purchase);
     ASSERT_TRUE(screen->open());
     InvoiceHeader& header = screen->header;
-    for (const std::string typed :
-         {"0", "", "4", "3.2", "0.4", "-1", "abc", "1e999", "-1e999", "2147483648"}) {
+    for (const std::string typed : {"0", "", "4", "3.2", "0.4", "-1", "abc", "1e999", "-1e999", "2147483648"}) {
         host.forget();
         header.mr = typed;
         const auto before = files.allFiles();
@@ -175,12 +174,12 @@ TEST_F(HeaderTest, EnterPaths) {
         std::string to;  // empty: Enter does nothing
     };
     const Case cases[] = {
-        {InvoiceKind::Purchase, "rf", "td(0)"},   {InvoiceKind::Sales, "rf", "gf"},
-        {InvoiceKind::Purchase, "td(0)", "tm(0)"}, {InvoiceKind::Sales, "td(0)", "tm(0)"},
-        {InvoiceKind::Purchase, "tm(0)", "ty(0)"}, {InvoiceKind::Sales, "tm(0)", "ty(0)"},
+        {InvoiceKind::Purchase, "rf", "td(0)"},     {InvoiceKind::Sales, "rf", "gf"},
+        {InvoiceKind::Purchase, "td(0)", "tm(0)"},  {InvoiceKind::Sales, "td(0)", "tm(0)"},
+        {InvoiceKind::Purchase, "tm(0)", "ty(0)"},  {InvoiceKind::Sales, "tm(0)", "ty(0)"},
         {InvoiceKind::Purchase, "ty(0)", "fa(19)"}, {InvoiceKind::Sales, "ty(0)", "fa(19)"},
-        {InvoiceKind::Purchase, "gf", "td(0)"},   {InvoiceKind::Sales, "gf", "td(0)"},
-        {InvoiceKind::Purchase, "td(1)", ""},     {InvoiceKind::Sales, "ty(1)", ""},
+        {InvoiceKind::Purchase, "gf", "td(0)"},     {InvoiceKind::Sales, "gf", "td(0)"},
+        {InvoiceKind::Purchase, "td(1)", ""},       {InvoiceKind::Sales, "ty(1)", ""},
         {InvoiceKind::Purchase, "ksm", ""},
     };
     for (const Case& c : cases) {
@@ -221,8 +220,8 @@ TEST_F(HeaderTest, NetFromDiscountAndDiscountFromNet) {
 }
 
 TEST_F(HeaderTest, PartyScreenButtonsOpenThePartyListsWithTheLabels) {
-    for (auto [kind, id] : {std::pair{InvoiceKind::Purchase, ScreenId::Suppliers},
-                            std::pair{InvoiceKind::Sales, ScreenId::Customers}}) {
+    for (auto [kind, id] :
+         {std::pair{InvoiceKind::Purchase, ScreenId::Suppliers}, std::pair{InvoiceKind::Sales, ScreenId::Customers}}) {
         auto screen = make(kind);
         ASSERT_TRUE(screen->open());
         screen->header.fra = " الفرع الثاني ";

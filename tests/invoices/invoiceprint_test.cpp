@@ -63,12 +63,8 @@ TEST(InvoiceDocument, TheHeaderTheLinesInMoneyFormAndTheTotals) {
     const PrintedDocument purchase = invoiceDocument(InvoiceKind::Purchase, invoice);
     EXPECT_EQ(purchase.title, "فاتورة شراء");
     const std::vector<std::pair<std::string, std::string>> header{
-        {"الفرع", "الفرع الرئيسي"},
-        {"رقم الفاتوره", "58"},
-        {"تاريخ الفاتوره", "1448/07/15 — 2026-12-24"},
-        {"المورد", "مؤسسة النور"},
-        {"المحاسب", "سالم"},
-        {"نوع الدفع", "نقد"},
+        {"الفرع", "الفرع الرئيسي"}, {"رقم الفاتوره", "58"}, {"تاريخ الفاتوره", "1448/07/15 — 2026-12-24"},
+        {"المورد", "مؤسسة النور"},  {"المحاسب", "سالم"},    {"نوع الدفع", "نقد"},
         {"رقم المورد", "3"},
     };
     EXPECT_EQ(purchase.header, header);
@@ -167,7 +163,9 @@ int pageCount(const std::string& pdfinfo) {
     return at == std::string::npos ? -1 : std::atoi(pdfinfo.c_str() + at + 6);
 }
 
-bool havePoppler() { return std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdfinfo >/dev/null 2>&1") == 0; }
+bool havePoppler() {
+    return std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdfinfo >/dev/null 2>&1") == 0;
+}
 
 TEST(InvoicePdf, FiftyOneLinesRunOverTwoPagesWithEveryCodeAndTotal) {
     if (!havePoppler()) GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
@@ -189,8 +187,8 @@ TEST(InvoicePdf, FiftyOneLinesRunOverTwoPagesWithEveryCodeAndTotal) {
 
     std::string pages[2];
     for (int p = 0; p < 2; ++p)
-        pages[p] = plainText(run("pdftotext -layout -f " + std::to_string(p + 1) + " -l " + std::to_string(p + 1) + " " +
-                       quoted + " -"));
+        pages[p] = plainText(run("pdftotext -layout -f " + std::to_string(p + 1) + " -l " + std::to_string(p + 1) +
+                                 " " + quoted + " -"));
     const std::string all = pages[0] + pages[1];
     for (int k = 0; k < 51; ++k) {
         // Each line stands whole on one page: its code and its total together.

@@ -54,9 +54,7 @@ protected:
         grid().sr[kEntryRow] = value;
         grid().commitLine();
     }
-    void line(const std::string& code, const std::string& q, const std::string& p) {
-        typeLine(grid(), code, q, p);
-    }
+    void line(const std::string& code, const std::string& q, const std::string& p) { typeLine(grid(), code, q, p); }
 
     InvoiceFiles files;
     RecordingHost host;

@@ -18,13 +18,13 @@
 #include <cstring>
 #include <memory>
 
-#include "support/guiapp.h"
-#include "support/guikeys.h"
+#include "common/messages.h"
 #include "invoicefixture_support.h"
 #include "invoices/windows/invoicewindow.h"
 #include "invoices/windows/itempickerwindow.h"
-#include "common/messages.h"
 #include "store/text.h"
+#include "support/guiapp.h"
+#include "support/guikeys.h"
 
 namespace zandrel {
 namespace {
@@ -34,12 +34,12 @@ using testing::enter;
 using testing::findControl;
 using testing::focused;
 using testing::InvoiceFiles;
-using testing::type;
-using testing::typeAndEnter;
 using testing::put16;
 using testing::put32;
 using testing::putF64;
 using testing::putText;
+using testing::type;
+using testing::typeAndEnter;
 
 // The bytes of a record inside a copy of its whole file.
 class FileImage {
@@ -72,8 +72,12 @@ protected:
         addItem(101, "حليب", 4, 1, {{kStock, 10}, {kAverageCost, 4}, {kLastCost, 3}});
         addItem(102, "جبن", 4, 1, {});
         addItem(103, "صابون", 7, 2,
-                {{kStock, 2}, {kAverageCost, 1}, {kLastCost, 1}, {kSoldSoFar, 10},
-                 {kAverageSalePrice, 4}, {kLastSalePrice, 5}});
+                {{kStock, 2},
+                 {kAverageCost, 1},
+                 {kLastCost, 1},
+                 {kSoldSoFar, 10},
+                 {kAverageSalePrice, 4},
+                 {kLastSalePrice, 5}});
         // Other items of category 4 after it in the picker's list.
         addItem(104, "لبن", 4, 1, {});
         files.addParty(DataFile::Suppliers, "مورد 1", {0, 0, 0});
@@ -87,8 +91,8 @@ protected:
         files.write(DataFile::Branches, kB, branch);
     }
 
-    void addItem(std::int32_t code, const std::string& name, std::int32_t category,
-                 std::int16_t categoryRecord, const std::map<int, double>& figures) {
+    void addItem(std::int32_t code, const std::string& name, std::int32_t category, std::int16_t categoryRecord,
+                 const std::map<int, double>& figures) {
         const std::int32_t record = files.addItem(code, name, category, categoryRecord, figures);
         ItemRecord item = files.read<ItemRecord>(DataFile::Items, record);
         item.categoryName.set(category == 4 ? "البان" : "منظفات");
@@ -107,8 +111,7 @@ protected:
                     auto* code = picker.findChild<QLabel*>(QStringLiteral("nx1_%1").arg(r));
                     if (code && code->text() == toQt(pickedCode)) {
                         pickerCategoryShown = picker.findChild<QLabel*>("nx_0")->text().trimmed();
-                        QTest::mouseDClick(picker.findChild<QLabel*>(QStringLiteral("nx_%1").arg(r)),
-                                           Qt::LeftButton);
+                        QTest::mouseDClick(picker.findChild<QLabel*>(QStringLiteral("nx_%1").arg(r)), Qt::LeftButton);
                         return;
                     }
                 }
@@ -126,7 +129,8 @@ protected:
     // The purchase screen of branch 2 for "سالم", shown and active.
     std::unique_ptr<InvoiceWindow> openPurchase() {
         const ScreenRequest request = screenRequest(ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم");
-        auto purchase = std::make_unique<InvoiceWindow>(*files.store, files.context, InvoiceKind::Purchase, request, opener(), nullptr);
+        auto purchase = std::make_unique<InvoiceWindow>(*files.store, files.context, InvoiceKind::Purchase, request,
+                                                        opener(), nullptr);
         purchase->show();
         activate(*purchase);
         return purchase;
@@ -344,8 +348,7 @@ TEST_F(InvoiceWindowsTest, SaleTypedThroughTheWidgetsAfterAPurchase) {
 
     messages.clear();
     InvoiceWindow sales(*files.store, files.context, InvoiceKind::Sales,
-                             screenRequest(ScreenId::SalesInvoice, "الفرع الثاني", "سالم"), opener(),
-                             nullptr);
+                        screenRequest(ScreenId::SalesInvoice, "الفرع الثاني", "سالم"), opener(), nullptr);
     EXPECT_EQ(sales.objectName(), "Form12");
     EXPECT_EQ(sales.windowTitle(), "المبيعات");
     sales.show();
@@ -501,16 +504,17 @@ TEST_F(InvoiceWindowsTest, EveryBoxAndButtonHasItsControlNameAndASpokenName) {
             EXPECT_FALSE(spoken->text(QAccessible::Name).trimmed().isEmpty())
                 << fromQt(control->accessibleDescription());
         }
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(findControl<QLineEdit>(*window, "km_3"))->text(QAccessible::Name),
-                  "الكميه 4");
+        EXPECT_EQ(
+            QAccessible::queryAccessibleInterface(findControl<QLineEdit>(*window, "km_3"))->text(QAccessible::Name),
+            "الكميه 4");
         window->close();
     }
 }
 
 TEST_F(InvoiceWindowsTest, NoWindowOpensBeforeALogin) {
     files.context = WorkContext{};
-    InvoiceWindow sales(*files.store, files.context, InvoiceKind::Sales, screenRequest(ScreenId::SalesInvoice), opener(),
-                             nullptr);
+    InvoiceWindow sales(*files.store, files.context, InvoiceKind::Sales, screenRequest(ScreenId::SalesInvoice),
+                        opener(), nullptr);
     waitForMessages(1);
     EXPECT_EQ(sales.exec(), QDialog::Rejected);
     EXPECT_EQ(messages, std::vector<std::string>{kLoginFirstMessage});

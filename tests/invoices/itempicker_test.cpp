@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "invoices/windows/itempickerwindow.h"
 #include "support/guiapp.h"
 #include "support/guikeys.h"
 #include "support/recordinghost.h"
-#include "invoices/windows/itempickerwindow.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -49,8 +49,8 @@ protected:
     // Appends an item record and points the index entry of its code at it, as
     // a save on the item card does; its stock and sale price in branch 2 are
     // given, other branches hold other figures.
-    void addItem(std::int32_t code, std::int16_t categoryRecord, const std::string& name,
-                 double stock = 0, double price = 0) {
+    void addItem(std::int32_t code, std::int16_t categoryRecord, const std::string& name, double stock = 0,
+                 double price = 0) {
         ItemRecord item;
         item.recordNumber = store_->recordCount(DataFile::Items) + 1;
         item.itemCode = code;
@@ -131,7 +131,7 @@ TEST_F(ItemPickerTest, CallersCategoryBoxPreselectsTheFirstCategoryWithThatCode)
         int position;
     };
     const Case cases[] = {
-        {"30", 3}, {" 30", 3}, {"30abc", 3}, {"٣٠", 3}, {"10", 1}, {"40", 4},
+        {"30", 3}, {" 30", 3}, {"30abc", 3}, {"٣٠", 3}, {"10", 1},   {"40", 4},
         {"", 0},   {"0", 0},   {"-30", 0},   {"99", 0}, {"30.5", 0}, {"abc", 0},
     };
     for (const Case& c : cases) {
@@ -140,9 +140,8 @@ TEST_F(ItemPickerTest, CallersCategoryBoxPreselectsTheFirstCategoryWithThatCode)
     }
 
     auto screen = open("30");
-    EXPECT_EQ(screen->co, (std::vector<std::string>{"حدد الفئه", stored40("خضار", 4),
-                                                    stored40("فواكه", 5), stored40("البان", 5),
-                                                    stored40("لحوم", 4)}));
+    EXPECT_EQ(screen->co, (std::vector<std::string>{"حدد الفئه", stored40("خضار", 4), stored40("فواكه", 5),
+                                                    stored40("البان", 5), stored40("لحوم", 4)}));
     EXPECT_EQ(row(*screen, 0)[0], "21");
     EXPECT_EQ(row(*screen, 1)[0], "23");
     EXPECT_EQ(row(*screen, 2), zeroRow());
@@ -365,16 +364,16 @@ TEST_F(ItemPickerTest, TheSearchFoldsTheFormsPeopleTypeForOneAnother) {
         const char* one;
         const char* other;
     } pairs[] = {
-        {"جبنة", "جبنه"},     // teh marbuta, heh
-        {"أرز", "ارز"},       // alef with hamza above
-        {"إسفنج", "اسفنج"},   // alef with hamza below
-        {"آيس", "ايس"},       // alef with madda
-        {"حلوى", "حلوي"},     // alef maksura, yeh
-        {"کعک", "كعك"},       // keheh, kaf
-        {"شای", "شاي"},       // Farsi yeh, yeh
-        {"لـــبن", "لبن"},    // tatweel
+        {"جبنة", "جبنه"},    // teh marbuta, heh
+        {"أرز", "ارز"},      // alef with hamza above
+        {"إسفنج", "اسفنج"},  // alef with hamza below
+        {"آيس", "ايس"},      // alef with madda
+        {"حلوى", "حلوي"},    // alef maksura, yeh
+        {"کعک", "كعك"},      // keheh, kaf
+        {"شای", "شاي"},      // Farsi yeh, yeh
+        {"لـــبن", "لبن"},   // tatweel
         {"سُكَّر", "سكر"},      // harakat
-        {"Pepsi", "pepsi"},   // Latin case
+        {"Pepsi", "pepsi"},  // Latin case
     };
     std::int32_t code = 100;
     for (const auto& pair : pairs) {
@@ -405,16 +404,11 @@ TEST_F(ItemPickerTest, TheSearchFindsWhatTheNameHolds) {
         std::string typed;
         std::vector<std::string> codes;
     } cases[] = {
-        {"اخضر", {"51"}},
-        {"  شاي ", {"51"}},   // blanks around the text do not count
-        {"ی", {"51", "52"}},
-        {"ك", {"52"}},
-        {"TEA", {"53"}},
-        {"abc", {"53"}},
-        {"قهوة", {}},
-        {"ي ا", {"51"}},      // across the blank inside the name
-        {"1e999", {}},
-        {std::string(200, 'x'), {}},
+        {"اخضر", {"51"}},    {"  شاي ", {"51"}},  // blanks around the text do not count
+        {"ی", {"51", "52"}}, {"ك", {"52"}},
+        {"TEA", {"53"}},     {"abc", {"53"}},
+        {"قهوة", {}},        {"ي ا", {"51"}},  // across the blank inside the name
+        {"1e999", {}},       {std::string(200, 'x'), {}},
     };
     for (const auto& c : cases) {
         screen->ns = c.typed;
@@ -467,8 +461,7 @@ TEST_F(ItemPickerWindowTest, OpensOnTheCallersCategoryAndAnswersTheDoubleClicked
     addItem(32, 1, "جزر", 9, 2);
     addItem(33, 2, "لبن", 6, 1.75);
 
-    ItemPickerWindow window(*store_, context_,
-                            ScreenRequest{ScreenId::ItemPicker, "", "", 2, "20"}, {}, nullptr);
+    ItemPickerWindow window(*store_, context_, ScreenRequest{ScreenId::ItemPicker, "", "", 2, "20"}, {}, nullptr);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 

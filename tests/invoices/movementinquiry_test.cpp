@@ -149,7 +149,8 @@ TEST_F(MovementInquiryTest, TheLineTotalIsPriceTimesQuantity) {
 
 TEST_F(MovementInquiryTest, PagesBeyondTheTwentiethMovement) {
     std::vector<std::pair<std::int32_t, std::int32_t>> sales;
-    for (int n = 1; n <= 25; ++n) sales.emplace_back(invoice(DataFile::SalesInvoices, 100 + n, "عميل", {{0, {1, 1}}}), 0);
+    for (int n = 1; n <= 25; ++n)
+        sales.emplace_back(invoice(DataFile::SalesInvoices, 100 + n, "عميل", {{0, {1, 1}}}), 0);
     item(7, "حليب", {}, sales);
     auto& s = open("7");
     EXPECT_EQ(s.af, "25");

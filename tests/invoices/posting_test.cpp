@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "invoicescreen_support.h"
 #include "invoices/posting.h"
+#include "invoicescreen_support.h"
 #include "store/number.h"
 
 namespace zandrel {
@@ -38,8 +38,7 @@ protected:
     }
 
     std::int32_t item(std::int32_t code, const std::map<int, double>& figures) {
-        return files.addItem(code, "صنف " + std::to_string(code), 4,
-                             static_cast<std::int16_t>(category), figures);
+        return files.addItem(code, "صنف " + std::to_string(code), 4, static_cast<std::int16_t>(category), figures);
     }
 
     void line(std::int32_t code, double quantity, double price) {
@@ -69,7 +68,7 @@ TEST_F(PostingTest, PostedAverageIsTheMoneyFormsNumber) {
         {0, 0, 3, 1234.567, 1234.57},  // never read back through "1,234.57"
         {0, 0, 2, 1.345, 1.35},        // the money form's half goes away from zero
         {5, 10, 10, 5, 5},
-        {9, -4, 4, 6.5, 6.5},          // nothing held after the line: its price
+        {9, -4, 4, 6.5, 6.5},  // nothing held after the line: its price
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(postedAverage(c.figure, c.held, c.quantity, c.price), c.expected)
@@ -158,9 +157,9 @@ TEST_F(PostingTest, PurchaseRaisesStockAndCostsAndWritesEveryRecord) {
     EXPECT_EQ(i32At(inv, 2344), 101);
     EXPECT_EQ(i32At(inv, 2348), 102);
     EXPECT_EQ(i32At(inv, 2352), 0);
-    EXPECT_EQ(f64At(inv, 4588 + 0 * 8), 10);      // stock shown
-    EXPECT_EQ(f64At(inv, 4588 + 1 * 8), 3);       // last cost shown
-    EXPECT_EQ(f64At(inv, 4588 + 2 * 8), 4);       // average shown
+    EXPECT_EQ(f64At(inv, 4588 + 0 * 8), 10);  // stock shown
+    EXPECT_EQ(f64At(inv, 4588 + 1 * 8), 3);   // last cost shown
+    EXPECT_EQ(f64At(inv, 4588 + 2 * 8), 4);   // average shown
     EXPECT_EQ(f64At(inv, 4588 + 3 * 8), 35);
     EXPECT_EQ(f64At(inv, 4588 + 4 * 8), 5);
     EXPECT_EQ(f64At(inv, 4588 + 5 * 8), 7);
@@ -346,8 +345,7 @@ TEST_F(PostingTest, AnItemRecordBeyondTheItemsFileIsRefused) {
     line(101, 1, 1);
     host.forget();
     line(300, 1, 1);
-    EXPECT_EQ(host.messages,
-              (std::vector<std::string>{" رقم الصنف موجوديوجد خطاء ", "الصنف موجود بفئه اخرى"}));
+    EXPECT_EQ(host.messages, (std::vector<std::string>{" رقم الصنف موجوديوجد خطاء ", "الصنف موجود بفئه اخرى"}));
     EXPECT_EQ(screen->grid.asn, "2");
     const auto before = files.allFiles();
     save();

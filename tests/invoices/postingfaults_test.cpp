@@ -17,9 +17,9 @@
 #include <memory>
 #include <string>
 
-#include "invoicescreen_support.h"
 #include "invoices/purchaseinvoice.h"
 #include "invoices/salesinvoice.h"
+#include "invoicescreen_support.h"
 #include "store/workcontext.h"
 #include "support/faultfs.h"
 #include "support/presssave.h"
@@ -118,13 +118,9 @@ std::function<Status()> typedSale(RecordStore& store) {
     return testing::pressSave(typed, {"تم الحفظ"});
 }
 
-TEST(PostingFaults, APurchaseOfThreeLinesIsPostedWholeOrNotAtAll) {
-    testing::sweepFaults({prepare, typedPurchase});
-}
+TEST(PostingFaults, APurchaseOfThreeLinesIsPostedWholeOrNotAtAll) { testing::sweepFaults({prepare, typedPurchase}); }
 
-TEST(PostingFaults, ASaleOfTwoLinesIsPostedWholeOrNotAtAll) {
-    testing::sweepFaults({prepare, typedSale});
-}
+TEST(PostingFaults, ASaleOfTwoLinesIsPostedWholeOrNotAtAll) { testing::sweepFaults({prepare, typedSale}); }
 
 TEST(PostingFaults, OnAServerAPurchaseIsPostedWholeOrNotAtAllWhereverTheConnectionBreaks) {
     testing::sweepConnectionFaults({prepare, typedPurchase});
@@ -148,7 +144,8 @@ bool leaveFree(const std::filesystem::path& folder, unsigned long pages) {
     if (::statvfs(folder.c_str(), &disk) != 0 || disk.f_bavail < pages) return false;
     std::ofstream filler(folder / "filler", std::ios::binary);
     const std::string page(disk.f_frsize, 'x');
-    for (unsigned long k = 0; k < disk.f_bavail - pages; ++k) filler.write(page.data(), static_cast<std::streamsize>(page.size()));
+    for (unsigned long k = 0; k < disk.f_bavail - pages; ++k)
+        filler.write(page.data(), static_cast<std::streamsize>(page.size()));
     return true;
 }
 

@@ -13,12 +13,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/windows/widgets.h"
 #include "invoicefixture_support.h"
 #include "invoices/windows/invoicewindow.h"
 #include "invoices/windows/itempickerwindow.h"
 #include "support/guiapp.h"
 #include "support/guikeys.h"
-#include "common/windows/widgets.h"
 
 namespace zandrel {
 namespace {
@@ -64,8 +64,7 @@ TEST_F(StoredNamesTest, TheInvoiceScreenShowsPartyCategoryAndItemNamesAsStored) 
     // Code 300 names the record of item 101: the lookup warns with the name.
     ASSERT_TRUE(files.store->writeIndexEntry(300, item).isOk());
     InvoiceWindow window(*files.store, files.context, InvoiceKind::Purchase,
-                                 ScreenRequest{ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم", 0, {}}, {},
-                                 nullptr);
+                         ScreenRequest{ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم", 0, {}}, {}, nullptr);
     window.show();
     activate(window);
     typeAndEnter(window, "1");

@@ -12,14 +12,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
-#include "invoicescreen_support.h"
 #include "invoices/purchaseinvoice.h"
+#include "invoicescreen_support.h"
 #include "pgstore/pgstore.h"
 #include "store/number.h"
 #include "store/workcontext.h"
@@ -36,9 +36,7 @@ constexpr int kInvoicesEach = 500;
 constexpr int kLinesEach = 3;
 
 // Line k of invoice i of copy c: its item code and quantity; every price is 2.
-std::int32_t itemOf(int copy, int invoice, int k) {
-    return 1 + (copy * 7 + invoice * kLinesEach + k) % kItems;
-}
+std::int32_t itemOf(int copy, int invoice, int k) { return 1 + (copy * 7 + invoice * kLinesEach + k) % kItems; }
 double quantityOf(int copy, int invoice, int k) { return 1 + (copy + invoice + k) % 3; }
 
 void prepare(RecordStore& store) {
@@ -64,8 +62,7 @@ void prepare(RecordStore& store) {
     accountant.recordNumber = 1;
     accountant.balances = {100000, 0, 0, 0};
     ASSERT_TRUE(store.writeRecord(DataFile::Accountants, 1, accountant).isOk());
-    for (std::int32_t n = 1; n <= 50; ++n)
-        ASSERT_TRUE(store.writeRecord(DataFile::Branches, n, BranchRecord{}).isOk());
+    for (std::int32_t n = 1; n <= 50; ++n) ASSERT_TRUE(store.writeRecord(DataFile::Branches, n, BranchRecord{}).isOk());
 }
 
 // Under ZANDREL_COPY_NETNS ("NAME NAME"), copy c joins the network namespace
@@ -104,8 +101,7 @@ int postAsCopy(const Opener& open, int copy) {
         screen.header.lookUpParty();
         screen.header.rf = std::to_string(copy * 10000 + i);
         for (int k = 0; k < kLinesEach; ++k)
-            testing::typeLine(screen.grid, std::to_string(itemOf(copy, i, k)),
-                              plainForm(quantityOf(copy, i, k)), "2");
+            testing::typeLine(screen.grid, std::to_string(itemOf(copy, i, k)), plainForm(quantityOf(copy, i, k)), "2");
         host.forget();
         screen.save();
         if (host.messages != std::vector<std::string>{"تم الحفظ"}) {
@@ -172,9 +168,9 @@ void postTwoCopies(const Opener& open) {
         for (int slot = 0; slot < item.movementCount[kMovementPurchase]; ++slot) {
             ++movements;
             InvoiceRecord invoice;
-            ASSERT_TRUE(store->readRecord(DataFile::PurchaseInvoices,
-                                          item.movementInvoice(slot, kMovementPurchase), invoice)
-                            .isOk());
+            ASSERT_TRUE(
+                store->readRecord(DataFile::PurchaseInvoices, item.movementInvoice(slot, kMovementPurchase), invoice)
+                    .isOk());
             const int line = item.movementLine(slot, kMovementPurchase);
             ASSERT_TRUE(line >= 0 && line < invoice.lineCount);
             EXPECT_EQ(invoice.lineItemCode[static_cast<std::size_t>(line)], code);

@@ -78,12 +78,8 @@ TEST_F(ItemCardValuesTest, EachBoxRefusesItsHostileValuesWithItsOwnMessage) {
         std::vector<const char*> values;
         const char* message;
     };
-    const auto figure = [](int row) {
-        return [row](ItemCardScreen& c, const std::string& v) { c.gn[row] = v; };
-    };
-    const auto supplier = [](int i) {
-        return [i](ItemCardScreen& c, const std::string& v) { c.ms1[i] = v; };
-    };
+    const auto figure = [](int row) { return [row](ItemCardScreen& c, const std::string& v) { c.gn[row] = v; }; };
+    const auto supplier = [](int i) { return [i](ItemCardScreen& c, const std::string& v) { c.ms1[i] = v; }; };
     const std::vector<const char*> figures{"1e999", "-1e999", "1e400", "-2e308"};
     const std::vector<const char*> numbers{"1e999", "-1e999", "3000000000", "-2147483649"};
     const std::vector<const char*> dates{"99999", "1e999", "-1e999", "32768", "-40000"};
@@ -225,9 +221,15 @@ TEST_F(CategoryValuesTest, TypedCodeIsComparedAsTheWholeNumberItIsStoredAs) {
         const char* message;  // empty: the code is free
     };
     const Case cases[] = {
-        {"5", kNumberExists},     {"5.4", kNumberExists},    {"4.6", kNumberExists},
-        {"4.5", ""},              {"5.5", ""},               {"  5.0abc", kNumberExists},
-        {"1e999", kBadValueMessage}, {"-1e999", kBadValueMessage}, {"3e9", kBadValueMessage},
+        {"5", kNumberExists},
+        {"5.4", kNumberExists},
+        {"4.6", kNumberExists},
+        {"4.5", ""},
+        {"5.5", ""},
+        {"  5.0abc", kNumberExists},
+        {"1e999", kBadValueMessage},
+        {"-1e999", kBadValueMessage},
+        {"3e9", kBadValueMessage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -1,7 +1,7 @@
 #include "masterdata/itemcard.h"
 
-#include "host_support.h"
 #include <unistd.h>
+#include "host_support.h"
 
 #include "store/hijri.h"
 
@@ -32,9 +32,7 @@ protected:
         record.names[0].set(name);
         return record;
     }
-    void index(std::int32_t code, std::int32_t number) {
-        ASSERT_TRUE(store->writeIndexEntry(code, number).isOk());
-    }
+    void index(std::int32_t code, std::int32_t number) { ASSERT_TRUE(store->writeIndexEntry(code, number).isOk()); }
     ItemCardScreen card{*store, context, host};
 };
 
@@ -284,8 +282,7 @@ TEST_F(ItemCardTest, CodesTheFieldCannotHoldAreRefused) {
         card.coIndex = 1;
         card.enterNo();
         card.save();
-        EXPECT_EQ(host.messages, (std::vector<std::string>{"ادخل رقم صنف صحيح", "ادخل رقم صنف صحيح"}))
-            << typed;
+        EXPECT_EQ(host.messages, (std::vector<std::string>{"ادخل رقم صنف صحيح", "ادخل رقم صنف صحيح"})) << typed;
         EXPECT_TRUE(host.focusMoves.empty()) << typed;
     }
     host.forget();
@@ -355,12 +352,11 @@ TEST_F(ItemCardTest, EnterFollowsTheCardsPath) {
     card.enterDem();
     card.enterGn(17);
     card.enterGn(18);
-    EXPECT_EQ(host.focusMoves, (std::vector<std::string>{"tm(0)", "ty(0)", "ms1(3)", "gn(14)", "gn(15)",
-                                                         "gn(16)", "dem", "Command1"}));
-    EXPECT_EQ(path, (std::vector<std::string>{"nx(0)", "nx(1)", "nx(2)", "gn(0)", "gn(1)", "gn(2)",
-                                              "gn(3)", "gn(4)", "gn(5)", "gn(6)", "gn(7)", "gn(8)",
-                                              "gn(9)", "gn(10)", "gn(11)", "gn(12)", "gn(13)",
-                                              "ms1(0)"}));
+    EXPECT_EQ(host.focusMoves,
+              (std::vector<std::string>{"tm(0)", "ty(0)", "ms1(3)", "gn(14)", "gn(15)", "gn(16)", "dem", "Command1"}));
+    EXPECT_EQ(path, (std::vector<std::string>{"nx(0)", "nx(1)", "nx(2)", "gn(0)", "gn(1)", "gn(2)", "gn(3)", "gn(4)",
+                                              "gn(5)", "gn(6)", "gn(7)", "gn(8)", "gn(9)", "gn(10)", "gn(11)", "gn(12)",
+                                              "gn(13)", "ms1(0)"}));
 }
 
 TEST_F(ItemCardTest, MovementsOpenForTheItemLastBroughtUp) {
@@ -380,9 +376,8 @@ TEST_F(ItemCardTest, MovementsOpenForTheItemLastBroughtUp) {
 // ones: gn rows 0, 1, 10, 12 and 13 and ms1(3); every other figure, the
 // suppliers' names and numbers and the expiry date are filled by the card.
 TEST(ItemCardTypedBoxes, OnlyTheRowsAndBoxesTheCardTakesFromTheUser) {
-    const std::array<bool, kFigureRows> typedRows{true,  true,  false, false, false, false, false,
-                                                  false, false, false, true,  false, true,  true,
-                                                  false, false, false, false, false};
+    const std::array<bool, kFigureRows> typedRows{true, true,  false, false, false, false, false, false, false, false,
+                                                  true, false, true,  true,  false, false, false, false, false};
     for (int r = 0; r < kFigureRows; ++r) EXPECT_EQ(ItemCardScreen::isTypedRow(r), typedRows[r]) << "gn(" << r << ")";
     for (int i = 0; i < 4; ++i) EXPECT_EQ(ItemCardScreen::isTypedMs1(i), i == 3) << "ms1(" << i << ")";
     EXPECT_FALSE(ItemCardScreen::kTypedMs);

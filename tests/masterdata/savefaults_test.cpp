@@ -117,10 +117,8 @@ struct Case {
 
 TEST(MasterDataSaveFaults, EachSaveIsWrittenWholeOrNotAtAll) {
     const Case cases[] = {
-        {"new item", newItem},           {"changed item", changedItem},
-        {"changed supplier", changedSupplier}, {"new supplier", newSupplier},
-        {"new customer", newCustomer},
-        {"new category", newCategory},
+        {"new item", newItem},         {"changed item", changedItem}, {"changed supplier", changedSupplier},
+        {"new supplier", newSupplier}, {"new customer", newCustomer}, {"new category", newCategory},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,12 +27,8 @@ struct TypedCase {
 };
 
 const TypedCase kTypedCases[] = {
-    {"سبب € 中", "中", ""},
-    {"دفعة 😀", "😀", ""},
-    {"中 و 😀 و 中", "中 😀", ""},
-    {"١٫٥", "", "1.5"},
-    {"١٬٢٠٠", "", "1,200"},
-    {"€ ٥", "", "\x80 5"},
+    {"سبب € 中", "中", ""}, {"دفعة 😀", "😀", ""},    {"中 و 😀 و 中", "中 😀", ""},
+    {"١٫٥", "", "1.5"},     {"١٬٢٠٠", "", "1,200"}, {"€ ٥", "", "\x80 5"},
 };
 
 // One box of one screen: `save` types `text` into it over an otherwise sound
@@ -51,9 +47,7 @@ std::string bytesOf(const FixedText<N>& text) {
 
 class StorableTextTest : public MasterDataTest {
 protected:
-    void SetUp() override {
-        put(DataFile::Categories, 1, categoryRecord(1, 40, "ألبان"));
-    }
+    void SetUp() override { put(DataFile::Categories, 1, categoryRecord(1, 40, "ألبان")); }
 
     std::vector<TextBox> boxes() {
         const auto category = [this] { return last<CategoryRecord>(DataFile::Categories); };
@@ -95,8 +89,7 @@ protected:
             });
         };
         return {
-            {"Form24", "nx", [=](const std::string& t) { categories(t); },
-             [=] { return bytesOf(category().name); }},
+            {"Form24", "nx", [=](const std::string& t) { categories(t); }, [=] { return bytesOf(category().name); }},
             {"Form7", "nx", [=](const std::string& t) { suppliers(t, "بقالة"); },
              [=] { return bytesOf(supplier().name); }},
             {"Form7", "rx(3)", [=](const std::string& t) { suppliers("النور", t); },

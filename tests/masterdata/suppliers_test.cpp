@@ -209,9 +209,8 @@ TEST_F(SuppliersTest, EnterWalksTheInformationBoxes) {
     screen.load();
     for (int i = 0; i <= 10; ++i) screen.enterRx(i);
     screen.enterRm();
-    EXPECT_EQ(host.focusMoves, (std::vector<std::string>{"rx(1)", "rx(2)", "rx(3)", "rx(4)", "rx(5)", "rx(6)",
-                                                         "rx(7)", "rx(8)", "rx(9)", "rx(10)", "rm",
-                                                         "Command4"}));
+    EXPECT_EQ(host.focusMoves, (std::vector<std::string>{"rx(1)", "rx(2)", "rx(3)", "rx(4)", "rx(5)", "rx(6)", "rx(7)",
+                                                         "rx(8)", "rx(9)", "rx(10)", "rm", "Command4"}));
 }
 
 TEST_F(SuppliersTest, SupplierNumberBeyondTheFieldIsRefused) {

@@ -3,20 +3,20 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
-#include "support/guiapp.h"
-#include "support/guikeys.h"
 #include "host_support.h"
 #include "masterdata/windows/categorieswindow.h"
 #include "masterdata/windows/customerswindow.h"
 #include "masterdata/windows/itemcardwindow.h"
 #include "masterdata/windows/supplierswindow.h"
 #include "store/hijri.h"
+#include "support/guiapp.h"
+#include "support/guikeys.h"
 
 namespace zandrel::testing {
 namespace {
@@ -33,8 +33,8 @@ protected:
 TEST_F(WindowsTest, CategoryTypedAndSaved) {
     // The branch and accountant labels stay empty on this screen even when the
     // opener hands names over.
-    CategoriesWindow window(*store, context, ScreenRequest{ScreenId::Categories, "الفرع الاول", "أحمد", 0, {}},
-                            {}, nullptr);
+    CategoriesWindow window(*store, context, ScreenRequest{ScreenId::Categories, "الفرع الاول", "أحمد", 0, {}}, {},
+                            nullptr);
     EXPECT_EQ(window.objectName(), "Form24");
     EXPECT_EQ(fromQt(window.findChild<QLabel*>("fra")->text()), "");
     EXPECT_EQ(fromQt(window.findChild<QLabel*>("mh")->text()), "");
@@ -170,8 +170,8 @@ TEST_F(WindowsTest, CodeListShowsOverThePictureAndAClickedLineGoesIntoTheCode) {
 
     QWidget* im = window.findChild<QWidget*>("Im");
     ASSERT_NE(im, nullptr);
-    QMouseEvent move(QEvent::MouseMove, QPointF(4, 4), im->mapToGlobal(QPointF(4, 4)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(4, 4), im->mapToGlobal(QPointF(4, 4)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(im, &move);
     EXPECT_FALSE(li->isVisible());
 
@@ -250,8 +250,7 @@ TEST_F(WindowsTest, ListScreensAreBorderlessAndTheItemCardIsNot) {
     for (QDialog* window : std::initializer_list<QDialog*>{&categories, &suppliers, &customers, &card}) {
         const bool borderless = window != &card;
         EXPECT_TRUE(window->isModal()) << fromQt(window->objectName());
-        EXPECT_EQ(window->windowFlags().testFlag(Qt::FramelessWindowHint), borderless)
-            << fromQt(window->objectName());
+        EXPECT_EQ(window->windowFlags().testFlag(Qt::FramelessWindowHint), borderless) << fromQt(window->objectName());
         EXPECT_EQ(window->layoutDirection(), Qt::RightToLeft) << fromQt(window->objectName());
     }
 }

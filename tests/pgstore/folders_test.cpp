@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 
+#include "../invoices/invoicescreen_support.h"
 #include "invoices/purchaseinvoice.h"
 #include "invoices/salesinvoice.h"
 #include "pgstore/folders.h"
@@ -19,7 +20,6 @@
 #include "support/recordinghost.h"
 #include "support/tempdir.h"
 #include "support/testdatabase.h"
-#include "../invoices/invoicescreen_support.h"
 
 namespace zandrel {
 namespace {
@@ -41,7 +41,8 @@ void fillAtRandom(const std::filesystem::path& folder, unsigned seed) {
         for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
         if (file == DataFile::ItemIndex) {
             bytes.assign(4 * 3000 + 2, 0);
-            for (int k = 0; k < 20; ++k) bytes[static_cast<std::size_t>(random() % bytes.size())] = static_cast<std::uint8_t>(random());
+            for (int k = 0; k < 20; ++k)
+                bytes[static_cast<std::size_t>(random() % bytes.size())] = static_cast<std::uint8_t>(random());
         }
         writeFile(folder / dataFileInfo(file).name, bytes);
     }
@@ -79,7 +80,8 @@ TEST_F(Folders, RandomBytesOfEveryFileComeBackByteForByte) {
     ASSERT_TRUE(RecordStore::open(folder.path(), files).isOk());
     std::unique_ptr<PgStore> reopened;
     ASSERT_TRUE(PgStore::open(database.conninfo(), reopened).isOk());
-    for (DataFile file : kAllDataFiles) EXPECT_EQ(reopened->recordCount(file), files->recordCount(file)) << dataFileInfo(file).name;
+    for (DataFile file : kAllDataFiles)
+        EXPECT_EQ(reopened->recordCount(file), files->recordCount(file)) << dataFileInfo(file).name;
     ItemRecord fromFiles, fromServer;
     ASSERT_TRUE(files->readRecord(DataFile::Items, 1, fromFiles).isOk());
     ASSERT_TRUE(reopened->readRecord(DataFile::Items, 1, fromServer).isOk());
@@ -117,7 +119,8 @@ TEST_F(Folders, ShopWrittenByTheScreensComesBackByteForByte) {
         accountant.name.set("سالم");
         accountant.balances = {100, 0, 0, 0};
         ASSERT_TRUE(shop->writeRecord(DataFile::Accountants, 1, accountant).isOk());
-        for (std::int32_t n = 1; n <= 50; ++n) ASSERT_TRUE(shop->writeRecord(DataFile::Branches, n, BranchRecord{}).isOk());
+        for (std::int32_t n = 1; n <= 50; ++n)
+            ASSERT_TRUE(shop->writeRecord(DataFile::Branches, n, BranchRecord{}).isOk());
 
         testing::RecordingHost host;
         WorkContext context;

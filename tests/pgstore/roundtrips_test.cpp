@@ -25,27 +25,29 @@ void prepare(RecordStore& store) {
     category.recordNumber = 1;
     category.categoryCode = 1;
     ASSERT_TRUE(store.writeRecord(DataFile::Categories, 1, category).isOk());
-    ASSERT_TRUE(store.runUnit([&]() -> Status {
-        for (std::int32_t n = 1; n <= kLines; ++n) {
-            ItemRecord item;
-            item.recordNumber = n;
-            item.itemCode = n;
-            item.categoryCode = 1;
-            item.categoryRecord = 1;
-            if (Status s = store.writeRecord(DataFile::Items, n, item); !s) return s;
-            if (Status s = store.writeIndexEntry(n, n); !s) return s;
-        }
-        PartyRecord supplier;
-        supplier.recordNumber = 1;
-        supplier.name.set("المورد");
-        if (Status s = store.writeRecord(DataFile::Suppliers, 1, supplier); !s) return s;
-        AccountantRecord accountant;
-        accountant.recordNumber = 1;
-        if (Status s = store.writeRecord(DataFile::Accountants, 1, accountant); !s) return s;
-        for (std::int32_t n = 1; n <= 50; ++n)
-            if (Status s = store.writeRecord(DataFile::Branches, n, BranchRecord{}); !s) return s;
-        return Status::ok();
-    }).isOk());
+    ASSERT_TRUE(store
+                    .runUnit([&]() -> Status {
+                        for (std::int32_t n = 1; n <= kLines; ++n) {
+                            ItemRecord item;
+                            item.recordNumber = n;
+                            item.itemCode = n;
+                            item.categoryCode = 1;
+                            item.categoryRecord = 1;
+                            if (Status s = store.writeRecord(DataFile::Items, n, item); !s) return s;
+                            if (Status s = store.writeIndexEntry(n, n); !s) return s;
+                        }
+                        PartyRecord supplier;
+                        supplier.recordNumber = 1;
+                        supplier.name.set("المورد");
+                        if (Status s = store.writeRecord(DataFile::Suppliers, 1, supplier); !s) return s;
+                        AccountantRecord accountant;
+                        accountant.recordNumber = 1;
+                        if (Status s = store.writeRecord(DataFile::Accountants, 1, accountant); !s) return s;
+                        for (std::int32_t n = 1; n <= 50; ++n)
+                            if (Status s = store.writeRecord(DataFile::Branches, n, BranchRecord{}); !s) return s;
+                        return Status::ok();
+                    })
+                    .isOk());
 }
 
 // The round trips of saving a purchase of `lines` lines, and of its unit.
@@ -83,8 +85,8 @@ TEST(RoundTrips, APostingOfFiftyOneLinesTakesNoMoreThanOneOfTwo) {
     prepare(*store);
     const auto two = roundTripsOfSaving(*store, 2);
     const auto all = roundTripsOfSaving(*store, kLines);
-    std::printf("round trips of a save: %ld for 2 lines, %ld for %d (in its unit: %ld and %ld)\n", two.first,
-                all.first, kLines, two.second, all.second);
+    std::printf("round trips of a save: %ld for 2 lines, %ld for %d (in its unit: %ld and %ld)\n", two.first, all.first,
+                kLines, two.second, all.second);
     EXPECT_EQ(all.second, two.second);
     EXPECT_EQ(all.first, two.first);
 }

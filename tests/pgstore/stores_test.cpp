@@ -115,7 +115,8 @@ TEST_P(Stores, ReadsPastTheEndAreZeroAndTheIndexGrowsOnlyWhenWritten) {
     EXPECT_EQ(store->recordCount(DataFile::ItemIndex), 10);
     ASSERT_TRUE(store->writeIndexEntry(5000, 7).isOk());
     EXPECT_EQ(store->recordCount(DataFile::ItemIndex), 5000);
-    for (const auto& [code, expected] : std::vector<std::pair<std::int32_t, std::int32_t>>{{10, 110}, {11, 0}, {4999, 0}, {5000, 7}}) {
+    for (const auto& [code, expected] :
+         std::vector<std::pair<std::int32_t, std::int32_t>>{{10, 110}, {11, 0}, {4999, 0}, {5000, 7}}) {
         ASSERT_TRUE(store->readIndexEntry(code, entry).isOk());
         EXPECT_EQ(entry, expected) << code;
     }

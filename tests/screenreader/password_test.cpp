@@ -3,6 +3,7 @@
 // and none of them, nor any text, value or name of a control, carries a
 // typed character, in any echo mode; the password still reaches the logic.
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -42,8 +42,7 @@ public:
         current_ = this;
         previous_ = QAccessible::installUpdateHandler(&Listener::hear);
         // The bridge switches on once it has found the accessibility bus.
-        for (int i = 0; i < 500 && !QAccessible::isActive(); ++i)
-            QTest::qWait(10);
+        for (int i = 0; i < 500 && !QAccessible::isActive(); ++i) QTest::qWait(10);
         EXPECT_TRUE(QAccessible::isActive()) << "Qt raises no accessibility events here";
     }
     ~Listener() {
@@ -90,8 +89,7 @@ private:
         QAccessibleInterface* control = event->accessibleInterface();
         if (!control) return;
         for (auto t : {QAccessible::Name, QAccessible::Value, QAccessible::Description}) heard_ << control->text(t);
-        if (QAccessibleTextInterface* text = control->textInterface())
-            heard_ << text->text(0, text->characterCount());
+        if (QAccessibleTextInterface* text = control->textInterface()) heard_ << text->text(0, text->characterCount());
     }
 
     static inline Listener* current_ = nullptr;
@@ -153,8 +151,7 @@ TEST_P(SpokenPasswordTest, TheAccountantsPasswordIsNeverHeardTypedOrShown) {
     files.addAccountant({"سالم", kPassword.toStdString(), {1, 1, 1, 1, 1, 1, 1, 1}, {}, ""});
     files.addAccountant({"خالد", "2", {}, {}, ""});
     Listener listener;
-    AccountantsWindow window(*files.store, context, ScreenRequest{ScreenId::Accountants, {}, {}, 0, {}}, {},
-                             nullptr);
+    AccountantsWindow window(*files.store, context, ScreenRequest{ScreenId::Accountants, {}, {}, 0, {}}, {}, nullptr);
     window.show();
     activate(window);
     auto* pas = findControl<QLineEdit>(window, "pas");

@@ -35,8 +35,8 @@ void prepareFolder(RecordStore& store) {
     VoucherRecord voucher;
     voucher.recordNumber = 1;
     voucher.amount = 5;
-    for (const DataFile file : {DataFile::SupplierSettlements, DataFile::CustomerSettlements,
-                                DataFile::ReceiptVouchers, DataFile::PaymentVouchers})
+    for (const DataFile file : {DataFile::SupplierSettlements, DataFile::CustomerSettlements, DataFile::ReceiptVouchers,
+                                DataFile::PaymentVouchers})
         ASSERT_TRUE(store.writeRecord(file, 1, voucher));
 }
 
@@ -64,7 +64,6 @@ std::shared_ptr<WorkContext> loggedIn() {
     context->dateText = workingDateText("1445/03/07");
     return context;
 }
-
 
 // The sweeps of the folder's faults and of the server's.
 using Sweep = void (*)(const UnitKind& kind);
@@ -96,13 +95,9 @@ void sweepVouchers(Sweep sweep) {
     }
 }
 
-TEST(Faults, ASettlementLeavesTheFilesAsBeforeOrAsAfter) {
-    sweepSettlements(sweepFaults);
-}
+TEST(Faults, ASettlementLeavesTheFilesAsBeforeOrAsAfter) { sweepSettlements(sweepFaults); }
 
-TEST(Faults, AVoucherLeavesTheFilesAsBeforeOrAsAfter) {
-    sweepVouchers(sweepFaults);
-}
+TEST(Faults, AVoucherLeavesTheFilesAsBeforeOrAsAfter) { sweepVouchers(sweepFaults); }
 
 TEST(Faults, OnAServerASettlementLeavesTheDatabaseAsBeforeOrAsAfterWhereverTheConnectionBreaks) {
     sweepSettlements(sweepConnectionFaults);
@@ -140,8 +135,8 @@ TEST(Faults, AFailedSaveKeepsTheScreenAsItWas) {
         EXPECT_NE(status.message(), "");
     }
     EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
-    for (VoucherEntryScreen* screen : {static_cast<VoucherEntryScreen*>(settlement.get()),
-                                       static_cast<VoucherEntryScreen*>(voucher.get())}) {
+    for (VoucherEntryScreen* screen :
+         {static_cast<VoucherEntryScreen*>(settlement.get()), static_cast<VoucherEntryScreen*>(voucher.get())}) {
         EXPECT_EQ(screen->ge, (std::array<std::string, 2>{"200", "77"}));
         EXPECT_EQ(screen->ty, "1445");
         EXPECT_EQ(screen->lf, "2");

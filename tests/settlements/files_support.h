@@ -78,8 +78,8 @@ struct StoredVoucher {
     std::string notes;
 };
 
-inline void expectVoucherBytes(const std::vector<std::uint8_t>& b, const StoredVoucher& v,
-                               std::int32_t savedBy, std::int32_t savedInBranch, double savedOn) {
+inline void expectVoucherBytes(const std::vector<std::uint8_t>& b, const StoredVoucher& v, std::int32_t savedBy,
+                               std::int32_t savedInBranch, double savedOn) {
     ASSERT_EQ(b.size(), 150u);
     EXPECT_EQ(i32At(b, 0), v.recordNumber);
     EXPECT_EQ(i32At(b, 4), v.partyNumber);

@@ -17,10 +17,9 @@ protected:
         addParty(file, "مؤسسة النور", {100, 500, 0});
     }
     bool open(SettlementScreen& screen, std::int32_t party = 2, const std::string& name = "مؤسسة النور") {
-        return screen.open(ScreenRequest{screen.kind() == SettlementKind::Supplier
-                                             ? ScreenId::SupplierSettlement
-                                             : ScreenId::CustomerSettlement,
-                                         "الفرع الثاني", "سالم", party, name});
+        return screen.open(ScreenRequest{
+            screen.kind() == SettlementKind::Supplier ? ScreenId::SupplierSettlement : ScreenId::CustomerSettlement,
+            "الفرع الثاني", "سالم", party, name});
     }
     static void type(SettlementScreen& screen, const std::string& amount, const std::string& number = "77",
                      const std::string& notes = " دفعة نقدية ") {
@@ -65,8 +64,7 @@ TEST_F(SettlementTest, SupplierSettlementMovesCreditToCashAndAppendsRecordOne) {
     EXPECT_EQ(screen.list.vMaximum, 1);
     // The list is not refilled until the scroll bar moves.
     EXPECT_EQ(screen.list.rows[0].cells[0], "");
-    for (const std::string* box : {&screen.ge[0], &screen.ge[1], &screen.dem})
-        EXPECT_EQ(*box, "");
+    for (const std::string* box : {&screen.ge[0], &screen.ge[1], &screen.dem}) EXPECT_EQ(*box, "");
     // The date boxes show the working date again, as at the opening.
     EXPECT_EQ(screen.td + "/" + screen.tm + "/" + screen.ty, "7/3/1445");
     EXPECT_EQ(screen.no, "2");
@@ -129,8 +127,7 @@ TEST_F(SettlementTest, BalancesMoveByTheTypedAmountAndTheStoredAmountRoundsHalfT
         screen.save();
         ASSERT_EQ(files.host.lastMessage(), "تم الحفظ");
         const double moved = c.credit - c.creditAfter;
-        EXPECT_EQ(files.partyBalances(DataFile::Suppliers, 1),
-                  (std::array<double, 3>{100 + moved, c.creditAfter, 0}));
+        EXPECT_EQ(files.partyBalances(DataFile::Suppliers, 1), (std::array<double, 3>{100 + moved, c.creditAfter, 0}));
         EXPECT_EQ(files.accountantBalances(), (std::array<double, 3>{1000 - moved, -500 + moved, 0}));
         const auto record = files.fileBytes(DataFile::SupplierSettlements);
         ASSERT_EQ(record.size(), 150u);
@@ -247,11 +244,8 @@ TEST_F(SettlementTest, ABalanceStoredNotFiniteOrPastTheBoundIsRefusedWithNothing
         std::array<double, 3> party;
         std::array<double, 3> accountant;
     } cases[] = {
-        {{inf, 500, 0}, {0, 0, 0}},
-        {{0, 500, 0}, {0, -inf, 0}},
-        {{0, 500, 0}, {std::nan(""), 0, 0}},
-        {{1e16, 500, 0}, {0, 0, 0}},
-        {{0, 500, 0}, {0, -2e15, 0}},
+        {{inf, 500, 0}, {0, 0, 0}},  {{0, 500, 0}, {0, -inf, 0}},  {{0, 500, 0}, {std::nan(""), 0, 0}},
+        {{1e16, 500, 0}, {0, 0, 0}}, {{0, 500, 0}, {0, -2e15, 0}},
     };
     for (const auto& c : cases) {
         SettlementDir files;

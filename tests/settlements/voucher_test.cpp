@@ -15,9 +15,12 @@ DataFile fileOf(VoucherKind kind) {
 }
 
 bool openVoucher(VoucherScreen& screen) {
-    return screen.open(ScreenRequest{screen.kind() == VoucherKind::Receipt ? ScreenId::ReceiptVoucher
-                                                                           : ScreenId::PaymentVoucher,
-                                     "الفرع الثاني", "سالم", 0, {}});
+    return screen.open(
+        ScreenRequest{screen.kind() == VoucherKind::Receipt ? ScreenId::ReceiptVoucher : ScreenId::PaymentVoucher,
+                      "الفرع الثاني",
+                      "سالم",
+                      0,
+                      {}});
 }
 
 void type(VoucherScreen& screen, const std::string& amount, const std::string& number = "31") {
@@ -53,16 +56,14 @@ TEST_F(VoucherTest, AReceiptAndAPaymentOf250OverACashTotalOf1000) {
         screen.save();
 
         EXPECT_EQ(files.accountantBalances(), (std::array<double, 3>{c.cashAfter, -500, 300}));
-        expectVoucherBytes(files.fileBytes(fileOf(c.kind)),
-                           {1, 0, 9, 4, 1445, "ايجار المحل", 250, 31, 1000, "نثريات"}, 1,
-                           SettlementDir::kBranch, *dayCountFromHijri(1445, 3, 7));
+        expectVoucherBytes(files.fileBytes(fileOf(c.kind)), {1, 0, 9, 4, 1445, "ايجار المحل", 250, 31, 1000, "نثريات"},
+                           1, SettlementDir::kBranch, *dayCountFromHijri(1445, 3, 7));
         const VoucherKind other = c.kind == VoucherKind::Receipt ? VoucherKind::Payment : VoucherKind::Receipt;
         EXPECT_TRUE(files.fileBytes(fileOf(other)).empty());
 
         EXPECT_EQ(screen.rs, c.rsAfter);
         EXPECT_EQ(screen.nx, " ايجار المحل ");
-        for (const std::string* box : {&screen.ge[0], &screen.ge[1], &screen.dem})
-            EXPECT_EQ(*box, "");
+        for (const std::string* box : {&screen.ge[0], &screen.ge[1], &screen.dem}) EXPECT_EQ(*box, "");
         EXPECT_EQ(screen.td + "/" + screen.tm + "/" + screen.ty, "7/3/1445");
         EXPECT_EQ(screen.lf, "2");
         EXPECT_EQ(screen.list.mg, "1");
@@ -84,12 +85,9 @@ TEST_F(VoucherTest, TheCashMovesByTheTypedAmountAndTheStoredAmountRoundsHalfToEv
         std::int32_t stored;
     };
     const Case cases[] = {
-        {VoucherKind::Receipt, "99.5", 1099.5, 100},
-        {VoucherKind::Receipt, "98.5", 1098.5, 98},
-        {VoucherKind::Receipt, "150.5", 1150.5, 150},
-        {VoucherKind::Payment, "151.5", 848.5, 152},
-        {VoucherKind::Payment, "-40", 1040, -40},
-        {VoucherKind::Payment, "", 1000, 0},
+        {VoucherKind::Receipt, "99.5", 1099.5, 100},  {VoucherKind::Receipt, "98.5", 1098.5, 98},
+        {VoucherKind::Receipt, "150.5", 1150.5, 150}, {VoucherKind::Payment, "151.5", 848.5, 152},
+        {VoucherKind::Payment, "-40", 1040, -40},     {VoucherKind::Payment, "", 1000, 0},
         {VoucherKind::Receipt, "nan", 1000, 0},
     };
     for (const Case& c : cases) {
@@ -127,8 +125,8 @@ TEST_F(VoucherTest, ASecondReceiptStoresTheTotalTheFirstLeft) {
     const double savedOn = *dayCountFromHijri(1445, 3, 7);
     expectVoucherBytes({file.begin(), file.begin() + 150}, {1, 0, 9, 4, 1445, "مبيعات نقدية", 250, 1, 1000, "نثريات"},
                        1, kBranch, savedOn);
-    expectVoucherBytes({file.begin() + 150, file.end()}, {2, 0, 9, 4, 1445, "مبيعات نقدية", 100, 2, 1250, "نثريات"},
-                       1, kBranch, savedOn);
+    expectVoucherBytes({file.begin() + 150, file.end()}, {2, 0, 9, 4, 1445, "مبيعات نقدية", 100, 2, 1250, "نثريات"}, 1,
+                       kBranch, savedOn);
 }
 
 TEST_F(VoucherTest, EnterMovesAlongTheBoxesToTheSaveButton) {
@@ -142,8 +140,7 @@ TEST_F(VoucherTest, EnterMovesAlongTheBoxesToTheSaveButton) {
     screen.enterTd();
     screen.enterTm();
     screen.enterTy();
-    EXPECT_EQ(host.focusMoves,
-              (std::vector<std::string>{"ge(0)", "ge(1)", "dem", "td", "tm", "ty", "Command4"}));
+    EXPECT_EQ(host.focusMoves, (std::vector<std::string>{"ge(0)", "ge(1)", "dem", "td", "tm", "ty", "Command4"}));
     EXPECT_TRUE(fileBytes(DataFile::PaymentVouchers).empty());
 }
 

@@ -38,8 +38,10 @@ void whenShown(const QString& form, std::function<void(QWidget*)> step) {
 // Types into whatever has the focus in `window`.
 void typeText(QWidget* window, const QString& text) {
     for (const QChar c : text) {
-        if (c.unicode() < 0x80) QTest::keyClick(window->windowHandle(), c.toLatin1());
-        else QTest::sendKeyEvent(QTest::Click, window->windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        if (c.unicode() < 0x80)
+            QTest::keyClick(window->windowHandle(), c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, window->windowHandle(), Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
 
@@ -141,9 +143,8 @@ TEST_F(WindowsTest, ASettlementFromTheSupplierListThenAReceiptAndAPayment) {
             EXPECT_EQ(labelText(screen, "rs"), v.rsBefore);
             EXPECT_EQ(labelText(screen, "mh"), "سالم");
             EXPECT_EQ(focusName(screen), "nx");
-            const std::pair<const char*, QString> path[] = {{"ge(0)", "مصروفات"}, {"ge(1)", v.amount},
-                                                            {"dem", "12"},        {"td", "ملاحظة"},
-                                                            {"tm", "9"},          {"ty", "4"},
+            const std::pair<const char*, QString> path[] = {{"ge(0)", "مصروفات"}, {"ge(1)", v.amount}, {"dem", "12"},
+                                                            {"td", "ملاحظة"},     {"tm", "9"},         {"ty", "4"},
                                                             {"Command4", "1445"}};
             for (const auto& [next, text] : path) {
                 // Over what the box shows: the date boxes open on the working date.
@@ -164,10 +165,10 @@ TEST_F(WindowsTest, ASettlementFromTheSupplierListThenAReceiptAndAPayment) {
     }
     EXPECT_EQ(accountantBalances(), (std::array<double, 3>{950, -300, 0}));
     const double savedOn = *dayCountFromHijri(1445, 3, 7);
-    expectVoucherBytes(fileBytes(DataFile::ReceiptVouchers), {1, 0, 9, 4, 1445, "مصروفات", 250, 12, 800, "ملاحظة"},
-                       1, kBranch, savedOn);
-    expectVoucherBytes(fileBytes(DataFile::PaymentVouchers), {1, 0, 9, 4, 1445, "مصروفات", 100, 12, 1050, "ملاحظة"},
-                       1, kBranch, savedOn);
+    expectVoucherBytes(fileBytes(DataFile::ReceiptVouchers), {1, 0, 9, 4, 1445, "مصروفات", 250, 12, 800, "ملاحظة"}, 1,
+                       kBranch, savedOn);
+    expectVoucherBytes(fileBytes(DataFile::PaymentVouchers), {1, 0, 9, 4, 1445, "مصروفات", 100, 12, 1050, "ملاحظة"}, 1,
+                       kBranch, savedOn);
     EXPECT_EQ(closer.texts, (std::vector<std::string>{"تم الحفظ", "تم الحفظ", "تم الحفظ"}));
 }
 

@@ -2,18 +2,18 @@
 // drives them, through their accessibility interface: the saved record holds
 // what the buttons show, whatever changed them.
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "support/guiapp.h"
 #include "shell/windows/accountantswindow.h"
+#include "support/guiapp.h"
 #include "support/storefixture.h"
 
 namespace zandrel {
@@ -39,17 +39,14 @@ protected:
         ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
         actions->doAction(QAccessibleActionInterface::toggleAction());
     }
-    static void save(QWidget& window) {
-        window.findChild<QPushButton*>(QStringLiteral("Command4"))->click();
-    }
+    static void save(QWidget& window) { window.findChild<QPushButton*>(QStringLiteral("Command4"))->click(); }
 
     StoreFixture files;
     WorkContext context;
 };
 
 TEST_F(AccessiblePermissionsTest, ToggleActionSetsThePermissionThatTheSaveWrites) {
-    AccountantsWindow window(*files.store, context,
-                             ScreenRequest{ScreenId::Accountants, {}, {}, 0, {}}, {}, nullptr);
+    AccountantsWindow window(*files.store, context, ScreenRequest{ScreenId::Accountants, {}, {}, 0, {}}, {}, nullptr);
     window.show();
     window.findChild<QLineEdit*>(QStringLiteral("nx"))->setText(QStringLiteral("سالم"));
 
@@ -86,8 +83,7 @@ TEST_F(AccessiblePermissionsTest, ToggleActionSetsThePermissionThatTheSaveWrites
 TEST_F(AccessiblePermissionsTest, LoadedPermissionsStayUntilTheirButtonChanges) {
     files.addAccountant({"أحمد", "1", {2, 1, 0, 0, 0, 0, 0, 2}, {5, 6, 7}, ""});
     files.addAccountant({"سالم", "2", {}, {}, ""});
-    AccountantsWindow window(*files.store, context,
-                             ScreenRequest{ScreenId::Accountants, {}, {}, 0, {}}, {}, nullptr);
+    AccountantsWindow window(*files.store, context, ScreenRequest{ScreenId::Accountants, {}, {}, 0, {}}, {}, nullptr);
     window.show();
     auto* bar = window.findChild<QScrollBar*>(QStringLiteral("v"));
     bar->setValue(2);

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "support/recordinghost.h"
 #include "store/hijri.h"
 #include "store/text.h"
+#include "support/recordinghost.h"
 #include "support/storefixture.h"
 
 namespace zandrel {
@@ -226,7 +226,7 @@ TEST_F(AccountantsTest, APasswordTheFieldCannotHoldAsTypedIsRefused) {
     } cases[] = {
         {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", nullptr},  // two emoji
         {"\xD0\x96\xD0\x96\xD0\x96", nullptr},          // Cyrillic
-        {"abc\xE2\x82\xAC\xE4\xB8\xAD", nullptr},        // a euro sign holds, a Han character does not
+        {"abc\xE2\x82\xAC\xE4\xB8\xAD", nullptr},       // a euro sign holds, a Han character does not
         {"abcdefghijklmnopqrstu", nullptr},             // 21 characters
         {"\xFF\xFE", nullptr},                          // not UTF-8
         {"abcdefghijklmnopqrst", "abcdefghijklmnopqrst"},

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/recordinghost.h"
 #include "shell/accountants.h"
 #include "store/hijri.h"
+#include "support/recordinghost.h"
 #include "support/storefixture.h"
 
 namespace zandrel {
@@ -73,7 +73,7 @@ TEST_F(LoginTest, TheTypedDateShowsItsGregorianDateBeside) {
     const struct {
         const char *td, *tm, *ty, *shown;
     } cases[] = {
-        {"15", "7", "1448", "2026-12-24"}, {"30", "2", "1426", ""}, {"", "", "", ""},
+        {"15", "7", "1448", "2026-12-24"}, {"30", "2", "1426", ""},  {"", "", "", ""},
         {"5", "3", "1e999", ""},           {"5.5", "3", "1426", ""}, {"nan", "3", "1426", ""},
     };
     for (const auto& c : cases) {
@@ -110,14 +110,9 @@ TEST_F(LoginTest, ThePasswordIsComparedExactlyAfterTrimming) {
         bool accepted;
     };
     const Case cases[] = {
-        {0, "  Secret7   ", true},
-        {0, "Secret78", false},
-        {0, "secret7", false},
-        {0, "Secret", false},
-        {0, "", false},
-        {1, "", true},
-        {1, "    ", true},
-        {1, "x", false},
+        {0, "  Secret7   ", true}, {0, "Secret78", false}, {0, "secret7", false},
+        {0, "Secret", false},      {0, "", false},         {1, "", true},
+        {1, "    ", true},         {1, "x", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("typed '" + c.typed + "' for position " + std::to_string(c.position));
@@ -214,17 +209,9 @@ TEST_F(LoginTest, BoxesThatAreNotARealDateAreRefused) {
         {"31", "1", "1426"},   // no Hijri month has 31 days
         {"30", "2", "1426"},   // the second month has 29
         {"30", "12", "1427"},  // 1427 is not a leap year
-        {"1", "13", "1426"},
-        {"0", "3", "1426"},
-        {"", "", ""},
-        {"x", "3", "1426"},
-        {"5", "3", "0"},
-        {"5", "3", "99999"},
-        {"1e999", "3", "1426"},
-        {"5", "-1e999", "1426"},
-        {"5", "3", "1e99"},
-        {"5", "3", "nan"},
-        {"65541", "3", "1426"},  // past the 16-bit field, 5 once cut to it
+        {"1", "13", "1426"},  {"0", "3", "1426"},  {"", "", ""},           {"x", "3", "1426"},
+        {"5", "3", "0"},      {"5", "3", "99999"}, {"1e999", "3", "1426"}, {"5", "-1e999", "1426"},
+        {"5", "3", "1e99"},   {"5", "3", "nan"},   {"65541", "3", "1426"},  // past the 16-bit field, 5 once cut to it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.day + "/" + c.month + "/" + c.year);
@@ -279,15 +266,15 @@ TEST_F(LoginTest, PasswordsAreComparedInTheirStoredForm) {
         bool accepted;
     };
     const Case cases[] = {
-        {"١٢٣", "١٢٣", true},          // Arabic-Indic digits
-        {"١٢٣", "123", true},          // ... stored as the digits they are
+        {"١٢٣", "١٢٣", true},  // Arabic-Indic digits
+        {"١٢٣", "123", true},  // ... stored as the digits they are
         {"١٢٣", "١٢٤", false},
-        {"۴۵۶", "۴۵۶", true},          // extended Arabic-Indic digits
-        {"علی", "علی", true},          // Farsi yeh
+        {"۴۵۶", "۴۵۶", true},  // extended Arabic-Indic digits
+        {"علی", "علی", true},  // Farsi yeh
         {"علی", "علي", true},
-        {"علی", "على", false},         // alef maksura is a letter of its own
-        {"ﻋﻠﻲ", "ﻋﻠﻲ", true},          // presentation forms
-        {"Abc١", "abc1", false},       // case still counts
+        {"علی", "على", false},    // alef maksura is a letter of its own
+        {"ﻋﻠﻲ", "ﻋﻠﻲ", true},     // presentation forms
+        {"Abc١", "abc1", false},  // case still counts
         {"كلمة سر", " كلمة سر ", true},
         {"12345678901234567890", "12345678901234567890", true},
         {"12345678901234567890", "12345678901234567890X", false},  // longer than the field holds

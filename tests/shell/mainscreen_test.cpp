@@ -141,8 +141,7 @@ TEST(MainScreen, TheAccessNoteNamesTheFilesClosedToOthersAndThoseThatCouldNotBe)
 
 TEST(MainScreen, TheFirstStartNoteTellsHowToBeginUntilAnAccountantExists) {
     StoreFixture files;
-    EXPECT_EQ(firstStartNote(*files.store),
-              "أضف محاسبا من شاشة المحاسبين، ثم أعد تشغيل البرنامج لتسجيل الدخول");
+    EXPECT_EQ(firstStartNote(*files.store), "أضف محاسبا من شاشة المحاسبين، ثم أعد تشغيل البرنامج لتسجيل الدخول");
     files.addAccountant({"أحمد", "", {}, {}, ""});
     EXPECT_EQ(firstStartNote(*files.store), "");
 }

@@ -45,9 +45,8 @@ std::function<Status()> accountantsSave(RecordStore& store, bool changeSecond) {
 TEST(ShellSaveFaults, AnAccountantIsWrittenWholeOrNotAtAll) {
     for (const bool changeSecond : {false, true}) {
         SCOPED_TRACE(changeSecond ? "changed" : "new");
-        testing::sweepFaults({twoAccountants, [changeSecond](RecordStore& store) {
-                                  return accountantsSave(store, changeSecond);
-                              }});
+        testing::sweepFaults(
+            {twoAccountants, [changeSecond](RecordStore& store) { return accountantsSave(store, changeSecond); }});
     }
 }
 

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
@@ -6,13 +7,12 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
-#include "support/guiapp.h"
-#include "support/guikeys.h"
 #include "shell/windows/accountantswindow.h"
 #include "shell/windows/branchselectionwindow.h"
 #include "shell/windows/loginwindow.h"
+#include "support/guiapp.h"
+#include "support/guikeys.h"
 #include "support/storefixture.h"
 
 namespace zandrel {
@@ -147,8 +147,7 @@ TEST_F(WindowsTest, AccountantsEnterPathSavesOnlyFromTheButton) {
     files.addAccountant({"أحمد", "1", {1, 1, 1, 1, 1, 1, 1, 1}, {}, ""});
     files.addAccountant({"سالم", "2", {}, {5, 6, 7}, ""});
     files.addAccountant({"خالد", "3", {}, {}, ""});
-    AccountantsWindow window(*files.store, context,
-                             ScreenRequest{ScreenId::Accountants, {}, {}, 0, {}}, {}, nullptr);
+    AccountantsWindow window(*files.store, context, ScreenRequest{ScreenId::Accountants, {}, {}, 0, {}}, {}, nullptr);
     EXPECT_EQ(window.objectName(), "Form10");
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
     showAndActivate(window);
@@ -182,8 +181,7 @@ TEST_F(WindowsTest, AccountantsEnterPathSavesOnlyFromTheButton) {
 TEST_F(WindowsTest, AccountantsRowClickToggleAndSave) {
     files.addAccountant({"أحمد", "1", {1, 1, 1, 1, 1, 1, 1, 1}, {}, ""});
     files.addAccountant({"سالم", "2", {1, 0, 0, 0, 0, 0, 0, 0}, {5, 6, 7}, ""});
-    AccountantsWindow window(*files.store, context,
-                             ScreenRequest{ScreenId::Accountants, {}, {}, 0, {}}, {}, nullptr);
+    AccountantsWindow window(*files.store, context, ScreenRequest{ScreenId::Accountants, {}, {}, 0, {}}, {}, nullptr);
     showAndActivate(window);
     auto* bar = findControl<QScrollBar>(window, "v");
     EXPECT_EQ(bar->maximum(), 2);

@@ -19,9 +19,9 @@ using testing::TempDir;
 namespace fs = std::filesystem;
 
 const char* const kNames[] = {
-    "الاصناف.mdb", "فاتورة شراء.mdb", "الموردين.mdb", "الكاش.mdb", "المحاسبين.mdb",
+    "الاصناف.mdb", "فاتورة شراء.mdb", "الموردين.mdb",    "الكاش.mdb",     "المحاسبين.mdb",
     "العملا.mdb",  "فاتورة بيع.mdb",  "تحويل اصناف.mdb", "تسديد اجل.mdb", "تسديد اجل2.mdb",
-    "سند قبض.mdb", "سند صرف.mdb",     "الفروع.mdb",     "الفئات.mdb",
+    "سند قبض.mdb", "سند صرف.mdb",     "الفروع.mdb",      "الفئات.mdb",
 };
 
 class DataFilesTest : public ::testing::Test {
@@ -54,12 +54,10 @@ TEST_F(DataFilesTest, CountIsLengthOverSlotWithHalvesToEven) {
         std::size_t length;
         std::int32_t count;
     } cases[] = {
-        {DataFile::Customers, 12440 * 3, 3},
-        {DataFile::Suppliers, 716 + 358, 2},       // 1.5 slots
-        {DataFile::Suppliers, 716 * 2 + 358, 2},   // 2.5 slots
-        {DataFile::Suppliers, 716 * 2 + 359, 3},
-        {DataFile::Categories, 63, 1},
-        {DataFile::Categories, 32, 0},             // half a slot
+        {DataFile::Customers, 12440 * 3, 3},     {DataFile::Suppliers, 716 + 358, 2},  // 1.5 slots
+        {DataFile::Suppliers, 716 * 2 + 358, 2},                                       // 2.5 slots
+        {DataFile::Suppliers, 716 * 2 + 359, 3}, {DataFile::Categories, 63, 1},
+        {DataFile::Categories, 32, 0},  // half a slot
         {DataFile::Accountants, 0, 0},
     };
     for (const auto& c : cases) {
@@ -166,17 +164,20 @@ TEST_F(DataFilesTest, ScanVisitsEverySlotInOrderAndStopsOnRequest) {
     for (std::int32_t code = 1; code <= 3000; ++code) ASSERT_TRUE(store->writeIndexEntry(code, code * 2).isOk());
     std::int32_t visited = 0;
     bool inOrder = true;
-    ASSERT_TRUE(store->scanSlots(DataFile::ItemIndex, 1, INT32_MAX, [&](std::int32_t n, const std::uint8_t* slot) {
-        inOrder = inOrder && n == visited + 1 && i32At({slot, slot + 4}, 0) == n * 2;
-        ++visited;
-        return true;
-    }).isOk());
+    ASSERT_TRUE(store
+                    ->scanSlots(DataFile::ItemIndex, 1, INT32_MAX,
+                                [&](std::int32_t n, const std::uint8_t* slot) {
+                                    inOrder = inOrder && n == visited + 1 && i32At({slot, slot + 4}, 0) == n * 2;
+                                    ++visited;
+                                    return true;
+                                })
+                    .isOk());
     EXPECT_TRUE(inOrder);
     EXPECT_EQ(visited, 3000);
     visited = 0;
-    ASSERT_TRUE(store->scanSlots(DataFile::ItemIndex, 10, 20, [&](std::int32_t, const std::uint8_t*) {
-        return ++visited < 5;
-    }).isOk());
+    ASSERT_TRUE(
+        store->scanSlots(DataFile::ItemIndex, 10, 20, [&](std::int32_t, const std::uint8_t*) { return ++visited < 5; })
+            .isOk());
     EXPECT_EQ(visited, 5);
 }
 
@@ -198,26 +199,28 @@ TEST_F(DataFilesTest, BlocksFollowOneAnotherOverSeveralBlocksAndStopAtTheFilesEn
         std::int32_t next = c.visitedFirst;
         int blocks = 0;
         bool whole = true;
-        ASSERT_TRUE(store->scanBlocks(DataFile::Items, c.first, c.last,
-                                      [&](std::int32_t first, std::int32_t count, const std::uint8_t* slots) {
-                                          ++blocks;
-                                          whole = whole && first == next && count > 0;
-                                          for (std::int32_t i = 0; i < count; ++i) {
-                                              const std::uint8_t* slot = slots + i * ItemRecord::kSize;
-                                              whole = whole && i32At({slot, slot + 4}, 0) == first + i;
-                                          }
-                                          next = first + count;
-                                          return true;
-                                      })
+        ASSERT_TRUE(store
+                        ->scanBlocks(DataFile::Items, c.first, c.last,
+                                     [&](std::int32_t first, std::int32_t count, const std::uint8_t* slots) {
+                                         ++blocks;
+                                         whole = whole && first == next && count > 0;
+                                         for (std::int32_t i = 0; i < count; ++i) {
+                                             const std::uint8_t* slot = slots + i * ItemRecord::kSize;
+                                             whole = whole && i32At({slot, slot + 4}, 0) == first + i;
+                                         }
+                                         next = first + count;
+                                         return true;
+                                     })
                         .isOk());
         EXPECT_TRUE(whole) << c.first << ".." << c.last;
         EXPECT_EQ(next, c.visitedLast + 1) << c.first << ".." << c.last;
         if (c.first == 1) EXPECT_GT(blocks, 1);
     }
     int blocks = 0;
-    ASSERT_TRUE(store->scanBlocks(DataFile::Items, 1, kItems, [&](std::int32_t, std::int32_t, const std::uint8_t*) {
-        return ++blocks < 1;
-    }).isOk());
+    ASSERT_TRUE(store
+                    ->scanBlocks(DataFile::Items, 1, kItems,
+                                 [&](std::int32_t, std::int32_t, const std::uint8_t*) { return ++blocks < 1; })
+                    .isOk());
     EXPECT_EQ(blocks, 1);
 }
 

@@ -37,8 +37,7 @@ TEST(SystemReason, TheCommonErrorsReadInArabicWithTheSystemsTextIsolatedAfterThe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);
-        EXPECT_EQ(systemReason(c.error),
-                  std::string(c.arabic) + " (" + kLri + std::strerror(c.error) + kPdi + ")");
+        EXPECT_EQ(systemReason(c.error), std::string(c.arabic) + " (" + kLri + std::strerror(c.error) + kPdi + ")");
     }
     // A rare error keeps the system's text alone, isolated.
     EXPECT_EQ(systemReason(EXDEV), kLri + std::strerror(EXDEV) + kPdi);
@@ -53,8 +52,7 @@ TEST(SystemReason, AFullDiskAtASaveNamesTheFileIsolatedAndTheReasonInArabic) {
     const Status saved = store->runUnit([&] { return store->writeRecord(DataFile::Suppliers, 1, PartyRecord{}); });
     ASSERT_FALSE(saved.isOk());
     EXPECT_EQ(saved.message(), std::string("تعذر الكتابة في \"") + kFsi + kJournalFileName + kPdi +
-                                   "\": لا توجد مساحة كافية على القرص (" + kLri + std::strerror(ENOSPC) + kPdi +
-                                   ")");
+                                   "\": لا توجد مساحة كافية على القرص (" + kLri + std::strerror(ENOSPC) + kPdi + ")");
 }
 
 }  // namespace

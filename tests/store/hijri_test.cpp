@@ -39,11 +39,11 @@ TEST(Gregorian, DayCountsAsGregorianDates) {
         double dayCount;
         const char* gregorian;
     } cases[] = {
-        {0, "1899-12-30"},       {1, "1899-12-31"},          {60, "1900-02-28"},
-        {61, "1900-03-01"},      {25569, "1970-01-01"},      {38466, "2005-04-24"},
-        {46380.75, "2026-12-24"}, {-1, "1899-12-29"},        {-693593, "0001-01-01"},
-        {2958465, "9999-12-31"}, {2958466, ""},              {-693594, ""},
-        {std::nan(""), ""},      {HUGE_VAL, ""},             {-HUGE_VAL, ""},
+        {0, "1899-12-30"},        {1, "1899-12-31"},     {60, "1900-02-28"},
+        {61, "1900-03-01"},       {25569, "1970-01-01"}, {38466, "2005-04-24"},
+        {46380.75, "2026-12-24"}, {-1, "1899-12-29"},    {-693593, "0001-01-01"},
+        {2958465, "9999-12-31"},  {2958466, ""},         {-693594, ""},
+        {std::nan(""), ""},       {HUGE_VAL, ""},        {-HUGE_VAL, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(gregorianText(c.dayCount), c.gregorian) << c.dayCount;
 }
@@ -59,10 +59,11 @@ TEST(Gregorian, HijriTextWithItsGregorianDateBeside) {
 TEST(Gregorian, OfAHijriDateTypedAsThreeNumbers) {
     EXPECT_EQ(gregorianOfHijri(1448, 7, 15), "2026-12-24");
     EXPECT_EQ(gregorianOfHijri(1426, 3, 16), "2005-04-24");
-    const double notDates[][3] = {{1426, 2, 30}, {0, 0, 0}, {1426, 13, 1}, {1426.5, 3, 16},
-                                  {1426, 3, 16.25}, {HUGE_VAL, 1, 1}, {-HUGE_VAL, 1, 1}, {1e300, 1, 1},
+    const double notDates[][3] = {{1426, 2, 30},        {0, 0, 0},        {1426, 13, 1},     {1426.5, 3, 16},
+                                  {1426, 3, 16.25},     {HUGE_VAL, 1, 1}, {-HUGE_VAL, 1, 1}, {1e300, 1, 1},
                                   {std::nan(""), 1, 1}, {10000, 1, 1}};
-    for (const auto& d : notDates) EXPECT_EQ(gregorianOfHijri(d[0], d[1], d[2]), "") << d[0] << "/" << d[1] << "/" << d[2];
+    for (const auto& d : notDates)
+        EXPECT_EQ(gregorianOfHijri(d[0], d[1], d[2]), "") << d[0] << "/" << d[1] << "/" << d[2];
 }
 
 TEST(Hijri, FractionOfADayIsDropped) {
@@ -75,11 +76,10 @@ TEST(Hijri, LastDayOfTheYearExistsOnlyInLeapYears) {
     // Leap years fall on 2, 5, 7, 10, 13, 16, 18, 21, 24, 26 and 29 of each
     // 30-year cycle.
     const std::pair<int, bool> cases[] = {
-        {1, false},    {2, true},     {5, true},     {6, false},    {29, true},
-        {30, false},   {1420, true},  {1421, false}, {1423, true},  {1426, true},
-        {1427, false}, {1428, true},  {1429, false}, {1431, true},  {1434, true},
-        {1436, true},  {1437, false}, {1439, true},  {1440, false}, {1441, false},
-        {1444, false}, {1445, true},  {9999, false},
+        {1, false},    {2, true},     {5, true},     {6, false},   {29, true},    {30, false},
+        {1420, true},  {1421, false}, {1423, true},  {1426, true}, {1427, false}, {1428, true},
+        {1429, false}, {1431, true},  {1434, true},  {1436, true}, {1437, false}, {1439, true},
+        {1440, false}, {1441, false}, {1444, false}, {1445, true}, {9999, false},
     };
     for (const auto& [year, leap] : cases) {
         SCOPED_TRACE(year);
@@ -96,11 +96,9 @@ TEST(Hijri, ValidDates) {
         bool valid;
     };
     const Case cases[] = {
-        {1426, 1, 30, true},   {1426, 2, 29, true},   {1426, 2, 30, false},
-        {1426, 11, 30, true},  {1426, 13, 1, false},  {1426, 0, 1, false},
-        {1426, 1, 31, false},  {1426, 1, 0, false},   {0, 1, 1, false},
-        {1, 1, 1, true},       {9999, 12, 29, true},  {10000, 1, 1, false},
-        {-5, 1, 1, false},
+        {1426, 1, 30, true},  {1426, 2, 29, true},  {1426, 2, 30, false}, {1426, 11, 30, true}, {1426, 13, 1, false},
+        {1426, 0, 1, false},  {1426, 1, 31, false}, {1426, 1, 0, false},  {0, 1, 1, false},     {1, 1, 1, true},
+        {9999, 12, 29, true}, {10000, 1, 1, false}, {-5, 1, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(hijriText({c.year, c.month, c.day}));
@@ -116,10 +114,22 @@ TEST(Hijri, ADateTypedInThreeBoxesIsARealDateOrNone) {
         bool real;
     };
     const Case cases[] = {
-        {15, 7, 1448, true},   {16, 13, 1448, false}, {30, 2, 1426, false}, {30, 1, 1426, true},
-        {0, 7, 1448, false},   {15, 0, 1448, false},  {15, 7, 0, false},    {0, 0, 0, false},
-        {15.5, 7, 1448, false}, {15, 7, std::numeric_limits<double>::infinity(), false}, {15, 7, -1448, false}, {15, 7, 40000, false},
-        {15, 7, std::nan(""), false}, {30, 12, 1447, true}, {30, 12, 1448, false}, {29, 12, 1448, true},
+        {15, 7, 1448, true},
+        {16, 13, 1448, false},
+        {30, 2, 1426, false},
+        {30, 1, 1426, true},
+        {0, 7, 1448, false},
+        {15, 0, 1448, false},
+        {15, 7, 0, false},
+        {0, 0, 0, false},
+        {15.5, 7, 1448, false},
+        {15, 7, std::numeric_limits<double>::infinity(), false},
+        {15, 7, -1448, false},
+        {15, 7, 40000, false},
+        {15, 7, std::nan(""), false},
+        {30, 12, 1447, true},
+        {30, 12, 1448, false},
+        {29, 12, 1448, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.day) + "/" + std::to_string(c.month) + "/" + std::to_string(c.year));
@@ -219,9 +229,8 @@ protected:
             if (mismatches++ == 0) {
                 std::ostringstream out;
                 out << std::fixed << std::setprecision(0);
-                out << "day " << day << ": ours " << hijriText(ours) << ", ICU "
-                    << hijriText(theirs) << ", ICU's date back " << back.value_or(-1e9)
-                    << ", our date through ICU " << theirsBack;
+                out << "day " << day << ": ours " << hijriText(ours) << ", ICU " << hijriText(theirs)
+                    << ", ICU's date back " << back.value_or(-1e9) << ", our date through ICU " << theirsBack;
                 firstMismatch = out.str();
             }
         }
@@ -231,9 +240,7 @@ protected:
     std::unique_ptr<icu::Calendar> calendar;
 };
 
-TEST_F(IcuTabularHijri, AgreesOnEveryDayOfSevenCenturies) {
-    compare(-100000, 150000, 1);
-}
+TEST_F(IcuTabularHijri, AgreesOnEveryDayOfSevenCenturies) { compare(-100000, 150000, 1); }
 
 TEST_F(IcuTabularHijri, AgreesAcrossTheWholeRangeOfYears) {
     const double firstDay = *dayCountFromHijri(1, 1, 1);

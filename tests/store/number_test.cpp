@@ -40,10 +40,12 @@ TEST(BoxValue, TakesTheLongestLeadingNumber) {
         {"1e+21", 1e21},
         {"1e-07", 1e-7},
         {"0.1", 0.1},
-        {"\xD9\xA1\xD9\xA2\xD9\xAB\xD9\xA5", 12.5},     // ١٢٫٥
-        {"\xDB\xB4\xDB\xB0", 40},                      // ۴۰ extended digits
-        {"3\xD9\xA5" "a", 35},                         // mixed digits
-        {"1e\xD9\xA2", 100},                           // exponent in Arabic-Indic digits
+        {"\xD9\xA1\xD9\xA2\xD9\xAB\xD9\xA5", 12.5},  // ١٢٫٥
+        {"\xDB\xB4\xDB\xB0", 40},                    // ۴۰ extended digits
+        {"3\xD9\xA5"
+         "a",
+         35},                 // mixed digits
+        {"1e\xD9\xA2", 100},  // exponent in Arabic-Indic digits
         {"1e999", std::numeric_limits<double>::infinity()},
         {"-1e999", -std::numeric_limits<double>::infinity()},
         {"1e-999", 0},
@@ -62,9 +64,18 @@ TEST(BoxValue, NegativeZeroKeepsItsSign) {
 
 TEST(RoundHalfEven, ExactHalvesGoToTheEvenNeighbour) {
     const double cases[][2] = {
-        {12.5, 12}, {13.5, 14}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2},
-        {2.4999999999999996, 2}, {2.5000000000000004, 3}, {-0.4, 0}, {7, 7},
-        {4503599627370497.0, 4503599627370497.0}, {1e300, 1e300},
+        {12.5, 12},
+        {13.5, 14},
+        {-2.5, -2},
+        {-3.5, -4},
+        {0.5, 0},
+        {1.5, 2},
+        {2.4999999999999996, 2},
+        {2.5000000000000004, 3},
+        {-0.4, 0},
+        {7, 7},
+        {4503599627370497.0, 4503599627370497.0},
+        {1e300, 1e300},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c[0]);
@@ -95,10 +106,9 @@ TEST(ToInt, RoundsThenChecksTheRange) {
 
 TEST(RoundToCents, RoundsTheDecimalValueHalfToEven) {
     const double cases[][2] = {
-        {1234.567, 1234.57}, {1.335, 1.34}, {1.345, 1.35}, {1.005, 1.01},
-        {1.015, 1.02}, {2.675, 2.68}, {-1.335, -1.34}, {0.125, 0.13},
-        {0.1251, 0.13}, {9.995, 10.0}, {99.999, 100.0}, {5, 5}, {0.001, 0},
-        {1e300, 1e300},
+        {1234.567, 1234.57}, {1.335, 1.34},   {1.345, 1.35}, {1.005, 1.01},  {1.015, 1.02},
+        {2.675, 2.68},       {-1.335, -1.34}, {0.125, 0.13}, {0.1251, 0.13}, {9.995, 10.0},
+        {99.999, 100.0},     {5, 5},          {0.001, 0},    {1e300, 1e300},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c[0]);
@@ -190,10 +200,29 @@ TEST(PlainForm, ShowsFifteenSignificantDigits) {
 // next.
 TEST(PlainForm, ReadsBackAsTheValueItShows) {
     const double cases[] = {
-        0.1, 1e21, -0.0, 0.0, 1234.5, 1 / 3.0, 1e-7, 123456789012345678.0,
-        100000, 0.0001, 1e-6, 1.0000000000000002e-6, 999999999999999.9, 1e15, 0.1 * 3,
-        12345678.901234567, -7.000000000000001, 12 * 3.3 + 24 * 1.15, 999999999.99,
-        std::numeric_limits<double>::min(), 0.1 + 0.2, -1e-300, 9007199254740993.0,
+        0.1,
+        1e21,
+        -0.0,
+        0.0,
+        1234.5,
+        1 / 3.0,
+        1e-7,
+        123456789012345678.0,
+        100000,
+        0.0001,
+        1e-6,
+        1.0000000000000002e-6,
+        999999999999999.9,
+        1e15,
+        0.1 * 3,
+        12345678.901234567,
+        -7.000000000000001,
+        12 * 3.3 + 24 * 1.15,
+        999999999.99,
+        std::numeric_limits<double>::min(),
+        0.1 + 0.2,
+        -1e-300,
+        9007199254740993.0,
     };
     for (const double x : cases) {
         const std::string text = plainForm(x);

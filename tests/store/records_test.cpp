@@ -7,8 +7,8 @@
 #include <memory>
 #include <random>
 
-#include "support/filebytes.h"
 #include "store/datafiles.h"
+#include "support/filebytes.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -25,9 +25,7 @@ namespace fs = std::filesystem;
 class RecordsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk()); }
-    std::vector<std::uint8_t> bytesOf(DataFile f) const {
-        return fileBytes(dir.path() / dataFileInfo(f).name);
-    }
+    std::vector<std::uint8_t> bytesOf(DataFile f) const { return fileBytes(dir.path() / dataFileInfo(f).name); }
 
     testing::TempDir dir;
     std::unique_ptr<RecordStore> store;
@@ -48,9 +46,9 @@ TEST_F(RecordsTest, ItemFieldsLandAtTheirOffsets) {
     item.figure(kStock, 3) = 10.5;
     item.figure(kAverageCost, 1) = 4.25;
     item.figure(kAverageSalePrice, 50) = -1;
-    item.movements[4][0] = 33;      // fifth purchase movement: invoice
-    item.movements[4][5] = 2;       // and its line
-    item.movements[100][9] = 9;     // last slot, line column of kind 4
+    item.movements[4][0] = 33;   // fifth purchase movement: invoice
+    item.movements[4][5] = 2;    // and its line
+    item.movements[100][9] = 9;  // last slot, line column of kind 4
     item.movementCount = {5, 1, 0, 0, 0};
     item.supplierNames[3].set("مخزون");
     item.supplierNumbers[2] = 8;
@@ -72,7 +70,7 @@ TEST_F(RecordsTest, ItemFieldsLandAtTheirOffsets) {
     EXPECT_EQ(i16At(b, 60), 6);
     EXPECT_EQ(i16At(b, 66), 1427);
     EXPECT_EQ(textAt(b, 72, 4), "\xCD\xE1\xED\xC8");  // حليب
-    EXPECT_TRUE(allZero(b, 112, 40));                  // names[1] never set
+    EXPECT_TRUE(allZero(b, 112, 40));                 // names[1] never set
     EXPECT_EQ(textAt(b, 152, 2), "x ");
     EXPECT_EQ(f64At(b, 256), 10.5);
     EXPECT_EQ(f64At(b, 4728), 4.25);
@@ -82,8 +80,8 @@ TEST_F(RecordsTest, ItemFieldsLandAtTheirOffsets) {
     EXPECT_EQ(i32At(b, 7984 + (100 * 10 + 9) * 4), 9);
     EXPECT_EQ(i32At(b, 12024), 5);
     EXPECT_EQ(i32At(b, 12028), 1);
-    EXPECT_TRUE(allZero(b, 12044, 90));                // supplier names 0 to 2
-    EXPECT_EQ(textAt(b, 12134, 1), "\xE3");             // م of element 3
+    EXPECT_TRUE(allZero(b, 12044, 90));      // supplier names 0 to 2
+    EXPECT_EQ(textAt(b, 12134, 1), "\xE3");  // م of element 3
     EXPECT_EQ(i32At(b, 12344 + 8), 8);
     EXPECT_EQ(textAt(b, 12364 + 6, 54), std::string(54, ' '));
     EXPECT_EQ(i32At(b, 12424), 2);
@@ -144,7 +142,7 @@ TEST_F(RecordsTest, InvoiceLineFiftyEndsJustBeforeTheLineCount) {
     EXPECT_EQ(i32At(b, 2544), 1234);
     EXPECT_EQ(textAt(b, 4548, 3), "\xD5\xE4\xDD");
     for (int j = 0; j < 6; ++j) EXPECT_EQ(f64At(b, 6988 + 8 * j), j + 0.5);
-    EXPECT_TRUE(allZero(b, 2344, 200));                 // lines 0 to 49 unused
+    EXPECT_TRUE(allZero(b, 2344, 200));  // lines 0 to 49 unused
     EXPECT_EQ(i16At(b, 7036), 51);
     EXPECT_EQ(f64At(b, 7038), 1000.0);
     EXPECT_EQ(f64At(b, 7046), 10.0);
@@ -182,7 +180,7 @@ TEST_F(RecordsTest, PartyFieldsAndTheThirdCustomersPlace) {
     EXPECT_EQ(i32At(b, s + 44), 77);
     EXPECT_EQ(textAt(b, s + 48, 1), "\xC7");
     EXPECT_EQ(textAt(b, s + 48 + 500, 2), "n ");
-    EXPECT_TRUE(allZero(b, s + 48 + 550, 50));          // element 11 never set
+    EXPECT_TRUE(allZero(b, s + 48 + 550, 50));  // element 11 never set
     EXPECT_EQ(i16At(b, s + 648), 1);
     EXPECT_EQ(f64At(b, s + 650), 40.0);
     EXPECT_EQ(f64At(b, s + 658), 60.0);
@@ -216,18 +214,20 @@ TEST_F(RecordsTest, AccountantKeepsItsUnusedTextsAsZeroBytes) {
     ASSERT_EQ(b.size(), 286u);
     EXPECT_EQ(i32At(b, 0), 1);
     EXPECT_EQ(textAt(b, 4, 4), "\xC7\xCD\xE3\xCF");
-    EXPECT_EQ(textAt(b, 44, 5), "\xD3\xD1" "123");
+    EXPECT_EQ(textAt(b, 44, 5),
+              "\xD3\xD1"
+              "123");
     EXPECT_EQ(textAt(b, 64, 20), "info" + std::string(16, ' '));
     EXPECT_TRUE(allZero(b, 84, 20));
     EXPECT_TRUE(allZero(b, 104, 2));
     EXPECT_EQ(i16At(b, 106), 1);
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(i16At(b, 106 + 2 * i), 0) << i;
     EXPECT_EQ(i16At(b, 120), 1);
-    EXPECT_TRUE(allZero(b, 122, 86));                    // permissions 8 to 50
+    EXPECT_TRUE(allZero(b, 122, 86));  // permissions 8 to 50
     EXPECT_EQ(f64At(b, 208), 100.0);
     EXPECT_EQ(f64At(b, 216), -20.0);
     EXPECT_EQ(f64At(b, 224), 30.0);
-    EXPECT_TRUE(allZero(b, 232, 38));                    // balance 3 and the unused 240 to 269
+    EXPECT_TRUE(allZero(b, 232, 38));  // balance 3 and the unused 240 to 269
     EXPECT_TRUE(allZero(b, 244, 20));
     EXPECT_EQ(i32At(b, 270), 0);
     EXPECT_EQ(i32At(b, 274), 0);

@@ -9,14 +9,17 @@
 namespace zandrel {
 namespace {
 
-std::string bytesOf(std::initializer_list<unsigned char> list) {
-    return std::string(list.begin(), list.end());
-}
+std::string bytesOf(std::initializer_list<unsigned char> list) { return std::string(list.begin(), list.end()); }
 
 TEST(TrimBlanks, TrimsOnlyBlanksAtBothEnds) {
     const char* cases[][2] = {
-        {"  abc  ", "abc"}, {"abc", "abc"}, {"", ""}, {"    ", ""},
-        {" a b ", "a b"}, {"\tab\t", "\tab\t"}, {" \xD8\xB3\xD9\x83\xD8\xB1 ", "\xD8\xB3\xD9\x83\xD8\xB1"},
+        {"  abc  ", "abc"},
+        {"abc", "abc"},
+        {"", ""},
+        {"    ", ""},
+        {" a b ", "a b"},
+        {"\tab\t", "\tab\t"},
+        {" \xD8\xB3\xD9\x83\xD8\xB1 ", "\xD8\xB3\xD9\x83\xD8\xB1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c[0]);
@@ -40,19 +43,23 @@ TEST(Windows1256, MapsMissingCharactersToTheirUsualEquivalentOrQuestionMark) {
         {"\xDA\xA9", bytesOf({0x98})},                        // keheh has its own byte
         {"\xD9\xA0\xD9\xA9", "09"},                           // Arabic-Indic digits
         {"\xDB\xB0\xDB\xB9", "09"},                           // extended Arabic-Indic digits
-        {"١٫٥", "1.5"},                                        // Arabic decimal separator
-        {"١٬٢٣٤", "1,234"},                                    // Arabic thousands separator
+        {"١٫٥", "1.5"},                                       // Arabic decimal separator
+        {"١٬٢٣٤", "1,234"},                                   // Arabic thousands separator
         {"\xEF\xBA\x8F\xEF\xBA\x92", bytesOf({0xC8, 0xC8})},  // beh, isolated and medial forms
         {"\xEF\xBA\x80", bytesOf({0xC1})},                    // hamza, first presentation form
         {"\xEF\xBB\xB4", bytesOf({0xED})},                    // yeh, last letter form
         {"\xEF\xBB\xB5", "?"},                                // lam-alef ligature
         {"\xE4\xB8\xAD", "?"},                                // a Chinese character
         {"\xF0\x9F\x98\x80", "?"},                            // an emoji
-        {"a\xFF" "b", "a?b"},                                 // invalid byte
-        {"\xD8", "?"},                                        // cut sequence
-        {"\xC0\x80", "??"},                                   // overlong
-        {"\xED\xA0\x80", "???"},                              // surrogate
-        {"\xE2\x82" "x", "??x"},                              // sequence broken by ASCII
+        {"a\xFF"
+         "b",
+         "a?b"},                  // invalid byte
+        {"\xD8", "?"},            // cut sequence
+        {"\xC0\x80", "??"},       // overlong
+        {"\xED\xA0\x80", "???"},  // surrogate
+        {"\xE2\x82"
+         "x",
+         "??x"},  // sequence broken by ASCII
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.utf8);
@@ -74,7 +81,9 @@ TEST(Windows1256, NamesTheCharactersTheFileCannotKeep) {
         {"١٬٢٣٤", ""},
         {"لماذا?", ""},
         {"ﻵ", "ﻵ"},
-        {"a\xFF" "b\xFE", "\xEF\xBF\xBD"},
+        {"a\xFF"
+         "b\xFE",
+         "\xEF\xBF\xBD"},
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -115,11 +124,14 @@ TEST(FoldedForSearch, BringsTheFormsTypedForOneAnotherTogether) {
         const char* folded;  // UTF-8 of the folded bytes
     };
     const Case cases[] = {
-        {"جبنة", "جبنه"},       {"جبنه", "جبنه"},
-        {"أرز", "ارز"},         {"إبريق", "ابريق"},     {"آيس", "ايس"},  {"ارز", "ارز"},
-        {"حلوى", "حلوي"},       {"شای", "شاي"},         {"کعک", "كعك"},  {"كعك", "كعك"},
-        {"لـــبن", "لبن"},      {"سُكَّرٌ", "سكر"},      {"مًٍَُِْ", "م"},
-        {"Pepsi COLA", "pepsi cola"}, {"é", "é"},      {"", ""},
+        {"جبنة", "جبنه"},   {"جبنه", "جبنه"},
+        {"أرز", "ارز"},     {"إبريق", "ابريق"},
+        {"آيس", "ايس"},     {"ارز", "ارز"},
+        {"حلوى", "حلوي"},   {"شای", "شاي"},
+        {"کعک", "كعك"},     {"كعك", "كعك"},
+        {"لـــبن", "لبن"},  {"سُكَّرٌ", "سكر"},
+        {"مًٍَُِْ", "م"},         {"Pepsi COLA", "pepsi cola"},
+        {"é", "é"},         {"", ""},
         {"ؤ ئ ء", "ؤ ئ ء"},  // hamza on waw and yeh, and the lone hamza, stay
     };
     for (const Case& c : cases) {

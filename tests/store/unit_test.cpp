@@ -11,8 +11,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "store/datafiles.h"
@@ -63,8 +63,7 @@ Status sampleUnit(RecordStore& store) {
         p.balances[0] += 5;
         if (Status s = store.writeRecord(DataFile::Suppliers, 2, p); !s) return s;
         const std::int32_t customer = store.recordCount(DataFile::Customers) + 1;
-        if (Status s = store.writeRecord(DataFile::Customers, customer, party(customer, 1)); !s)
-            return s;
+        if (Status s = store.writeRecord(DataFile::Customers, customer, party(customer, 1)); !s) return s;
         if (Status s = store.writeIndexEntry(300, 7); !s) return s;
         if (Status s = store.readRecord(DataFile::Suppliers, 2, p); !s) return s;
         p.balances[1] += 1;
@@ -111,12 +110,15 @@ TEST_F(UnitTest, AUnitSeesItsOwnWritesAndTheFilesGetThemOnlyWhenItCommits) {
         EXPECT_TRUE(store->readIndexEntry(9, entry).isOk());
         EXPECT_EQ(entry, 4);
         int scanned = 0;
-        EXPECT_TRUE(store->scanSlots(DataFile::Suppliers, 1, 10, [&](std::int32_t n, const std::uint8_t* slot) {
-            if (n == 3) {
-                EXPECT_EQ(slot[0], 3);
-            }
-            return ++scanned > 0;
-        }).isOk());
+        EXPECT_TRUE(store
+                        ->scanSlots(DataFile::Suppliers, 1, 10,
+                                    [&](std::int32_t n, const std::uint8_t* slot) {
+                                        if (n == 3) {
+                                            EXPECT_EQ(slot[0], 3);
+                                        }
+                                        return ++scanned > 0;
+                                    })
+                        .isOk());
         EXPECT_EQ(scanned, 3);
         EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
         return Status::ok();
@@ -152,9 +154,7 @@ TEST_F(UnitTest, ABodyThatFailsOrRefusesWritesNothingAndItsStatusComesBack) {
 
 TEST_F(UnitTest, ARunUnitInsideABodyJoinsTheUnit) {
     const Status s = store->runUnit([&]() -> Status {
-        const Status inner = store->runUnit([&] {
-            return store->writeRecord(DataFile::Suppliers, 1, party(1, 11));
-        });
+        const Status inner = store->runUnit([&] { return store->writeRecord(DataFile::Suppliers, 1, party(1, 11)); });
         EXPECT_TRUE(inner.isOk());
         EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
         return Status::refused("لا");
@@ -185,8 +185,10 @@ TEST_F(UnitTest, TheJournalIsWholeAndOnTheDiskBeforeTheFirstDataWrite) {
         EXPECT_EQ(slot.file, 3);
         EXPECT_GE(slot.offset, 716u + 650);
         EXPECT_LE(slot.offset + slot.oldBytes.size(), 716u + 666);
-        EXPECT_EQ(slot.oldBytes, std::vector<std::uint8_t>(suppliers.begin() + static_cast<std::ptrdiff_t>(slot.offset),
-                                                           suppliers.begin() + static_cast<std::ptrdiff_t>(slot.offset + slot.oldBytes.size())));
+        EXPECT_EQ(slot.oldBytes,
+                  std::vector<std::uint8_t>(
+                      suppliers.begin() + static_cast<std::ptrdiff_t>(slot.offset),
+                      suppliers.begin() + static_cast<std::ptrdiff_t>(slot.offset + slot.oldBytes.size())));
         journalled += slot.oldBytes.size();
     }
     EXPECT_GT(journalled, 0u);
@@ -237,10 +239,12 @@ TEST_F(UnitTest, AJournalLeftByADeadCopyIsRolledBackByTheNextUnitBeforeItReads) 
         EXPECT_EQ(store->recordCount(DataFile::Customers), 1);
         EXPECT_FALSE(fs::exists(dir.path() / kJournalFileName));
         // Back to the start for the next case.
-        ASSERT_TRUE(store->runUnit([&]() -> Status {
-            if (Status s = store->writeRecord(DataFile::Suppliers, 2, party(2, 20)); !s) return s;
-            return Status::ok();
-        }).isOk());
+        ASSERT_TRUE(store
+                        ->runUnit([&]() -> Status {
+                            if (Status s = store->writeRecord(DataFile::Suppliers, 2, party(2, 20)); !s) return s;
+                            return Status::ok();
+                        })
+                        .isOk());
         fs::resize_file(dir.path() / "العملا.mdb", 0);
         fs::resize_file(dir.path() / "الكاش.mdb", 0);
         ASSERT_EQ(differing(before, dataFileBytes(dir.path())), "");
@@ -347,8 +351,10 @@ TEST_F(UnitTest, ADamagedJournalIsSetAsideOrRemovedAndNeitherRolledBackNorReadPa
         {"a header saying 256 MB on a file that long", claiming(k256MB), k256MB, SetAside},
         {"a header saying 2^62", claiming(k2to62), 0, SetAside},
         {"a slot at offset 2^40", edited([](Journal& j) { j.slots[0].offset = std::uint64_t{1} << 40; }), 0, SetAside},
-        {"a slot of the categories file at offset 2^40",
-         edited([](Journal& j) { j.slots[0] = {14, std::uint64_t{1} << 40, {1, 2, 3}}; }), 0, SetAside},
+        {"a slot of the categories file at offset 2^40", edited([](Journal& j) {
+             j.slots[0] = {14, std::uint64_t{1} << 40, {1, 2, 3}};
+         }),
+         0, SetAside},
         {"a slot past its file's old length",
          edited([](Journal& j) { j.slots[0].offset = j.lengths[0].oldLength - 1; }), 0, SetAside},
         {"an old length past the file's length now",
@@ -359,12 +365,11 @@ TEST_F(UnitTest, ADamagedJournalIsSetAsideOrRemovedAndNeitherRolledBackNorReadPa
         {"a wrong checksum at full length", flipped, 0, SetAside},
         {"bytes past the length its header says", whole, whole.size() + 100, SetAside},
         {"garbage", std::vector<std::uint8_t>(100, 0x41), 0, SetAside},
-        {"cut short before its checksum",
-         std::vector<std::uint8_t>(whole.begin(), whole.end() - 1), 0, Removed},
+        {"cut short before its checksum", std::vector<std::uint8_t>(whole.begin(), whole.end() - 1), 0, Removed},
         {"cut short in its header", std::vector<std::uint8_t>(whole.begin(), whole.begin() + 10), 0, Removed},
         {"a header saying 64 GB on a short file", claiming(k64GB - 1), 0, SetAside},
-        {"a header of zeros on a 1 TB file", std::vector<std::uint8_t>(kJournalHeaderSize, 0),
-         std::uint64_t{1} << 40, Removed},
+        {"a header of zeros on a 1 TB file", std::vector<std::uint8_t>(kJournalHeaderSize, 0), std::uint64_t{1} << 40,
+         Removed},
     };
     const fs::path journal = dir.path() / kJournalFileName;
     for (const auto& c : cases) {
@@ -479,10 +484,12 @@ TEST_F(UnitTest, AUnitWaitsForAnotherCopysLockAndGivesUpAfterTheLimitWritingNoth
 
 TEST_F(UnitTest, AUnitWithoutWritesLeavesNoJournalAndSyncsNothing) {
     files.disarm();
-    ASSERT_TRUE(store->runUnit([&]() -> Status {
-        PartyRecord p;
-        return store->readRecord(DataFile::Suppliers, 1, p);
-    }).isOk());
+    ASSERT_TRUE(store
+                    ->runUnit([&]() -> Status {
+                        PartyRecord p;
+                        return store->readRecord(DataFile::Suppliers, 1, p);
+                    })
+                    .isOk());
     EXPECT_EQ(files.count(FaultOp::Write), 0);
     EXPECT_EQ(files.count(FaultOp::Sync), 0);
     EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");

@@ -21,8 +21,7 @@ namespace {
 
 class FaultFile final : public File {
 public:
-    FaultFile(FaultFileSystem& system, std::unique_ptr<File> base)
-        : system_(system), base_(std::move(base)) {}
+    FaultFile(FaultFileSystem& system, std::unique_ptr<File> base) : system_(system), base_(std::move(base)) {}
 
     int readAt(std::uint64_t offset, std::uint8_t* out, std::size_t size, std::size_t& got) override {
         return base_->readAt(offset, out, size, got);
@@ -66,18 +65,15 @@ void FaultFileSystem::disarm() {
     for (int& c : counts_) c = 0;
 }
 
-int FaultFileSystem::before(FaultOp op, File* file, std::uint64_t offset, const std::uint8_t* data,
-                            std::size_t size) {
+int FaultFileSystem::before(FaultOp op, File* file, std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
     const int n = ++counts_[static_cast<int>(op)];
     if (!armed_) return 0;
     if (fired_) return fault_.sticky ? fault_.error : 0;
     if (op != fault_.op || n != fault_.n) return 0;
     fired_ = true;
-    const bool half = fault_.action == FaultAction::HalfThenFail ||
-                      fault_.action == FaultAction::HalfThenStop;
+    const bool half = fault_.action == FaultAction::HalfThenFail || fault_.action == FaultAction::HalfThenStop;
     if (half && file && size > 1) file->writeAt(offset, data, size / 2);
-    if (fault_.action == FaultAction::Stop || fault_.action == FaultAction::HalfThenStop)
-        std::_Exit(kStopExitCode);
+    if (fault_.action == FaultAction::Stop || fault_.action == FaultAction::HalfThenStop) std::_Exit(kStopExitCode);
     return fault_.error;
 }
 
@@ -206,7 +202,7 @@ void sweepFaults(const UnitKind& kind) {
         bool writesOnly;
     };
     const Variant variants[] = {
-        {FaultAction::Fail, EIO, false, false},       {FaultAction::Fail, ENOSPC, false, true},
+        {FaultAction::Fail, EIO, false, false},        {FaultAction::Fail, ENOSPC, false, true},
         {FaultAction::HalfThenFail, EIO, false, true}, {FaultAction::Fail, EIO, true, false},
         {FaultAction::Stop, 0, false, false},          {FaultAction::HalfThenStop, 0, false, true},
     };
@@ -214,11 +210,10 @@ void sweepFaults(const UnitKind& kind) {
         for (int n = 1; n <= counts[op]; ++n) {
             for (const auto& v : variants) {
                 if (v.writesOnly && static_cast<FaultOp>(op) != FaultOp::Write) continue;
-                const Fault fault{static_cast<FaultOp>(op), n, v.action, v.error ? v.error : EIO,
-                                  v.sticky};
+                const Fault fault{static_cast<FaultOp>(op), n, v.action, v.error ? v.error : EIO, v.sticky};
                 SCOPED_TRACE("op " + std::to_string(op) + " n " + std::to_string(n) + " action " +
-                             std::to_string(static_cast<int>(v.action)) + " error " +
-                             std::to_string(v.error) + (v.sticky ? " sticky" : ""));
+                             std::to_string(static_cast<int>(v.action)) + " error " + std::to_string(v.error) +
+                             (v.sticky ? " sticky" : ""));
                 copyFolder(base.path(), work.path());
                 const bool stop = v.action == FaultAction::Stop || v.action == FaultAction::HalfThenStop;
                 bool reported = false;

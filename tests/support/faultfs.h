@@ -61,8 +61,8 @@ public:
 
     // Called by the double's files before each write (with its size) or sync:
     // 0 to go on, an error to fail; a half write is done here.
-    int before(FaultOp op, File* file = nullptr, std::uint64_t offset = 0,
-               const std::uint8_t* data = nullptr, std::size_t size = 0);
+    int before(FaultOp op, File* file = nullptr, std::uint64_t offset = 0, const std::uint8_t* data = nullptr,
+               std::size_t size = 0);
 
 private:
     FileSystem& base_;

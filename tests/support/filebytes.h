@@ -49,8 +49,7 @@ inline double f64At(const std::vector<std::uint8_t>& b, std::size_t at) {
     return d;
 }
 inline std::string textAt(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t n) {
-    return std::string(b.begin() + static_cast<std::ptrdiff_t>(at),
-                       b.begin() + static_cast<std::ptrdiff_t>(at + n));
+    return std::string(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + n));
 }
 // Little-endian writers, for the bytes a test expects.
 inline void putLe(std::vector<std::uint8_t>& b, std::size_t at, std::uint64_t u, int width) {

@@ -2,13 +2,13 @@
 // The one QApplication of a GUI test program, and a way to answer the
 // message boxes a window shows while a test drives it.
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,8 +39,7 @@ private:
     QApplication* application_ = nullptr;
 };
 
-inline ::testing::Environment* const guiEnvironment =
-    ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
+inline ::testing::Environment* const guiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 // Presses OK on every message box that opens while it lives, keeping the
 // texts in order; on a box with a button whose control name is `reply`

@@ -2,6 +2,7 @@
 // Driving a window as a user does: keys go to the window, so they land
 // where the focus really is, and controls are found by their names.
 
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QString>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

@@ -35,6 +35,6 @@ private:
 }  // namespace zandrel::testing
 
 // Skips the test when the tests run without a server.
-#define ZANDREL_NEEDS_SERVER(database)                                                   \
+#define ZANDREL_NEEDS_SERVER(database)                                                      \
     if (!(database).configured()) GTEST_SKIP() << "no test server (ZANDREL_TEST_DATABASE)"; \
     ASSERT_TRUE((database).available()) << "the test server made no database"

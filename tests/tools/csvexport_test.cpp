@@ -12,16 +12,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "store/hijri.h"
-#include "support/storefixture.h"
 #include "support/filebytes.h"
 #include "support/planted.h"
+#include "support/storefixture.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -207,8 +207,7 @@ protected:
 
     void expectDataFilesUnchanged() {
         for (DataFile file : kAllDataFiles)
-            EXPECT_EQ(files.fileBytes(file), before[static_cast<int>(file)])
-                << dataFileInfo(file).name;
+            EXPECT_EQ(files.fileBytes(file), before[static_cast<int>(file)]) << dataFileInfo(file).name;
     }
 
     std::vector<std::string> folderEntries() const {
@@ -349,17 +348,15 @@ TEST_F(CsvExportTest, NoPasswordLeavesTheDataFolder) {
     const auto header = csvHeader(DataFile::Accountants);
     EXPECT_EQ(std::count(header.begin(), header.end(), "password"), 0);
     for (DataFile file : kAllDataFiles)
-        EXPECT_EQ(fileText(out.path() / csvFileName(file)).find("sesame-open"), std::string::npos)
-            << csvFileName(file);
+        EXPECT_EQ(fileText(out.path() / csvFileName(file)).find("sesame-open"), std::string::npos) << csvFileName(file);
 }
 
 TEST_F(CsvExportTest, CancellingLeavesTheFolderAsItWas) {
     testing::writeFileBytes(out.path() / csvFileName(DataFile::Items), {'o', 'l', 'd'});
     for (int allowed : {0, 1}) {
         int calls = 0;
-        const ExportResult result = exportCsv(*files.store, out.path(), [&](std::int64_t, std::int64_t) {
-            return calls++ < allowed;
-        });
+        const ExportResult result =
+            exportCsv(*files.store, out.path(), [&](std::int64_t, std::int64_t) { return calls++ < allowed; });
         EXPECT_EQ(result.outcome, ExportOutcome::Cancelled);
         EXPECT_EQ(folderEntries(), std::vector<std::string>{csvFileName(DataFile::Items)});
         EXPECT_EQ(fileText(out.path() / csvFileName(DataFile::Items)), "old");
@@ -369,8 +366,7 @@ TEST_F(CsvExportTest, CancellingLeavesTheFolderAsItWas) {
 
 TEST_F(CsvExportTest, AFolderThatCannotBeWrittenFailsNamingTheFile) {
     const auto missing = out.path() / "غير موجود";
-    const ExportResult result =
-        exportCsv(*files.store, missing, [](std::int64_t, std::int64_t) { return true; });
+    const ExportResult result = exportCsv(*files.store, missing, [](std::int64_t, std::int64_t) { return true; });
     EXPECT_EQ(result.outcome, ExportOutcome::Failed);
     EXPECT_NE(result.message.find(csvFileName(DataFile::Items)), std::string::npos) << result.message;
     EXPECT_FALSE(std::filesystem::exists(missing));
@@ -378,8 +374,7 @@ TEST_F(CsvExportTest, AFolderThatCannotBeWrittenFailsNamingTheFile) {
 
     // A CSV name taken by a folder: the other files are not put in place.
     std::filesystem::create_directory(out.path() / csvFileName(DataFile::Categories));
-    const ExportResult blocked =
-        exportCsv(*files.store, out.path(), [](std::int64_t, std::int64_t) { return true; });
+    const ExportResult blocked = exportCsv(*files.store, out.path(), [](std::int64_t, std::int64_t) { return true; });
     EXPECT_EQ(blocked.outcome, ExportOutcome::Failed);
     EXPECT_NE(blocked.message.find(csvFileName(DataFile::Categories)), std::string::npos) << blocked.message;
     EXPECT_EQ(folderEntries(), std::vector<std::string>{csvFileName(DataFile::Categories)});
@@ -408,8 +403,7 @@ TEST_F(CsvExportTest, WhileAnotherCopySavesTheExportWaitsAndThenGivesUp) {
     ASSERT_EQ(::read(ready[0], &one, 1), 1);
     ::close(ready[0]);
     files.store->setLockWaitLimit(std::chrono::milliseconds(100));
-    const ExportResult result =
-        exportCsv(*files.store, out.path(), [](std::int64_t, std::int64_t) { return true; });
+    const ExportResult result = exportCsv(*files.store, out.path(), [](std::int64_t, std::int64_t) { return true; });
     int status = 0;
     ::waitpid(pid, &status, 0);
     EXPECT_EQ(result.outcome, ExportOutcome::Failed);
@@ -448,9 +442,10 @@ TEST_F(CsvExportTest, APlantedPartFileIsRefusedByNameWithoutBlockingAndLeftAsItW
             EXPECT_EQ(folderEntries(), std::vector<std::string>{part});
             if (p.plant == testing::Plant::ForeignFile) {
                 EXPECT_EQ(fileText(out.path() / part), "theirs");
-                EXPECT_EQ(std::filesystem::status(out.path() / part).permissions(), std::filesystem::perms::all &
-                          ~(std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
-                            std::filesystem::perms::others_exec));
+                EXPECT_EQ(std::filesystem::status(out.path() / part).permissions(),
+                          std::filesystem::perms::all &
+                              ~(std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
+                                std::filesystem::perms::others_exec));
             }
             std::filesystem::remove(out.path() / part);
             expectDataFilesUnchanged();
@@ -463,12 +458,17 @@ TEST(CsvTextCell, FormulasAreDisarmedAndSeparatorsQuoted) {
         const char* text;
         const char* cell;
     } cases[] = {
-        {"سكر", "سكر"},          {"", ""},
-        {"a,b", "\"a,b\""},       {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"سكر", "سكر"},
+        {"", ""},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
         {"two\r\nlines", "\"two\r\nlines\""},
-        {"=1+1", "'=1+1"},        {"+966", "'+966"},
-        {"-5", "'-5"},            {"@SUM(A1)", "'@SUM(A1)"},
-        {"\tx", "'\tx"},          {"=a,b", "\"'=a,b\""},
+        {"=1+1", "'=1+1"},
+        {"+966", "'+966"},
+        {"-5", "'-5"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tx", "'\tx"},
+        {"=a,b", "\"'=a,b\""},
         {"a=b", "a=b"},
     };
     for (const auto& c : cases) EXPECT_EQ(csvTextCell(c.text), c.cell) << c.text;

@@ -66,8 +66,8 @@ TEST_F(ReorderListTest, ItemsAtOrBelowTheirLevelAreListedAndThoseAboveAreNot) {
         double stock, level;
         bool listed;
     } cases[] = {
-        {1, 4, 5, true},     {2, 5, 5, true},      {3, 6, 5, false},  {4, 0, 0, true},
-        {5, -3, 0, true},    {6, 0.5, 0.25, false}, {7, 2.25, 2.5, true}, {8, 1e300, 1e299, false},
+        {1, 4, 5, true},  {2, 5, 5, true},       {3, 6, 5, false},     {4, 0, 0, true},
+        {5, -3, 0, true}, {6, 0.5, 0.25, false}, {7, 2.25, 2.5, true}, {8, 1e300, 1e299, false},
     };
     std::vector<std::int32_t> expected;
     for (const auto& c : cases) {
@@ -97,17 +97,16 @@ TEST_F(ReorderListTest, OtherBranchesAreIgnored) {
     EXPECT_TRUE(listedCodes().empty());
     EXPECT_EQ(listedCodes(4), std::vector<std::int32_t>{2});
     EXPECT_EQ(listedCodes(3), std::vector<std::int32_t>{1});
-    for (std::int32_t outside : {-1, 51, 1000})
-        EXPECT_TRUE(listedCodes(outside).empty()) << outside;
+    for (std::int32_t outside : {-1, 51, 1000}) EXPECT_TRUE(listedCodes(outside).empty()) << outside;
 }
 
 TEST_F(ReorderListTest, OnlyTheCurrentRecordOfACodeCounts) {
-    add(7, 1, 1, 5);   // superseded below its level
-    add(8, 1, 9, 5);   // superseded above its level
-    add(7, 1, 9, 5);   // now above: not listed
-    add(8, 1, 2, 5);   // now below: listed once, with its new figures
+    add(7, 1, 1, 5);  // superseded below its level
+    add(8, 1, 9, 5);  // superseded above its level
+    add(7, 1, 9, 5);  // now above: not listed
+    add(8, 1, 2, 5);  // now below: listed once, with its new figures
     add(9, 1, 1, 5);
-    add(9, 1, 3, 5);   // both copies below: listed once
+    add(9, 1, 3, 5);  // both copies below: listed once
     std::vector<ReorderItem> items;
     ASSERT_TRUE(fillReorderList(*store, kBranch, items));
     ASSERT_EQ(items.size(), 2u);

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
-#include <filesystem>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
+#include <filesystem>
 #include <memory>
 
 #include "support/guiapp.h"

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "support/faultfs.h"
 #include "support/recordinghost.h"
@@ -154,25 +154,15 @@ UnitKind saving() {
     });
 }
 
-TEST(TransferFaults, ConfirmingANewLine) {
-    sweepFaults(confirmingANewLine());
-}
+TEST(TransferFaults, ConfirmingANewLine) { sweepFaults(confirmingANewLine()); }
 
-TEST(TransferFaults, ConfirmingALineAgainUnderAnotherItem) {
-    sweepFaults(confirmingALineAgainUnderAnotherItem());
-}
+TEST(TransferFaults, ConfirmingALineAgainUnderAnotherItem) { sweepFaults(confirmingALineAgainUnderAnotherItem()); }
 
-TEST(TransferFaults, RemovingAConfirmedLine) {
-    sweepFaults(removingAConfirmedLine());
-}
+TEST(TransferFaults, RemovingAConfirmedLine) { sweepFaults(removingAConfirmedLine()); }
 
-TEST(TransferFaults, Cancelling) {
-    sweepFaults(cancelling());
-}
+TEST(TransferFaults, Cancelling) { sweepFaults(cancelling()); }
 
-TEST(TransferFaults, Saving) {
-    sweepFaults(saving());
-}
+TEST(TransferFaults, Saving) { sweepFaults(saving()); }
 
 TEST(TransferFaults, OnAServerEveryActionLeavesTheDatabaseAsBeforeOrAsAfterWhereverTheConnectionBreaks) {
     const std::pair<const char*, UnitKind (*)()> actions[] = {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "invoices/invoicefixture_support.h"
 #include "common/messages.h"
+#include "invoices/invoicefixture_support.h"
+#include "store/number.h"
 #include "support/recordinghost.h"
 #include "transfers/transferscreen.h"
-#include "store/number.h"
 
 namespace zandrel {
 namespace {
@@ -141,8 +141,7 @@ TEST_F(TransferTest, ThreeFromTenAndFourGivesSevenAndSevenBeforeAnySave) {
     // The line in display row 0, the entry row ready for line 2.
     EXPECT_EQ(screen->no[0], "101");
     EXPECT_EQ(screen->nx[0], "حليب");
-    EXPECT_EQ((std::vector<std::string>{screen->nx1[0], screen->nx2[0], screen->km[0], screen->nx3[0],
-                                        screen->nx4[0]}),
+    EXPECT_EQ((std::vector<std::string>{screen->nx1[0], screen->nx2[0], screen->km[0], screen->nx3[0], screen->nx4[0]}),
               (std::vector<std::string>{"10", "4", "3", "7", "7"}));
     EXPECT_EQ(screen->asn, "1");
     EXPECT_EQ(screen->nl[19], "2");
@@ -229,11 +228,18 @@ TEST_F(TransferTest, BranchBoxes) {
         std::int16_t stored;
     };
     const Case cases[] = {
-        {"2.5", "", 2},  {"1", "", 1},       {"50", "", 50},       {"50.5", "", 50},
-        {"0", kBranchNumberMessage, 0},      {"0.9", kBranchNumberMessage, 0},
-        {"51", kBranchNumberMessage, 0},     {"1e999", kBranchNumberMessage, 0},
-        {"-1e999", kBranchNumberMessage, 0}, {"nan", kBranchNumberMessage, 0},
-        {"70000", kBranchNumberMessage, 0},  {"", kBranchNumberMessage, 0},
+        {"2.5", "", 2},
+        {"1", "", 1},
+        {"50", "", 50},
+        {"50.5", "", 50},
+        {"0", kBranchNumberMessage, 0},
+        {"0.9", kBranchNumberMessage, 0},
+        {"51", kBranchNumberMessage, 0},
+        {"1e999", kBranchNumberMessage, 0},
+        {"-1e999", kBranchNumberMessage, 0},
+        {"nan", kBranchNumberMessage, 0},
+        {"70000", kBranchNumberMessage, 0},
+        {"", kBranchNumberMessage, 0},
     };
     const auto filesBefore = files.allFiles();
     for (const Case& c : cases) {
@@ -242,8 +248,7 @@ TEST_F(TransferTest, BranchBoxes) {
         screen->tf[0] = c.typed;
         screen->confirmBranch(0);
         EXPECT_EQ(host.focus(), "tf(1)");
-        EXPECT_EQ(host.messages, c.message.empty() ? std::vector<std::string>{}
-                                                   : std::vector<std::string>{c.message});
+        EXPECT_EQ(host.messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
         EXPECT_EQ(screen->fromBranch, c.stored);
         EXPECT_EQ(screen->tfEnabled[0], !c.message.empty());
     }
@@ -362,9 +367,14 @@ TEST_F(TransferTest, QuantityBox) {
         std::string message;
     };
     const Case cases[] = {
-        {"", "0"},          {"0", "0"},          {"-3", "-3"},
-        {"abc", "0"},       {"nan", "0"},        {"1e999", kBadValueMessage},
-        {"-1e999", kBadValueMessage},     {"1e308", kBadValueMessage},
+        {"", "0"},
+        {"0", "0"},
+        {"-3", "-3"},
+        {"abc", "0"},
+        {"nan", "0"},
+        {"1e999", kBadValueMessage},
+        {"-1e999", kBadValueMessage},
+        {"1e308", kBadValueMessage},
     };
     // Stock near the largest double: 1e308 more does not fit.
     ItemRecord item = files.read<ItemRecord>(DataFile::Items, first);
@@ -401,9 +411,9 @@ TEST_F(TransferTest, AQuantityWhoseMoveCannotBeTakenBackIsRefused) {
         const char* code;
         const char* typed;
     } cases[] = {
-        {"101", "1e17"}, {"101", "1e15"}, {"101", "1e999"}, {"101", "nan"},
-        {"102", "1"},  // from a stock past the bound, where 1e16 − 1 is no double
-        {"103", "1"},  // into one, where 1e16 + 1 is 1e16: the 1 would be lost
+        {"101", "1e17"}, {"101", "1e15"}, {"101", "1e999"},
+        {"101", "nan"},  {"102", "1"},  // from a stock past the bound, where 1e16 − 1 is no double
+        {"103", "1"},                   // into one, where 1e16 + 1 is 1e16: the 1 would be lost
     };
     const auto filesBefore = files.allFiles();
     for (const Case& c : cases) {
@@ -536,7 +546,7 @@ TEST_F(TransferTest, SaveAppendsOneRecordAndEmptiesTheScreen) {
 
     ASSERT_EQ(files.fileBytes(DataFile::Transfers).size(), 3u * 7070);
     const auto t = files.recordBytes(DataFile::Transfers, 3, InvoiceRecord::kSize);
-    EXPECT_TRUE(allZero(t, 0, 2188));  // party, payment type, line categories
+    EXPECT_TRUE(allZero(t, 0, 2188));   // party, payment type, line categories
     EXPECT_TRUE(allZero(t, 2188, 24));  // accountant balances
     EXPECT_EQ(f64At(t, 2212), 1);
     EXPECT_EQ(f64At(t, 2220), 2);
@@ -549,7 +559,7 @@ TEST_F(TransferTest, SaveAppendsOneRecordAndEmptiesTheScreen) {
         EXPECT_EQ(i16At(t, 2256 + 2 * k), 1445);
     }
     EXPECT_EQ(textAt(t, 2260, 40), "\xD3\xC7\xE1\xE3" + std::string(36, ' '));  // "سالم"
-    EXPECT_TRUE(allZero(t, 2300, 40));  // branch name
+    EXPECT_TRUE(allZero(t, 2300, 40));                                          // branch name
     EXPECT_EQ(i32At(t, 2340), 3);
     EXPECT_EQ(i32At(t, lineCodeOffset(0)), 101);
     EXPECT_EQ(i32At(t, lineCodeOffset(1)), 102);

@@ -54,9 +54,8 @@ protected:
             box->button(press)->click();
         });
         closer.start();
-        window = std::make_unique<TransferWindow>(*files.store, files.context,
-                                                  ScreenRequest{ScreenId::Transfer, {}, {}, 0, {}}, ScreenOpener{},
-                                                  nullptr);
+        window = std::make_unique<TransferWindow>(
+            *files.store, files.context, ScreenRequest{ScreenId::Transfer, {}, {}, 0, {}}, ScreenOpener{}, nullptr);
         window->show();
         activate(*window);
     }
@@ -261,8 +260,8 @@ TEST_F(TransferWindowTest, ClosingAndSaving) {
 
 TEST_F(TransferWindowTest, EveryControlCarriesItsNameAndASpokenName) {
     testing::expectEveryControlNamed(*window);
-    for (const char* name : {"tf(0)", "tf(1)", "td(0)", "ty(1)", "rf", "gf", "no(19)", "km(19)", "nl(19)",
-                             "nx4(0)", "asn", "mh", "V", "Command1", "Command2"})
+    for (const char* name : {"tf(0)", "tf(1)", "td(0)", "ty(1)", "rf", "gf", "no(19)", "km(19)", "nl(19)", "nx4(0)",
+                             "asn", "mh", "V", "Command1", "Command2"})
         EXPECT_NE(window->control(name), nullptr) << name;
     EXPECT_EQ(window->control("tf(0)")->accessibleName(), "من فرع");
     EXPECT_EQ(window->control("no(3)")->accessibleName(), "رقم الصنف 4");

@@ -55,8 +55,7 @@ Binding::Binding(QAbstractButton* check, std::function<bool()> checked, const st
     nameControl(check, controlName);
 }
 
-Binding::Binding(QComboBox* option, int& index, const std::string& controlName,
-                 const std::vector<std::string>* items)
+Binding::Binding(QComboBox* option, int& index, const std::string& controlName, const std::vector<std::string>* items)
     : kind_(BindingKind::Option), widget_(option), index_(&index), items_(items) {
     nameControl(option, controlName);
 }
@@ -102,8 +101,7 @@ void Binding::collect() const {
             break;
         case BindingKind::Label:
         case BindingKind::ScrollBar:
-        case BindingKind::List:
-            break;
+        case BindingKind::List: break;
     }
 }
 
@@ -119,9 +117,7 @@ void Binding::show() const {
         case BindingKind::Label:
             showText(static_cast<QLabel*>(widget_), shownText_ ? *shownText_ : computedText_());
             break;
-        case BindingKind::Check:
-            static_cast<QAbstractButton*>(widget_)->setChecked(flag_ ? *flag_ : checked_());
-            break;
+        case BindingKind::Check: static_cast<QAbstractButton*>(widget_)->setChecked(flag_ ? *flag_ : checked_()); break;
         case BindingKind::Option:
             if (widget_) {
                 auto* box = static_cast<QComboBox*>(widget_);
@@ -141,9 +137,7 @@ void Binding::show() const {
             bar->setValue(*value_);
             break;
         }
-        case BindingKind::List:
-            static_cast<PagedListView*>(widget_)->show(*list_);
-            break;
+        case BindingKind::List: static_cast<PagedListView*>(widget_)->show(*list_); break;
     }
     if (enabled_ && widget_) widget_->setEnabled(*enabled_);
 }

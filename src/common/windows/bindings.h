@@ -48,8 +48,7 @@ public:
     Binding(std::span<QRadioButton* const> options, int& index, const std::string& array);
     // A scroll bar that shows `value`, over 0 to `*maximum` when given; its
     // moves are the logic's events, so nothing is copied in.
-    Binding(QScrollBar* bar, const int& value, const std::string& controlName,
-            const int* maximum = nullptr);
+    Binding(QScrollBar* bar, const int& value, const std::string& controlName, const int* maximum = nullptr);
     // The seven-row list (its cells carry their own control names).
     Binding(PagedListView* list, const PagedList& state);
 

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPainter>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -14,10 +14,10 @@
 #include <algorithm>
 #include <numeric>
 
+#include "common/screenhost.h"
 #include "common/windows/look.h"
 #include "common/windows/qttext.h"
 #include "common/windows/widgets.h"
-#include "common/screenhost.h"
 
 namespace zandrel {
 namespace {
@@ -65,8 +65,8 @@ public:
         }
         if (page.totals) paintTotals(y);
         painter_.setFont(body_);
-        painter_.drawText(QRectF(0, height_ - footerHeight_, width_, footerHeight_),
-                          toQt(pageCaption(number, pages)), option(Qt::AlignCenter, false));
+        painter_.drawText(QRectF(0, height_ - footerHeight_, width_, footerHeight_), toQt(pageCaption(number, pages)),
+                          option(Qt::AlignCenter, false));
     }
 
 private:
@@ -81,16 +81,15 @@ private:
         painter_.setFont(font);
         const qreal pad = rowHeight_ * 0.15;
         const QRectF inner = cell.adjusted(pad, 0, -pad, 0);
-        const QString shown = painter_.fontMetrics().elidedText(
-            toQt(value), figure ? Qt::ElideRight : Qt::ElideLeft, static_cast<int>(inner.width()));
+        const QString shown = painter_.fontMetrics().elidedText(toQt(value), figure ? Qt::ElideRight : Qt::ElideLeft,
+                                                                static_cast<int>(inner.width()));
         painter_.drawText(inner, shown, option(Qt::AlignRight | Qt::AlignAbsolute, figure));
     }
 
     // The title, the header fields two a line, and the column captions.
     qreal paintHeader() {
         painter_.setFont(title_);
-        painter_.drawText(QRectF(0, 0, width_, titleHeight_), toQt(document_.title),
-                          option(Qt::AlignCenter, false));
+        painter_.drawText(QRectF(0, 0, width_, titleHeight_), toQt(document_.title), option(Qt::AlignCenter, false));
         qreal y = titleHeight_;
         for (std::size_t i = 0; i < document_.header.size(); ++i) {
             const auto& [caption, value] = document_.header[i];
@@ -145,8 +144,8 @@ private:
 };
 
 void setUpPage(QPagedPaintDevice& device) {
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kMarginsMm,
-                                     QPageLayout::Millimeter));
+    device.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, kMarginsMm, QPageLayout::Millimeter));
 }
 
 }  // namespace
@@ -172,8 +171,7 @@ bool writePdf(const PrintedDocument& document, const QString& path) {
     // data files are: it holds the shop's figures.
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate,
-                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                       QFileDevice::WriteGroup))
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup))
         return false;
     {
         QPdfWriter writer(&file);

@@ -22,12 +22,12 @@ void applyScreenLook(QApplication& application) {
     // type in is shaded as the grey labels are, with a faint frame, so that
     // the two differ plainly under a light and a dark desktop alike. The
     // focused box's frame takes the highlight colour.
-    application.setStyleSheet(QStringLiteral(
-        "QLineEdit { border: 2px solid palette(text); padding: 1px; background: palette(base); }"
-        "QLineEdit[readOnly=\"true\"] { border: 1px solid palette(mid); padding: 2px;"
-        " background: palette(midlight); }"
-        "QLineEdit:disabled { border: 1px solid palette(mid); padding: 2px; }"
-        "QLineEdit:focus { border: 2px solid palette(highlight); }"));
+    application.setStyleSheet(
+        QStringLiteral("QLineEdit { border: 2px solid palette(text); padding: 1px; background: palette(base); }"
+                       "QLineEdit[readOnly=\"true\"] { border: 1px solid palette(mid); padding: 2px;"
+                       " background: palette(midlight); }"
+                       "QLineEdit:disabled { border: 1px solid palette(mid); padding: 2px; }"
+                       "QLineEdit:focus { border: 2px solid palette(highlight); }"));
     announceEmptyBoxesOnTab(application);
 }
 

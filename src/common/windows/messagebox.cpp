@@ -19,8 +19,7 @@ constexpr int kTitleBarButtons = 160;
 
 class ProgramMessageBox : public QMessageBox {
 public:
-    ProgramMessageBox(QWidget* over, Icon icon, const QString& title, const QString& text,
-                      StandardButtons buttons)
+    ProgramMessageBox(QWidget* over, Icon icon, const QString& title, const QString& text, StandardButtons buttons)
         : QMessageBox(icon, title, text, buttons, over), over_(over) {
         setLayoutDirection(Qt::RightToLeft);
         // A message may hold a name as typed; it is shown as text, not markup.
@@ -32,8 +31,8 @@ public:
         titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
         const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarButtons;
         if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
-            grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                          grid->rowCount(), 0, 1, grid->columnCount());
+            grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
+                          0, 1, grid->columnCount());
         }
         // Tools that drive the program by control name find the box's buttons
         // as they find every other button.

@@ -40,9 +40,12 @@ public:
     // changed it.
     void doAction(const QString& action) override {
         if (!option()->isEnabled()) return;
-        if (action == pressAction()) option()->click();
-        else if (action == toggleAction()) option()->toggle();
-        else QAccessibleWidget::doAction(action);
+        if (action == pressAction())
+            option()->click();
+        else if (action == toggleAction())
+            option()->toggle();
+        else
+            QAccessibleWidget::doAction(action);
     }
 
 private:
@@ -58,8 +61,8 @@ QAccessibleInterface* optionFactory(const QString&, QObject* object) {
 
 }  // namespace
 
-QWidget* makeOptionGroup(const QString& group, std::span<const QString> captions,
-                         std::span<QRadioButton*> options, QWidget* parent) {
+QWidget* makeOptionGroup(const QString& group, std::span<const QString> captions, std::span<QRadioButton*> options,
+                         QWidget* parent) {
     static const bool installed = [] {
         QAccessible::installFactory(optionFactory);
         return true;

@@ -15,7 +15,7 @@ namespace zandrel {
 // A row of option buttons with `captions`, in a container named `group`
 // (what Orca says as the group's name), returned in `options`. The caller
 // places the container.
-QWidget* makeOptionGroup(const QString& group, std::span<const QString> captions,
-                         std::span<QRadioButton*> options, QWidget* parent);
+QWidget* makeOptionGroup(const QString& group, std::span<const QString> captions, std::span<QRadioButton*> options,
+                         QWidget* parent);
 
 }  // namespace zandrel

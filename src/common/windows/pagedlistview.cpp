@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "common/windows/screenwindow.h"
 #include "common/windows/pressable.h"
+#include "common/windows/screenwindow.h"
 
 namespace zandrel {
 namespace {
@@ -37,16 +37,12 @@ std::size_t cellIndexOf(const std::string& arrayName) {
     return digits == std::string::npos ? 0 : std::stoul(arrayName.substr(digits));
 }
 
-QString cellName(const std::string& arrayName, int row) {
-    return toQt(arrayName + "(" + std::to_string(row) + ")");
-}
+QString cellName(const std::string& arrayName, int row) { return toQt(arrayName + "(" + std::to_string(row) + ")"); }
 
 }  // namespace
 
-PagedListView::PagedListView(std::vector<Column> columns, std::vector<MarkColumn> markColumns,
-                             QWidget* parent)
-    : QWidget(parent), columns_(std::move(columns)), granted_(drawMark(true)),
-      notGranted_(drawMark(false)) {
+PagedListView::PagedListView(std::vector<Column> columns, std::vector<MarkColumn> markColumns, QWidget* parent)
+    : QWidget(parent), columns_(std::move(columns)), granted_(drawMark(true)), notGranted_(drawMark(false)) {
     setLayoutDirection(Qt::RightToLeft);
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

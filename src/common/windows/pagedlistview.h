@@ -20,19 +20,18 @@ class PagedListView : public QWidget {
     Q_OBJECT
 public:
     struct Column {
-        QString caption;          // header caption
-        std::string arrayName;    // "l", "l1", ...: row cell 0, 1, ...
-        int width = 80;           // pixels
+        QString caption;        // header caption
+        std::string arrayName;  // "l", "l1", ...: row cell 0, 1, ...
+        int width = 80;         // pixels
     };
     struct MarkColumn {
         QString caption;
-        std::string arrayName;    // "pp", "pp1", ...
+        std::string arrayName;  // "pp", "pp1", ...
     };
 
     // Columns stand from right to left in the order given; each shows the row
     // cell its array name says, and clicks report that cell.
-    PagedListView(std::vector<Column> columns, std::vector<MarkColumn> markColumns,
-                  QWidget* parent);
+    PagedListView(std::vector<Column> columns, std::vector<MarkColumn> markColumns, QWidget* parent);
 
     // Shows the rows, tooltips, marks and the scroll bar's range and value.
     void show(const PagedList& list);

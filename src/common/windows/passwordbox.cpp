@@ -77,8 +77,8 @@ void PasswordBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QKeyEvent starred(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                      event->nativeVirtualKey(), event->nativeModifiers(), stars(typed.size()),
-                      event->isAutoRepeat(), event->count());
+                      event->nativeVirtualKey(), event->nativeModifiers(), stars(typed.size()), event->isAutoRepeat(),
+                      event->count());
     QLineEdit::keyPressEvent(&starred);
     event->setAccepted(starred.isAccepted());
     follow(before, typed);

@@ -12,7 +12,7 @@ int ScreenStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWi
 }
 
 void ScreenStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                                   const QWidget* widget) const {
+                                const QWidget* widget) const {
     if (element != PE_FrameFocusRect) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
@@ -30,7 +30,7 @@ void ScreenStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
 }
 
 void ScreenStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                                 const QWidget* widget) const {
+                              const QWidget* widget) const {
     QProxyStyle::drawControl(element, option, painter, widget);
     // A push button draws no focus frame of its own unless the focus came by
     // key.
@@ -42,8 +42,8 @@ void ScreenStyle::drawControl(ControlElement element, const QStyleOption* option
     }
 }
 
-void ScreenStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                                        QPainter* painter, const QWidget* widget) const {
+void ScreenStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                     const QWidget* widget) const {
     // A drop-down list outlines itself in the highlight colour when it has the
     // focus and the focus came by key; here whenever it has the focus.
     if (control == CC_ComboBox && (option->state & State_HasFocus)) {

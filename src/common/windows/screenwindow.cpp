@@ -11,8 +11,8 @@
 
 namespace zandrel {
 
-ScreenWindow::ScreenWindow(const QString& formName, const QString& title, ScreenOpener opener,
-                           QWidget* parent, bool borderless)
+ScreenWindow::ScreenWindow(const QString& formName, const QString& title, ScreenOpener opener, QWidget* parent,
+                           bool borderless)
     : QDialog(parent), opener_(std::move(opener)) {
     setObjectName(formName);
     setWindowTitle(title);
@@ -28,8 +28,8 @@ void ScreenWindow::showMessage(const std::string& text) {
 }
 
 bool ScreenWindow::askYesNo(const std::string& text, const std::string& title) {
-    return showMessageBox(this, QMessageBox::Question, toQt(title), toQt(text),
-                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return showMessageBox(this, QMessageBox::Question, toQt(title), toQt(text), QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 ScreenHost::Answer ScreenWindow::askYesNoCancel(const std::string& text) {
@@ -85,15 +85,15 @@ void ScreenWindow::refresh() {
     if (outermost) refreshing_ = false;
 }
 
-void ScreenWindow::askBeforeClosing(std::string question, std::function<bool()> unsaved,
-                                    std::function<void()> save) {
+void ScreenWindow::askBeforeClosing(std::string question, std::function<bool()> unsaved, std::function<void()> save) {
     closeQuestion_ = std::move(question);
     unsaved_ = std::move(unsaved);
     saveBeforeClosing_ = std::move(save);
 }
 
 void ScreenWindow::askBeforeClosingTyped(std::function<void()> save) {
-    askBeforeClosing(kUnsavedChangesQuestion, [this] { return bindings_.typedSinceLoad(); }, std::move(save));
+    askBeforeClosing(
+        kUnsavedChangesQuestion, [this] { return bindings_.typedSinceLoad(); }, std::move(save));
 }
 
 bool ScreenWindow::mayClose() {

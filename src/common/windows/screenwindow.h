@@ -81,8 +81,7 @@ protected:
     // when the method takes them) as an event each time `sender` emits
     // `signal`, except while the window shows the logic's state.
     template <class Sender, class SignalClass, class... Values, class Object, class Method, class... Args>
-    void on(Sender* sender, void (SignalClass::*signal)(Values...), Object& object, Method method,
-            Args... args) {
+    void on(Sender* sender, void (SignalClass::*signal)(Values...), Object& object, Method method, Args... args) {
         connect(sender, signal, this, [this, &object, method, args...](Values... values) {
             if (refreshing_) return;
             run([&] {
@@ -134,25 +133,23 @@ private:
 template <class Logic>
 class LogicWindow : public ScreenWindow {
 protected:
-    using ScreenWindow::ScreenWindow;
     using ScreenWindow::on;
     using ScreenWindow::onClick;
     using ScreenWindow::onEnter;
+    using ScreenWindow::ScreenWindow;
 
     virtual Logic& logic() = 0;
 
     template <class Sender, class SignalClass, class... Values, class Method, class... Args>
-        requires std::is_member_function_pointer_v<Method>
+    requires std::is_member_function_pointer_v<Method>
     void on(Sender* sender, void (SignalClass::*signal)(Values...), Method method, Args... args) {
         ScreenWindow::on(sender, signal, logic(), method, args...);
     }
     template <class Method, class... Args>
-        requires std::is_member_function_pointer_v<Method>
-    void onEnter(QLineEdit* box, Method method, Args... args) {
-        ScreenWindow::onEnter(box, logic(), method, args...);
-    }
+    requires std::is_member_function_pointer_v<Method>
+    void onEnter(QLineEdit* box, Method method, Args... args) { ScreenWindow::onEnter(box, logic(), method, args...); }
     template <class Method, class... Args>
-        requires std::is_member_function_pointer_v<Method>
+    requires std::is_member_function_pointer_v<Method>
     void onClick(QAbstractButton* button, Method method, Args... args) {
         ScreenWindow::onClick(button, logic(), method, args...);
     }

@@ -23,8 +23,7 @@ struct TwipsArea {
 // as a line of the screen reads.
 class TwipsBand {
 public:
-    TwipsBand(const TwipsArea& area, int top, int right, int gap)
-        : area_(area), top_(top), right_(right), gap_(gap) {}
+    TwipsBand(const TwipsArea& area, int top, int right, int gap) : area_(area), top_(top), right_(right), gap_(gap) {}
 
     template <class W>
     W* put(W* widget, int width) {

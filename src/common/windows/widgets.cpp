@@ -59,9 +59,7 @@ void setHint(QWidget* widget, const QString& hint) {
     if (!controlNamesShown()) widget->setAccessibleDescription(hint);
 }
 
-std::string indexed(const std::string& array, int index) {
-    return array + "(" + std::to_string(index) + ")";
-}
+std::string indexed(const std::string& array, int index) { return array + "(" + std::to_string(index) + ")"; }
 
 QPushButton* makeButton(const QString& caption, const std::string& controlName, QWidget* parent) {
     auto* button = new ScreenButton(caption, parent);

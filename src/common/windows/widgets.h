@@ -52,8 +52,7 @@ QPushButton* makeToggle(const QString& caption, QWidget* parent);
 
 // A box with the caption a screen reader says, at most `maxLength`
 // characters when given, its text aligned as given.
-QLineEdit* makeBox(const QString& accessibleName, QWidget* parent, int maxLength = 0,
-                   Qt::Alignment alignment = {});
+QLineEdit* makeBox(const QString& accessibleName, QWidget* parent, int maxLength = 0, Qt::Alignment alignment = {});
 
 // A caption label that names `buddy`.
 QLabel* makeCaption(const QString& caption, QWidget* buddy, QWidget* parent);

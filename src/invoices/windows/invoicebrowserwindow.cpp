@@ -37,8 +37,7 @@ QLineEdit* lockedBox(QWidget* parent, const QString& accessibleName) {
 
 }  // namespace
 
-InvoiceBrowserWindow::InvoiceBrowserWindow(InvoiceKind kind, RecordStore& store, ScreenOpener opener,
-                                           QWidget* parent)
+InvoiceBrowserWindow::InvoiceBrowserWindow(InvoiceKind kind, RecordStore& store, ScreenOpener opener, QWidget* parent)
     : LogicWindow(kind == InvoiceKind::Purchase ? QStringLiteral("Form9") : QStringLiteral("Form14"),
                   kind == InvoiceKind::Purchase ? QStringLiteral("عرض المشتريات") : QStringLiteral("عرض المبيعات"),
                   std::move(opener), parent),
@@ -113,7 +112,8 @@ void InvoiceBrowserWindow::buildHeader() {
         {lf_, screen_.lf, "lf"},
         {v_, screen_.vValue, "v", &screen_.vMaximum},
     });
-    for (int k = 0; k < 3; ++k) bind({{o2_[k], screen_.o2[k], indexed("o2", k)}, {rm_[k], screen_.rm[k], indexed("rm", k)}});
+    for (int k = 0; k < 3; ++k)
+        bind({{o2_[k], screen_.o2[k], indexed("o2", k)}, {rm_[k], screen_.rm[k], indexed("rm", k)}});
     for (int k = 0; k < 2; ++k) {
         bind({
             {td_[k], screen_.td[k], indexed("td", k)},
@@ -185,14 +185,12 @@ void InvoiceBrowserWindow::buildFooter() {
     onClick(save, &InvoiceBrowserScreen::save);
 }
 
-PurchaseInvoiceBrowserWindow::PurchaseInvoiceBrowserWindow(RecordStore& store, WorkContext&,
-                                                           const ScreenRequest&, ScreenOpener opener,
-                                                           QWidget* parent)
+PurchaseInvoiceBrowserWindow::PurchaseInvoiceBrowserWindow(RecordStore& store, WorkContext&, const ScreenRequest&,
+                                                           ScreenOpener opener, QWidget* parent)
     : InvoiceBrowserWindow(InvoiceKind::Purchase, store, std::move(opener), parent) {}
 
-SalesInvoiceBrowserWindow::SalesInvoiceBrowserWindow(RecordStore& store, WorkContext&,
-                                                     const ScreenRequest&, ScreenOpener opener,
-                                                     QWidget* parent)
+SalesInvoiceBrowserWindow::SalesInvoiceBrowserWindow(RecordStore& store, WorkContext&, const ScreenRequest&,
+                                                     ScreenOpener opener, QWidget* parent)
     : InvoiceBrowserWindow(InvoiceKind::Sales, store, std::move(opener), parent) {}
 
 }  // namespace zandrel

@@ -7,9 +7,9 @@
 #include <QObject>
 #include <array>
 
-#include "invoices/invoicebrowser.h"
 #include "common/windows/gridscreen.h"
 #include "common/windows/screenwindow.h"
+#include "invoices/invoicebrowser.h"
 #include "store/workcontext.h"
 
 class QLabel;

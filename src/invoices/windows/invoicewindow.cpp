@@ -6,13 +6,13 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include "invoices/purchaseinvoice.h"
-#include "invoices/salesinvoice.h"
 #include "common/messages.h"
 #include "common/windows/gridscreen.h"
-#include "common/windows/optiongroup.h"
 #include "common/windows/look.h"
+#include "common/windows/optiongroup.h"
 #include "common/windows/twips.h"
+#include "invoices/purchaseinvoice.h"
+#include "invoices/salesinvoice.h"
 
 namespace zandrel {
 namespace {
@@ -34,13 +34,12 @@ std::unique_ptr<InvoiceScreen> makeScreen(InvoiceKind kind, RecordStore& store, 
 
 }  // namespace
 
-InvoiceWindow::InvoiceWindow(RecordStore& store, WorkContext& context, InvoiceKind kind,
-                             const ScreenRequest& request, ScreenOpener opener, QWidget* parent)
+InvoiceWindow::InvoiceWindow(RecordStore& store, WorkContext& context, InvoiceKind kind, const ScreenRequest& request,
+                             ScreenOpener opener, QWidget* parent)
     : LogicWindow(kind == InvoiceKind::Purchase ? QStringLiteral("Form8") : QStringLiteral("Form12"),
-                   kind == InvoiceKind::Purchase ? QStringLiteral("المشتريات") : QStringLiteral("المبيعات"),
-                   std::move(opener), parent),
-      screen_(makeScreen(kind, store, context, *this)),
-      kind_(kind) {
+                  kind == InvoiceKind::Purchase ? QStringLiteral("المشتريات") : QStringLiteral("المبيعات"),
+                  std::move(opener), parent),
+      screen_(makeScreen(kind, store, context, *this)), kind_(kind) {
     setFixedSize(twips(kWidth), twips(kHeight));
     buildHeader();
     buildGrid();
@@ -135,8 +134,8 @@ void InvoiceWindow::buildHeader() {
     }
 
     onEnter(mr_, header, &InvoiceHeader::lookUpParty);
-    for (auto [edit, name] : {std::pair{rf_, "rf"}, std::pair{td_[0], "td(0)"},
-                              std::pair{tm_[0], "tm(0)"}, std::pair{ty_[0], "ty(0)"}}) {
+    for (auto [edit, name] :
+         {std::pair{rf_, "rf"}, std::pair{td_[0], "td(0)"}, std::pair{tm_[0], "tm(0)"}, std::pair{ty_[0], "ty(0)"}}) {
         onEnter(edit, header, &InvoiceHeader::enterIn, std::string(name));
     }
     onClick(partyButton, header, &InvoiceHeader::openPartyScreen);
@@ -233,8 +232,8 @@ void InvoiceWindow::buildFooter() {
     footer.skip(300);
     auto* save = footer.put(makeButton(QStringLiteral("حفظ"), "Command1", this), 1300);
     onClick(save, &InvoiceScreen::save);
-    askBeforeClosing(kUnsavedInvoiceQuestion, [this] { return screen_->grid.linesEntered > 0; },
-                     [this] { screen_->save(); });
+    askBeforeClosing(
+        kUnsavedInvoiceQuestion, [this] { return screen_->grid.linesEntered > 0; }, [this] { screen_->save(); });
 }
 
 bool InvoiceWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -249,8 +248,8 @@ bool InvoiceWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void InvoiceWindow::showUnbound() {
     const InvoiceGrid& grid = screen_->grid;
-    const QString captions[4] = {QStringLiteral("الفئه"), QStringLiteral("رقم الصنف"),
-                                 QStringLiteral("الكميه"), QStringLiteral("السعر")};
+    const QString captions[4] = {QStringLiteral("الفئه"), QStringLiteral("رقم الصنف"), QStringLiteral("الكميه"),
+                                 QStringLiteral("السعر")};
     for (int r = 0; r < kGridRows; ++r) {
         const GridRow& row = rows_[r];
         const QString line = QStringLiteral(" ") + toQt(grid.nl[r]);

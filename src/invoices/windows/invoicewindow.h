@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "invoices/invoicescreen.h"
 #include "common/windows/gridscreen.h"
 #include "common/windows/screenwindow.h"
+#include "invoices/invoicescreen.h"
 
 class QLabel;
 class QLineEdit;

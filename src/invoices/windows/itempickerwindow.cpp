@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
-#include "common/windows/twips.h"
 #include "common/windows/pressable.h"
+#include "common/windows/twips.h"
 
 namespace zandrel {
 namespace {
@@ -46,9 +46,8 @@ void columnCaption(QWidget* parent, const std::string& controlName, const QStrin
 
 }  // namespace
 
-ItemPickerWindow::ItemPickerWindow(RecordStore& store, WorkContext& context,
-                                   const ScreenRequest& request, ScreenOpener opener,
-                                   QWidget* parent)
+ItemPickerWindow::ItemPickerWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
+                                   ScreenOpener opener, QWidget* parent)
     : LogicWindow(QStringLiteral("Form25"), QStringLiteral("اختيار صنف"), std::move(opener), parent),
       screen_(store, context, *this) {
     setFixedSize(twips(kWidth), twips(kHeight));

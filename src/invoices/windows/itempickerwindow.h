@@ -6,8 +6,8 @@
 #include <QObject>
 #include <array>
 
-#include "invoices/itempicker.h"
 #include "common/windows/screenwindow.h"
+#include "invoices/itempicker.h"
 
 class QComboBox;
 class QLabel;
@@ -21,8 +21,8 @@ class ItemPickerWindow : public LogicWindow<ItemPickerScreen> {
 public:
     // `request.text` is the calling screen's `fa(19)`, which preselects the
     // category; `request.number`, when set, is the caller flag shown in `lf`.
-    ItemPickerWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
-                     ScreenOpener opener, QWidget* parent);
+    ItemPickerWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request, ScreenOpener opener,
+                     QWidget* parent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,8 +6,8 @@
 #include <QObject>
 #include <array>
 
-#include "invoices/movementinquiry.h"
 #include "common/windows/screenwindow.h"
+#include "invoices/movementinquiry.h"
 #include "store/workcontext.h"
 
 class QLabel;
@@ -20,8 +20,8 @@ class MovementInquiryWindow : public LogicWindow<MovementInquiryScreen> {
     Q_OBJECT
 public:
     // `request.text` is the item number the item card put into `sn`.
-    MovementInquiryWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
-                          ScreenOpener opener, QWidget* parent);
+    MovementInquiryWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request, ScreenOpener opener,
+                          QWidget* parent);
 
     MovementInquiryScreen& logic() override { return screen_; }
 

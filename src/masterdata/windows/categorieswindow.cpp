@@ -6,8 +6,8 @@
 
 namespace zandrel {
 
-CategoriesWindow::CategoriesWindow(RecordStore& store, WorkContext& context, const ScreenRequest&,
-                                   ScreenOpener opener, QWidget* parent)
+CategoriesWindow::CategoriesWindow(RecordStore& store, WorkContext& context, const ScreenRequest&, ScreenOpener opener,
+                                   QWidget* parent)
     : LogicWindow(QStringLiteral("Form24"), QStringLiteral("الفئات"), std::move(opener), parent, true),
       screen_(store, context, *this) {
     auto* outer = new QVBoxLayout(this);

@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "masterdata/categories.h"
 #include "common/windows/pagedlistview.h"
 #include "common/windows/screenwindow.h"
+#include "masterdata/categories.h"
 #include "store/workcontext.h"
 
 namespace zandrel {
@@ -15,8 +15,8 @@ namespace zandrel {
 class CategoriesWindow : public LogicWindow<CategoriesScreen> {
     Q_OBJECT
 public:
-    CategoriesWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
-                     ScreenOpener opener, QWidget* parent);
+    CategoriesWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request, ScreenOpener opener,
+                     QWidget* parent);
 
 private:
     CategoriesScreen& logic() override { return screen_; }

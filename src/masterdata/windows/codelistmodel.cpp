@@ -16,8 +16,7 @@ int CodeListModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant CodeListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= static_cast<int>(codes_.size()))
-        return {};
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= static_cast<int>(codes_.size())) return {};
     return QString::number(codes_[static_cast<std::size_t>(index.row())]);
 }
 

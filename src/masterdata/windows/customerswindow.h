@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "masterdata/customers.h"
 #include "common/windows/pagedlistview.h"
 #include "common/windows/screenwindow.h"
+#include "masterdata/customers.h"
 #include "store/workcontext.h"
 
 namespace zandrel {
@@ -15,8 +15,8 @@ namespace zandrel {
 class CustomersWindow : public LogicWindow<CustomersScreen> {
     Q_OBJECT
 public:
-    CustomersWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
-                    ScreenOpener opener, QWidget* parent);
+    CustomersWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request, ScreenOpener opener,
+                    QWidget* parent);
 
 private:
     CustomersScreen& logic() override { return screen_; }

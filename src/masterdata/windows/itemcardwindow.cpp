@@ -10,17 +10,31 @@ namespace zandrel {
 namespace {
 
 const char* const kFigureCaptions[kFigureRows] = {
-    "موجود",        "حد الطلب",         "اجمالي",          "بداية المده",
-    " اخر شراء",    "بيع حتى الان",     "مردو مشتريات",    "مردود مبيعات",
-    "محجوز للبيع",  "مشترى لم يدخل المخزون", "اخر تكلفه",  "متوسط سعر التكلفه",
-    "سعر بيع ",     "سعر بيع ",         "المخزون بمتوسط التكلفه", "المخزون باخر التكلفه",
-    "المخزون ببسعر البيع", "اخر سعر بيع", "متوسط سعر البيع",
+    "موجود",
+    "حد الطلب",
+    "اجمالي",
+    "بداية المده",
+    " اخر شراء",
+    "بيع حتى الان",
+    "مردو مشتريات",
+    "مردود مبيعات",
+    "محجوز للبيع",
+    "مشترى لم يدخل المخزون",
+    "اخر تكلفه",
+    "متوسط سعر التكلفه",
+    "سعر بيع ",
+    "سعر بيع ",
+    "المخزون بمتوسط التكلفه",
+    "المخزون باخر التكلفه",
+    "المخزون ببسعر البيع",
+    "اخر سعر بيع",
+    "متوسط سعر البيع",
 };
 
 }  // namespace
 
-ItemCardWindow::ItemCardWindow(RecordStore& store, WorkContext& context, const ScreenRequest&,
-                               ScreenOpener opener, QWidget* parent)
+ItemCardWindow::ItemCardWindow(RecordStore& store, WorkContext& context, const ScreenRequest&, ScreenOpener opener,
+                               QWidget* parent)
     : LogicWindow(QStringLiteral("Form6"), QStringLiteral("الاصناف"), std::move(opener), parent),
       screen_(store, context, *this) {
     // Rows close together, so that the card with its title bar fits 1366×768
@@ -72,9 +86,8 @@ ItemCardWindow::ItemCardWindow(RecordStore& store, WorkContext& context, const S
     onClick(save, &ItemCardScreen::save);
     askBeforeClosingTyped([this] { logic().save(); });
     onClick(movements, &ItemCardScreen::showMovements);
-    connect(showCodes, &QPushButton::clicked, this, [this] {
-        run([this] { codes_->refill([this] { screen_.showCodeList(); }); });
-    });
+    connect(showCodes, &QPushButton::clicked, this,
+            [this] { run([this] { codes_->refill([this] { screen_.showCodeList(); }); }); });
     connect(li_, &QListView::clicked, this,
             [this](const QModelIndex& index) { run([this, index] { screen_.clickCode(index.row()); }); });
 
@@ -127,9 +140,8 @@ QLayout* ItemCardWindow::buildOthers() {
     for (int i = 0; i < 4; ++i) {
         const QString caption = i < 3 ? QStringLiteral("مورد") : QStringLiteral("فئة المخزون");
         ms_[i] = makeBox(i < 3 ? caption + " " + QString::number(i + 1) : caption, this);
-        ms1_[i] = makeBox(i < 3 ? QStringLiteral("رقم المورد ") + QString::number(i + 1)
-                                : QStringLiteral("رقم فئة المخزون"),
-                          this);
+        ms1_[i] = makeBox(
+            i < 3 ? QStringLiteral("رقم المورد ") + QString::number(i + 1) : QStringLiteral("رقم فئة المخزون"), this);
         ms_[i]->setReadOnly(!ItemCardScreen::kTypedMs);
         ms1_[i]->setReadOnly(!ItemCardScreen::isTypedMs1(i));
         ms1_[i]->setMaximumWidth(90);

@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <array>
 
+#include "common/windows/screenwindow.h"
 #include "masterdata/itemcard.h"
 #include "masterdata/windows/codelistmodel.h"
-#include "common/windows/screenwindow.h"
 #include "store/workcontext.h"
 
 namespace zandrel {
@@ -20,8 +20,8 @@ namespace zandrel {
 class ItemCardWindow : public LogicWindow<ItemCardScreen> {
     Q_OBJECT
 public:
-    ItemCardWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
-                   ScreenOpener opener, QWidget* parent);
+    ItemCardWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request, ScreenOpener opener,
+                   QWidget* parent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -40,15 +40,14 @@ SuppliersWindow::SuppliersWindow(RecordStore& store, WorkContext& context, const
         int pair;
     };
     const Place places[11] = {
-        {"العنوان", "العنوان 1", 1, 0},  {"", "العنوان 2", 2, 0},      {"", "العنوان 3", 3, 0},
-        {"النشاط", "النشاط", 1, 1},      {"المسؤل", "المسؤل", 2, 1},    {"رقم هاتف ", "رقم هاتف", 3, 1},
-        {"تلفون", "تلفون", 1, 2},         {"ملاحظات", "ملاحظات 1", 4, 0}, {"", "ملاحظات 2", 5, 0},
-        {"", "ملاحظات 3", 4, 1},         {"", "ملاحظات 4", 5, 1},
+        {"العنوان", "العنوان 1", 1, 0}, {"", "العنوان 2", 2, 0},        {"", "العنوان 3", 3, 0},
+        {"النشاط", "النشاط", 1, 1},     {"المسؤل", "المسؤل", 2, 1},     {"رقم هاتف ", "رقم هاتف", 3, 1},
+        {"تلفون", "تلفون", 1, 2},       {"ملاحظات", "ملاحظات 1", 4, 0}, {"", "ملاحظات 2", 5, 0},
+        {"", "ملاحظات 3", 4, 1},        {"", "ملاحظات 4", 5, 1},
     };
     for (int i = 0; i < 11; ++i) {
         rx_[i] = makeBox(toQt(places[i].spoken), group);
-        form->addWidget(makeCaption(toQt(places[i].caption), rx_[i], group), places[i].line,
-                        places[i].pair * 2);
+        form->addWidget(makeCaption(toQt(places[i].caption), rx_[i], group), places[i].line, places[i].pair * 2);
         form->addWidget(rx_[i], places[i].line, places[i].pair * 2 + 1);
     }
     rm_ = makeBox(QStringLiteral("اجل"), group);

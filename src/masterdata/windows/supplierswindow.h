@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <array>
 
-#include "masterdata/suppliers.h"
 #include "common/windows/pagedlistview.h"
 #include "common/windows/screenwindow.h"
+#include "masterdata/suppliers.h"
 #include "store/workcontext.h"
 
 namespace zandrel {
@@ -16,8 +16,8 @@ namespace zandrel {
 class SuppliersWindow : public LogicWindow<SuppliersScreen> {
     Q_OBJECT
 public:
-    SuppliersWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
-                    ScreenOpener opener, QWidget* parent);
+    SuppliersWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request, ScreenOpener opener,
+                    QWidget* parent);
 
 private:
     SuppliersScreen& logic() override { return screen_; }

@@ -4,10 +4,10 @@ namespace zandrel {
 
 SettlementWindow::SettlementWindow(RecordStore& store, WorkContext& context, SettlementKind kind,
                                    const ScreenRequest& request, ScreenOpener opener, QWidget* parent)
-    : VoucherEntryWindow(kind == SettlementKind::Supplier ? QStringLiteral("Form18") : QStringLiteral("Form20"),
-                         kind == SettlementKind::Supplier ? QStringLiteral("تسديد اجل الموردين")
-                                                          : QStringLiteral("تسديد اجل العملاء"),
-                         std::move(opener), parent),
+    : VoucherEntryWindow(
+          kind == SettlementKind::Supplier ? QStringLiteral("Form18") : QStringLiteral("Form20"),
+          kind == SettlementKind::Supplier ? QStringLiteral("تسديد اجل الموردين") : QStringLiteral("تسديد اجل العملاء"),
+          std::move(opener), parent),
       screen_(kind, store, context, *this) {
     const QString nameCaption =
         kind == SettlementKind::Supplier ? QStringLiteral("اسم المورد") : QStringLiteral("اسم العميل");

@@ -13,8 +13,8 @@ namespace zandrel {
 class SettlementWindow : public VoucherEntryWindow {
     Q_OBJECT
 public:
-    SettlementWindow(RecordStore& store, WorkContext& context, SettlementKind kind,
-                     const ScreenRequest& request, ScreenOpener opener, QWidget* parent);
+    SettlementWindow(RecordStore& store, WorkContext& context, SettlementKind kind, const ScreenRequest& request,
+                     ScreenOpener opener, QWidget* parent);
 
 private:
     SettlementScreen& logic() override { return screen_; }

@@ -7,15 +7,18 @@ namespace zandrel {
 namespace {
 
 std::vector<PagedListView::Column> voucherColumns(const QString& nameCaption, const QString& balanceCaption) {
-    return {{QStringLiteral("الرقم"), "l", 50},       {nameCaption, "l1", 190},
-            {balanceCaption, "l2", 90},               {QStringLiteral("الدفوع"), "l3", 90},
-            {QStringLiteral("رقم السند"), "l4", 80},  {QStringLiteral("التاريخ"), "l5", 90}};
+    return {{QStringLiteral("الرقم"), "l", 50},
+            {nameCaption, "l1", 190},
+            {balanceCaption, "l2", 90},
+            {QStringLiteral("الدفوع"), "l3", 90},
+            {QStringLiteral("رقم السند"), "l4", 80},
+            {QStringLiteral("التاريخ"), "l5", 90}};
 }
 
 }  // namespace
 
-QLineEdit* VoucherEntryWindow::addBox(QGridLayout* form, int row, int column, const QString& caption,
-                                      int maxLength, int span) {
+QLineEdit* VoucherEntryWindow::addBox(QGridLayout* form, int row, int column, const QString& caption, int maxLength,
+                                      int span) {
     QLineEdit* box = makeBox(caption, this, maxLength);
     form->addWidget(makeCaption(caption, box, this), row, column);
     form->addWidget(box, row, column + 1, 1, span);
@@ -36,8 +39,7 @@ QLabel* VoucherEntryWindow::addNumber(QGridLayout* form, int row, int column) {
     return label;
 }
 
-void VoucherEntryWindow::build(const ScreenRequest& request, const QString& nameCaption,
-                               const QString& balanceCaption,
+void VoucherEntryWindow::build(const ScreenRequest& request, const QString& nameCaption, const QString& balanceCaption,
                                const std::function<int(QGridLayout* form)>& addOwnRows) {
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(makeBranchAndAccountantRow(this, request.fra, request.mh));

@@ -10,9 +10,9 @@
 #include <array>
 #include <functional>
 
-#include "settlements/voucherentry.h"
 #include "common/windows/pagedlistview.h"
 #include "common/windows/screenwindow.h"
+#include "settlements/voucherentry.h"
 
 namespace zandrel {
 
@@ -38,8 +38,7 @@ protected:
     void open(const std::function<bool()>& open);
 
     // A caption and a box (spanning `span` columns) at (row, column).
-    QLineEdit* addBox(QGridLayout* form, int row, int column, const QString& caption, int maxLength = 0,
-                      int span = 1);
+    QLineEdit* addBox(QGridLayout* form, int row, int column, const QString& caption, int maxLength = 0, int span = 1);
     // A caption and a value label at (row, column).
     QLabel* addValue(QGridLayout* form, int row, int column, const QString& caption);
     // A small record-number label without a caption.

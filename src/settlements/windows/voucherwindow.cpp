@@ -2,8 +2,8 @@
 
 namespace zandrel {
 
-VoucherWindow::VoucherWindow(RecordStore& store, WorkContext& context, VoucherKind kind,
-                             const ScreenRequest& request, ScreenOpener opener, QWidget* parent)
+VoucherWindow::VoucherWindow(RecordStore& store, WorkContext& context, VoucherKind kind, const ScreenRequest& request,
+                             ScreenOpener opener, QWidget* parent)
     : VoucherEntryWindow(kind == VoucherKind::Receipt ? QStringLiteral("Form22") : QStringLiteral("Form23"),
                          kind == VoucherKind::Receipt ? QStringLiteral("سند قبض") : QStringLiteral("سند صرف"),
                          std::move(opener), parent),

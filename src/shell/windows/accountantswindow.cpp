@@ -27,8 +27,8 @@ QLineEdit* entryBox(QGridLayout* grid, int column, const QString& caption, int m
 
 }  // namespace
 
-AccountantsWindow::AccountantsWindow(RecordStore& store, WorkContext& context,
-                                     const ScreenRequest&, ScreenOpener opener, QWidget* parent)
+AccountantsWindow::AccountantsWindow(RecordStore& store, WorkContext& context, const ScreenRequest&,
+                                     ScreenOpener opener, QWidget* parent)
     : LogicWindow(QStringLiteral("Form10"), QStringLiteral("المحاسبين"), std::move(opener), parent, true),
       screen_(store, context, *this) {
     setStyleSheet(QStringLiteral("#Form10 { border: 2px solid #1f4e79; }"));
@@ -53,9 +53,9 @@ AccountantsWindow::AccountantsWindow(RecordStore& store, WorkContext& context,
         const QString caption = toQt(permissionCaptions()[static_cast<std::size_t>(i)]);
         auto* toggle = makeToggle(caption, this);
         toggle->setAccessibleName(caption);
-        toggle->setStyleSheet(QStringLiteral(
-            "QPushButton { padding: 4px 8px; }"
-            "QPushButton:checked { background: #2e7d32; color: white; }"));
+        toggle->setStyleSheet(
+            QStringLiteral("QPushButton { padding: 4px 8px; }"
+                           "QPushButton:checked { background: #2e7d32; color: white; }"));
         // The logic follows the checked state whatever changed it: a click,
         // the keyboard, or the toggle action a screen reader uses.
         on(toggle, &QPushButton::toggled, &AccountantsScreen::setPermission, i);
@@ -75,19 +75,16 @@ AccountantsWindow::AccountantsWindow(RecordStore& store, WorkContext& context,
     outer->addLayout(commands);
 
     std::vector<PagedListView::Column> columns{
-        {QStringLiteral("الرقم"), "l", 44},
-        {QStringLiteral("اسم المحاسب"), "l1", 150},
-        {QStringLiteral("معلومات"), "l2", 110},
-        {QStringLiteral("نقد"), "l3", 70},
-        {QStringLiteral("اجل مشتريات"), "l4", 80},
-        {QStringLiteral("اجل بيع"), "l5", 70},
+        {QStringLiteral("الرقم"), "l", 44},        {QStringLiteral("اسم المحاسب"), "l1", 150},
+        {QStringLiteral("معلومات"), "l2", 110},    {QStringLiteral("نقد"), "l3", 70},
+        {QStringLiteral("اجل مشتريات"), "l4", 80}, {QStringLiteral("اجل بيع"), "l5", 70},
     };
     std::vector<PagedListView::MarkColumn> marks;
-    static const std::array<const char*, kPermissionBoxes> markNames{
-        "pp", "pp1", "pp2", "pp3", "pp4", "pp5", "pp6", "pp7"};
+    static const std::array<const char*, kPermissionBoxes> markNames{"pp",  "pp1", "pp2", "pp3",
+                                                                     "pp4", "pp5", "pp6", "pp7"};
     for (int k = 0; k < kPermissionBoxes; ++k)
-        marks.push_back({toQt(permissionCaptions()[static_cast<std::size_t>(k)]),
-                         markNames[static_cast<std::size_t>(k)]});
+        marks.push_back(
+            {toQt(permissionCaptions()[static_cast<std::size_t>(k)]), markNames[static_cast<std::size_t>(k)]});
     list_ = new PagedListView(std::move(columns), std::move(marks), this);
     outer->addWidget(list_);
 

@@ -1,8 +1,8 @@
 #pragma once
 // The accountants window (Form10): borderless, without a task-bar entry.
 
-#include "shell/accountants.h"
 #include "common/windows/screenwindow.h"
+#include "shell/accountants.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,8 +14,8 @@ class PagedListView;
 class AccountantsWindow : public LogicWindow<AccountantsScreen> {
     Q_OBJECT
 public:
-    AccountantsWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
-                      ScreenOpener opener, QWidget* parent);
+    AccountantsWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request, ScreenOpener opener,
+                      QWidget* parent);
 
 private:
     AccountantsScreen& logic() override { return screen_; }

@@ -7,9 +7,8 @@
 
 namespace zandrel {
 
-BranchSelectionWindow::BranchSelectionWindow(RecordStore&, WorkContext& context,
-                                             MainScreen& mainScreen, const ScreenRequest&,
-                                             ScreenOpener opener, QWidget* parent)
+BranchSelectionWindow::BranchSelectionWindow(RecordStore&, WorkContext& context, MainScreen& mainScreen,
+                                             const ScreenRequest&, ScreenOpener opener, QWidget* parent)
     : LogicWindow(QStringLiteral("Form16"), QStringLiteral("تغيير الفرع"), std::move(opener), parent),
       screen_(context, mainScreen, *this) {
     auto* outer = new QVBoxLayout(this);

@@ -1,8 +1,8 @@
 #pragma once
 // The branch selection window (Form16).
 
-#include "shell/branchselection.h"
 #include "common/windows/screenwindow.h"
+#include "shell/branchselection.h"
 
 class QComboBox;
 

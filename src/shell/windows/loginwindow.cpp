@@ -21,8 +21,7 @@ QLineEdit* dateBox(const QString& accessibleName, int maxLength, QWidget* parent
 
 }  // namespace
 
-LoginWindow::LoginWindow(RecordStore& store, WorkContext& context, MainScreen& mainScreen,
-                         QWidget* parent)
+LoginWindow::LoginWindow(RecordStore& store, WorkContext& context, MainScreen& mainScreen, QWidget* parent)
     : LogicWindow(QStringLiteral("Form11"), toQt(kApplicationTitle), {}, parent, true),
       screen_(store, context, mainScreen, *this) {
     // The background picture: a gradient drawn over the whole window, dark

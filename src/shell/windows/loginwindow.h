@@ -2,8 +2,8 @@
 // The login window (Form11): borderless, without a task-bar entry, shown by
 // start-up before the main screen.
 
-#include "shell/login.h"
 #include "common/windows/screenwindow.h"
+#include "shell/login.h"
 
 class QComboBox;
 class QLineEdit;

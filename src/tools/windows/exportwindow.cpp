@@ -4,10 +4,10 @@
 #include <QFileDialog>
 #include <QProgressDialog>
 
-#include "tools/csvexport.h"
 #include "common/screenhost.h"
 #include "common/windows/messagebox.h"
 #include "common/windows/qttext.h"
+#include "tools/csvexport.h"
 
 namespace zandrel {
 namespace {
@@ -33,8 +33,8 @@ void exportToFolder(RecordStore& store, const QString& folder, QWidget* parent) 
     progress.setLayoutDirection(Qt::RightToLeft);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    const ExportResult result = exportCsv(
-        store, std::filesystem::path(folder.toStdString()), [&](std::int64_t done, std::int64_t total) {
+    const ExportResult result =
+        exportCsv(store, std::filesystem::path(folder.toStdString()), [&](std::int64_t done, std::int64_t total) {
             progress.setMaximum(std::max(1, kib(total)));
             progress.setValue(std::min(kib(done), progress.maximum() - 1));
             QApplication::processEvents();

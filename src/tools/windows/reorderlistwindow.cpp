@@ -15,15 +15,12 @@ namespace {
 // The listed items as the table shows them: a model over the screen's rows.
 class ReorderListModel : public QAbstractTableModel {
 public:
-    ReorderListModel(const ReorderListScreen& screen, QObject* parent)
-        : QAbstractTableModel(parent), screen_(screen) {}
+    ReorderListModel(const ReorderListScreen& screen, QObject* parent) : QAbstractTableModel(parent), screen_(screen) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(screen_.items().size());
     }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : kReorderColumns;
-    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kReorderColumns; }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
         if (role == Qt::DisplayRole)
@@ -45,8 +42,7 @@ private:
 
 ReorderListWindow::ReorderListWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
                                      ScreenOpener opener, QWidget* parent)
-    : LogicWindow(QStringLiteral("ReorderList"), QStringLiteral("الاصناف تحت حد الطلب"), std::move(opener),
-                  parent),
+    : LogicWindow(QStringLiteral("ReorderList"), QStringLiteral("الاصناف تحت حد الطلب"), std::move(opener), parent),
       screen_(store, context, *this) {
     screen_.fra = request.fra;
     screen_.mh = request.mh;

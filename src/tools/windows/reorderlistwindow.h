@@ -4,8 +4,8 @@
 
 #include <QLabel>
 
-#include "tools/reorderlist.h"
 #include "common/windows/screenwindow.h"
+#include "tools/reorderlist.h"
 
 class QTableView;
 
@@ -14,8 +14,8 @@ namespace zandrel {
 class ReorderListWindow : public LogicWindow<ReorderListScreen> {
     Q_OBJECT
 public:
-    ReorderListWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
-                      ScreenOpener opener, QWidget* parent);
+    ReorderListWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request, ScreenOpener opener,
+                      QWidget* parent);
 
 private:
     ReorderListScreen& logic() override { return screen_; }

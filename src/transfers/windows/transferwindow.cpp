@@ -22,8 +22,8 @@ constexpr TwipsArea kArea{kWidth, kRowHeight};
 
 }  // namespace
 
-TransferWindow::TransferWindow(RecordStore& store, WorkContext& context, const ScreenRequest&,
-                               ScreenOpener opener, QWidget* parent)
+TransferWindow::TransferWindow(RecordStore& store, WorkContext& context, const ScreenRequest&, ScreenOpener opener,
+                               QWidget* parent)
     : LogicWindow(QStringLiteral("Form15"), QStringLiteral("التحويل"), std::move(opener), parent),
       screen_(store, context, *this) {
     setFixedSize(twips(kWidth), twips(kHeight));
@@ -97,8 +97,8 @@ void TransferWindow::buildHeader() {
         });
         onEnter(tf[i], &TransferScreen::confirmBranch, i);
     }
-    for (auto [edit, name] : {std::pair{td[1], "td(1)"}, std::pair{tm[1], "tm(1)"},
-                              std::pair{ty[1], "ty(1)"}, std::pair{rf, "rf"}, std::pair{gf, "gf"}}) {
+    for (auto [edit, name] : {std::pair{td[1], "td(1)"}, std::pair{tm[1], "tm(1)"}, std::pair{ty[1], "ty(1)"},
+                              std::pair{rf, "rf"}, std::pair{gf, "gf"}}) {
         onEnter(edit, &TransferScreen::enterIn, std::string(name));
     }
 }
@@ -110,8 +110,8 @@ void TransferWindow::buildGrid() {
     // cells.
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("entryFrame"));
-    frame->setStyleSheet(QStringLiteral(
-        "QFrame#entryFrame { border: 2px solid palette(highlight); border-radius: 3px; }"));
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#entryFrame { border: 2px solid palette(highlight); border-radius: 3px; }"));
     kArea.place(frame, kEntryGridRight - kFrameMargin, kEntryTop - kFrameMargin, gridWidth + 2 * kFrameMargin,
                 kRowHeight + 2 * kFrameMargin);
 

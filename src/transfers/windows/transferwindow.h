@@ -23,8 +23,8 @@ namespace zandrel {
 class TransferWindow : public LogicWindow<TransferScreen> {
     Q_OBJECT
 public:
-    TransferWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request,
-                   ScreenOpener opener, QWidget* parent);
+    TransferWindow(RecordStore& store, WorkContext& context, const ScreenRequest& request, ScreenOpener opener,
+                   QWidget* parent);
 
     // Not shown when the screen refused to open (no accountant logged in).
     int exec() override;
