@@ -98,6 +98,12 @@ struct Pairing {
     }
 };
 
+// Registers `run`, which times its operation and its floor itself, for `full` turns (one under --small).
+inline benchmark::internal::Benchmark* registerTimed(const char* name, void (*run)(benchmark::State&),
+                                                     benchmark::IterationCount full, benchmark::TimeUnit unit) {
+    return benchmark::RegisterBenchmark(name, run)->UseManualTime()->Iterations(turns(full))->Unit(unit);
+}
+
 // Runs a benchmark program: reads --small, then the library's own flags;
 // `setUp` builds what the benchmarks share (untimed) and registers them; they
 // run; `report` prints the ratios. Returns the program's exit code: 1 when a

@@ -89,10 +89,8 @@ int main(int argc, char** argv) {
     return bench::runBenchmarks(
         argc, argv,
         [] {
-            benchmark::RegisterBenchmark("BM_ShowInvoiceBesideOneRead", BM_ShowInvoiceBesideOneRead)
-                ->UseManualTime()
-                ->Iterations(bench::turns(20000))
-                ->Unit(benchmark::kMicrosecond);
+            bench::registerTimed("BM_ShowInvoiceBesideOneRead", BM_ShowInvoiceBesideOneRead, 20000,
+                                 benchmark::kMicrosecond);
         },
         [] {
             const std::string what = "the invoice browser showing one invoice of " + std::to_string(invoiceCount());

@@ -141,10 +141,7 @@ int main(int argc, char** argv) {
         argc, argv,
         [] {
             fixture();
-            benchmark::RegisterBenchmark("BM_ExportCsvBesideFloor", BM_ExportCsvBesideFloor)
-                ->UseManualTime()
-                ->Iterations(bench::turns(5))
-                ->Unit(benchmark::kMillisecond);
+            bench::registerTimed("BM_ExportCsvBesideFloor", BM_ExportCsvBesideFloor, 5, benchmark::kMillisecond);
         },
         [] { return pairing.report("CSV export", "reading the files and writing and syncing the same CSV bytes"); });
 }

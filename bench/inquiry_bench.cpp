@@ -106,10 +106,7 @@ int main(int argc, char** argv) {
     return bench::runBenchmarks(
         argc, argv,
         [] {
-            benchmark::RegisterBenchmark("BM_InquiryBesideItsReads", BM_InquiryBesideItsReads)
-                ->UseManualTime()
-                ->Iterations(bench::turns(2000))
-                ->Unit(benchmark::kMicrosecond);
+            bench::registerTimed("BM_InquiryBesideItsReads", BM_InquiryBesideItsReads, 2000, benchmark::kMicrosecond);
         },
         [] { return pairing.report("the movement inquiry's 101 movements", "the reads it must make"); });
 }

@@ -151,10 +151,7 @@ int main(int argc, char** argv) {
     return bench::runBenchmarks(
         argc, argv,
         [] {
-            benchmark::RegisterBenchmark("CodeList", CodeList)
-                ->UseManualTime()
-                ->Iterations(bench::turns(7))
-                ->Unit(benchmark::kMillisecond);
+            bench::registerTimed("CodeList", CodeList, 7, benchmark::kMillisecond);
             benchmark::RegisterBenchmark("ItemLookup", ItemLookup)
                 ->Arg(1'000)
                 ->Arg(1'000'000)

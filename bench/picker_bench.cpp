@@ -156,10 +156,8 @@ int main(int argc, char** argv) {
         [] {
             fixture();
             baselineKiB = peakKiB();
-            benchmark::RegisterBenchmark("BM_OpenPickerBesideRawFloor", BM_OpenPickerBesideRawFloor)
-                ->UseManualTime()
-                ->Iterations(bench::turns(30))
-                ->Unit(benchmark::kMillisecond);
+            bench::registerTimed("BM_OpenPickerBesideRawFloor", BM_OpenPickerBesideRawFloor, 30,
+                                 benchmark::kMillisecond);
         },
         [] { return pairing.report("opening the picker", "its raw floor"); });
 }

@@ -91,10 +91,8 @@ int main(int argc, char** argv) {
     return bench::runBenchmarks(
         argc, argv,
         [] {
-            benchmark::RegisterBenchmark("BM_PostPurchaseBesideRawFloor", BM_PostPurchaseBesideRawFloor)
-                ->UseManualTime()
-                ->Iterations(bench::turns(2000))
-                ->Unit(benchmark::kMicrosecond);
+            bench::registerTimed("BM_PostPurchaseBesideRawFloor", BM_PostPurchaseBesideRawFloor, 2000,
+                                 benchmark::kMicrosecond);
         },
         [] { return pairing.report("posting a 51-line invoice", "its pread/pwrite floor"); });
 }

@@ -83,10 +83,8 @@ int main(int argc, char** argv) {
     return bench::runBenchmarks(
         argc, argv,
         [] {
-            benchmark::RegisterBenchmark("BM_ReorderListBesideBlockRead", BM_ReorderListBesideBlockRead)
-                ->UseManualTime()
-                ->Iterations(bench::turns(5))
-                ->Unit(benchmark::kMillisecond);
+            bench::registerTimed("BM_ReorderListBesideBlockRead", BM_ReorderListBesideBlockRead, 5,
+                                 benchmark::kMillisecond);
         },
         [] {
             const std::string what = "the reorder list over " + std::to_string(slotCount()) + " items";

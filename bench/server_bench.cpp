@@ -152,18 +152,12 @@ int main(int argc, char** argv) {
     return bench::runBenchmarks(
         argc, argv,
         [] {
-            benchmark::RegisterBenchmark("BM_PostingOnServerBesideFolder", BM_PostingOnServerBesideFolder)
-                ->UseManualTime()
-                ->Iterations(bench::turns(40))
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark("BM_PickerOnServerBesideFolder", BM_PickerOnServerBesideFolder)
-                ->UseManualTime()
-                ->Iterations(bench::turns(15))
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark("BM_ListPageOnServerBesideFolder", BM_ListPageOnServerBesideFolder)
-                ->UseManualTime()
-                ->Iterations(bench::turns(200))
-                ->Unit(benchmark::kMillisecond);
+            bench::registerTimed("BM_PostingOnServerBesideFolder", BM_PostingOnServerBesideFolder, 40,
+                                 benchmark::kMillisecond);
+            bench::registerTimed("BM_PickerOnServerBesideFolder", BM_PickerOnServerBesideFolder, 15,
+                                 benchmark::kMillisecond);
+            bench::registerTimed("BM_ListPageOnServerBesideFolder", BM_ListPageOnServerBesideFolder, 200,
+                                 benchmark::kMillisecond);
         },
         [] {
             return posting.report("a posting of 51 lines on the server", "in the folder") &&
