@@ -1,19 +1,14 @@
 #include "app/datafolder.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 namespace zandrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kCannotMakeFolder = "تعذر إنشاء مجلد البيانات";
 
 std::string environmentValue(const char* name) {
     const char* value = std::getenv(name);
@@ -29,11 +24,6 @@ fs::path plain(const fs::path& path, const fs::path& workingDirectory) {
 }
 
 bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
-
-Status failure(const fs::path& folder, int error) {
-    return Status::error(Status::Code::IoError,
-                         std::string(kCannotMakeFolder) + " \"" + folder.string() + "\": " + std::strerror(error));
-}
 
 }  // namespace
 
@@ -61,26 +51,6 @@ DataFolder chooseDataFolder(const FolderEnvironment& environment) {
         return {plain(fs::path(environment.xdgDataHome) / "zandrel", working), true};
     const std::string& home = isAbsolute(environment.home) ? environment.home : environment.accountHome;
     return {plain(fs::path(home) / ".local/share/zandrel", working), true};
-}
-
-Status makeDataFolder(const DataFolder& folder) {
-    if (folder.makeParents) {
-        fs::path partial;
-        for (const fs::path& part : folder.path.parent_path()) {
-            partial /= part;
-            if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return failure(folder.path, errno);
-        }
-    }
-    if (::mkdir(folder.path.c_str(), 0770) == 0) {
-        // The umask may have narrowed the mode; the group shares the folder.
-        if (::chmod(folder.path.c_str(), 0770) != 0) return failure(folder.path, errno);
-        return Status::ok();
-    }
-    if (errno != EEXIST) return failure(folder.path, errno);
-    struct stat st {};
-    if (::stat(folder.path.c_str(), &st) != 0) return failure(folder.path, errno);
-    if (!S_ISDIR(st.st_mode)) return failure(folder.path, ENOTDIR);
-    return Status::ok();
 }
 
 }  // namespace zandrel

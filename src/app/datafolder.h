@@ -1,5 +1,7 @@
 #pragma once
-// Which folder holds the data files, and making it when it is missing.
+// Which folder holds the data files (store/localfolder.h makes it). With the
+// books on a server (ZANDREL_DATABASE) the same folder holds this copy's
+// backups of them alone, and is made only when a backup is written.
 //
 // ZANDREL_HOME, when set and not empty, names the folder; a relative name is
 // taken from the folder the program starts in, as any program takes a
@@ -12,7 +14,7 @@
 #include <filesystem>
 #include <string>
 
-#include "store/datafiles.h"
+#include "store/localfolder.h"
 
 namespace zandrel {
 
@@ -31,19 +33,6 @@ struct FolderEnvironment {
 // holds the running program.
 FolderEnvironment currentFolderEnvironment(const std::filesystem::path& programDirectory);
 
-struct DataFolder {
-    std::filesystem::path path;  // absolute, without a trailing separator
-    // True for the user's data folder, whose missing parents are made too;
-    // a folder named by ZANDREL_HOME is made only when its parent exists, so
-    // that a mistyped name is said rather than a tree of folders made.
-    bool makeParents = false;
-};
-
 DataFolder chooseDataFolder(const FolderEnvironment& environment);
-
-// Makes a missing data folder with mode 0770 whatever the umask (its missing
-// parents with 0700, as for any folder of a user's data); a folder that exists
-// keeps its mode. The failure names the folder and the system's reason.
-[[nodiscard]] Status makeDataFolder(const DataFolder& folder);
 
 }  // namespace zandrel

@@ -39,15 +39,31 @@ void showLockWait(bool waiting) {
     }
 }
 
-Status openStore(const std::filesystem::path& dataDirectory, std::unique_ptr<RecordStore>& store) {
+namespace {
+
+const char* databaseConnection() {
     const char* database = std::getenv(kDatabaseVariable);
-    if (database && *database) return PgStore::open(database, store);
-    return RecordStore::open(dataDirectory, store);
+    return database && *database ? database : nullptr;
 }
 
-int runProgram(const std::filesystem::path& dataDirectory) {
+// The books on the server of ZANDREL_DATABASE, backed up into `folder`, or in
+// `folder`.
+Status openStore(const DataFolder& folder, std::unique_ptr<RecordStore>& store) {
+    if (const char* database = databaseConnection()) {
+        std::unique_ptr<PgStore> server;
+        const Status opened = PgStore::open(database, server);
+        if (server) server->setBackupFolder(folder);
+        store = std::move(server);
+        return opened;
+    }
+    return RecordStore::open(folder.path, store);
+}
+
+}  // namespace
+
+int runProgram(const DataFolder& dataFolder) {
     std::unique_ptr<RecordStore> store;
-    const Status opened = openStore(dataDirectory, store);
+    const Status opened = openStore(dataFolder, store);
     if (!opened) {
         showFailure(toQt(opened.message()));
         return 1;
@@ -75,30 +91,31 @@ int runProgram(const std::filesystem::path& dataDirectory) {
     }
 
     MainWindow window(*store, context, mainScreen);
-    // The first start of a working day backs the folder up; a backup that
+    // The first start of a working day backs the books up; a backup that
     // cannot be made is said in the status bar and never stops the start.
-    if (const auto* folder = dynamic_cast<FolderStore*>(store.get()))
-        window.showBackupNote(backupNote(dailyBackup(*store, folder->directory(), std::time(nullptr))));
+    window.showBackupNote(backupNote(dailyBackup(*store, backupHomeOf(*store), std::time(nullptr))));
     window.show();
     return QApplication::exec();
 }
 
 int startProgram(const std::filesystem::path& programDirectory) {
     const DataFolder folder = chooseDataFolder(currentFolderEnvironment(programDirectory));
-    const Status made = makeDataFolder(folder);
-    if (!made) {
-        showFailure(toQt(made.message()));
-        return 1;
+    // Books on a server need the folder only for a backup, which makes it.
+    if (!databaseConnection()) {
+        if (const Status made = makeDataFolder(folder); !made) {
+            showFailure(toQt(made.message()));
+            return 1;
+        }
     }
-    return runProgram(folder.path);
+    return runProgram(folder);
 }
 
 int runFolderCommand(int argc, char* argv[]) {
     if (argc != 3) return -1;
     const std::string command = argv[1];
     if (command != "--import-folder" && command != "--export-folder") return -1;
-    const char* database = std::getenv(kDatabaseVariable);
-    if (!database || !*database) {
+    const char* database = databaseConnection();
+    if (!database) {
         std::fprintf(stderr, "%s\n", "ضع في ZANDREL_DATABASE عنوان قاعدة البيانات أولا");
         return 2;
     }

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "store/datafiles.h"
+#include "store/localfolder.h"
 
 namespace zandrel {
 
@@ -13,11 +13,14 @@ namespace zandrel {
 // books on a PostgreSQL server; without it they are in the data directory.
 inline constexpr const char* kDatabaseVariable = "ZANDREL_DATABASE";
 
-int runProgram(const std::filesystem::path& dataDirectory);
+// With ZANDREL_DATABASE set the books are on that server, and `dataFolder`
+// holds only this copy's backups of them.
+int runProgram(const DataFolder& dataFolder);
 
 // The program's start: chooses its data folder from the environment and from
 // `programDirectory`, the folder that holds the program (datafolder.h), makes
-// the folder when it is missing, and runs the program over it.
+// the folder when it is missing and the books are in it, and runs the program
+// over it.
 int startProgram(const std::filesystem::path& programDirectory);
 
 // `zandrel --import-folder DIR` and `zandrel --export-folder DIR`, between a

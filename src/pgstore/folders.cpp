@@ -92,7 +92,8 @@ Status exportFile(PgStore& store, const std::filesystem::path& folder, DataFile 
     const DataFileInfo& info = dataFileInfo(file);
     const std::filesystem::path path = folder / info.name;
     std::unique_ptr<File> f;
-    if (int error = posixFileSystem().open(path, FileSystem::Open::OrCreate, f))
+    // A name that another user put there since the check is never written.
+    if (int error = posixFileSystem().open(path, FileSystem::Open::CreateNew, f))
         return fileError("تعذر فتح", path, error);
     const std::size_t slot = info.slotLength;
     const auto slots = static_cast<std::int32_t>((length + slot - 1) / slot);
@@ -150,6 +151,8 @@ Status exportFolder(PgStore& store, const std::filesystem::path& folder) {
             return Status::refused(std::string("في المجلد ملف \"") + dataFileInfo(file).name +
                                    "\" من قبل، لم يصدر شيء: التصدير يكون إلى مجلد ليس فيه ملفات البيانات");
     pg::Connection& c = store.connection();
+    if (c.lost() && !c.reconnect())
+        return Status::error(Status::Code::IoError, "تعذر الوصول إلى خادم قاعدة البيانات، لم يصدر شيء");
     // One view of the database for all fourteen files.
     Result begun = c.run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     if (!begun.ok()) return failed("تعذر الوصول إلى خادم قاعدة البيانات", begun);

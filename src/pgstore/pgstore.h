@@ -16,6 +16,7 @@
 
 #include "pgstore/pgconnection.h"
 #include "store/datafiles.h"
+#include "store/localfolder.h"
 
 namespace zandrel {
 
@@ -54,6 +55,12 @@ public:
 
     pg::Connection& connection() { return *connection_; }
 
+    // The folder of this machine whose "backups" holds this copy's backups of
+    // the database (the data folder it would use without a server); empty
+    // until the program gives one.
+    void setBackupFolder(DataFolder folder) { backupFolder_ = std::move(folder); }
+    const DataFolder& backupFolder() const { return backupFolder_; }
+
 private:
     explicit PgStore(std::unique_ptr<pg::Connection> connection);
     static int index(DataFile file) { return static_cast<int>(file) - 1; }
@@ -77,6 +84,7 @@ private:
     std::unique_ptr<pg::Connection> connection_;
     std::function<void(bool)> lockWaitObserver_;
     std::chrono::milliseconds lockWaitLimit_ = kLockWaitLimit;
+    DataFolder backupFolder_;
 
     // While a unit runs: each file's length, its own writes counted, the
     // slots it read (all other copies wait for its turn, so they cannot

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <functional>
 #include <vector>
 
+#include "pgstore/folders.h"
 #include "store/errortext.h"
 
 namespace zandrel {
@@ -144,7 +146,12 @@ std::vector<std::string> backupFolders(int backups) {
     return names;
 }
 
-BackupResult takeBackup(const std::filesystem::path& folder, const std::string& name) {
+// Fills the new backup folder `into` (shown as `shown`, at `path`); false
+// with `message` when it cannot.
+using BackupFiller =
+    std::function<bool(int into, const std::filesystem::path& path, const std::string& shown, std::string& message)>;
+
+BackupResult takeBackup(const std::filesystem::path& folder, const std::string& name, const BackupFiller& fill) {
     BackupResult result;
     Fd data(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!data.ok()) {
@@ -157,12 +164,10 @@ BackupResult takeBackup(const std::filesystem::path& folder, const std::string& 
     const std::string shown = std::string(kBackupFolderName) + "/" + name;
     Fd into;
     if (openFolder(backups.get(), name.c_str(), true, into, result.message, shown) != 0) return result;
-    for (DataFile file : kAllDataFiles) {
-        if (!copyFile(folder, dataFileInfo(file).name, into.get(), shown, result.message)) {
-            // A backup that is not whole is no backup: what was copied goes.
-            removeBackup(backups.get(), name);
-            return result;
-        }
+    if (!fill(into.get(), folder / kBackupFolderName / name, shown, result.message)) {
+        // A backup that is not whole is no backup: what was written goes.
+        removeBackup(backups.get(), name);
+        return result;
     }
     ::fsync(into.get());
     ::fsync(backups.get());
@@ -170,6 +175,35 @@ BackupResult takeBackup(const std::filesystem::path& folder, const std::string& 
     result.folder = shown;
     const std::vector<std::string> all = backupFolders(backups.get());
     for (std::size_t i = 0; i + kBackupsKept < all.size(); ++i) removeBackup(backups.get(), all[i]);
+    return result;
+}
+
+// The fourteen files of the data folder `folder`, copied inside a unit.
+BackupResult backUpFolder(RecordStore& store, const std::filesystem::path& folder, const std::string& name) {
+    BackupResult result;
+    const Status unit = store.runUnit([&] {
+        result = takeBackup(
+            folder, name, [&](int into, const std::filesystem::path&, const std::string& shown, std::string& message) {
+                for (DataFile file : kAllDataFiles)
+                    if (!copyFile(folder, dataFileInfo(file).name, into, shown, message)) return false;
+                return true;
+            });
+        return Status::ok();
+    });
+    if (!unit) return BackupResult{false, {}, unit.message()};
+    return result;
+}
+
+// The fourteen files of a database, exported into a backup of `home`.
+// No data folder shows in the status bar then, so the backup is named whole.
+BackupResult backUpServer(PgStore& store, const std::filesystem::path& home, const std::string& name) {
+    BackupResult result =
+        takeBackup(home, name, [&](int, const std::filesystem::path& path, const std::string&, std::string& message) {
+            const Status exported = exportFolder(store, path);
+            if (!exported) message = exported.message();
+            return exported.isOk();
+        });
+    if (result.made) result.folder = (home / result.folder).string();
     return result;
 }
 
@@ -183,21 +217,24 @@ std::string backupName(std::time_t now) {
     return stamp;
 }
 
-BackupResult backUpNow(RecordStore& store, const std::filesystem::path& folder, std::time_t now) {
-    BackupResult result;
-    const Status unit = store.runUnit([&] {
-        result = takeBackup(folder, backupName(now));
-        return Status::ok();
-    });
-    if (!unit) return BackupResult{false, {}, unit.message()};
-    return result;
+DataFolder backupHomeOf(RecordStore& store) {
+    if (const auto* folder = dynamic_cast<const FolderStore*>(&store)) return {folder->directory()};
+    if (const auto* server = dynamic_cast<const PgStore*>(&store)) return server->backupFolder();
+    return {};
 }
 
-BackupResult dailyBackup(RecordStore& store, const std::filesystem::path& folder, std::time_t now) {
+BackupResult backUpNow(RecordStore& store, const DataFolder& home, std::time_t now) {
+    if (home.path.empty()) return BackupResult{false, {}, "لا يوجد مجلد للنسخ الاحتياطية"};
+    if (Status made = makeDataFolder(home); !made) return BackupResult{false, {}, made.message()};
+    if (auto* server = dynamic_cast<PgStore*>(&store)) return backUpServer(*server, home.path, backupName(now));
+    return backUpFolder(store, home.path, backupName(now));
+}
+
+BackupResult dailyBackup(RecordStore& store, const DataFolder& home, std::time_t now) {
     const std::string today = backupName(now).substr(0, 10);
-    const std::string newest = newestBackup(folder);
+    const std::string newest = newestBackup(home.path);
     if (!newest.empty() && newest.substr(newest.size() - 15, 10) == today) return {};
-    return backUpNow(store, folder, now);
+    return backUpNow(store, home, now);
 }
 
 std::string backupNote(const BackupResult& result) {

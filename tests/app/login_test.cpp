@@ -95,7 +95,7 @@ TEST_F(LoginThroughTheProgram, TheSecondAccountantLogsInByTypingAndSeesHisButton
     });
     timer->start(30);
 
-    EXPECT_EQ(runProgram(dir.path()), 0);
+    EXPECT_EQ(runProgram({dir.path()}), 0);
     delete timer;
 
     EXPECT_TRUE(wrongPasswordSaid);
@@ -124,7 +124,7 @@ TEST_F(LoginThroughTheProgram, LeavingTheLoginEndsTheProgramWithoutTheMainScreen
         }
     });
     timer->start(30);
-    EXPECT_EQ(runProgram(dir.path()), 0);
+    EXPECT_EQ(runProgram({dir.path()}), 0);
     delete timer;
     EXPECT_FALSE(mainShown);
 }

@@ -23,8 +23,10 @@
 #include "support/filebytes.h"
 #include "support/guiapp.h"
 #include "support/scopedenv.h"
+#include "support/serverfaults.h"
 #include "support/storefixture.h"
 #include "support/tempdir.h"
+#include "support/testdatabase.h"
 
 namespace zandrel {
 namespace {
@@ -71,7 +73,7 @@ TEST_F(ProgramTest, FirstStartCreatesTheFilesAndTheBranchesAndAStartAgainWritesN
         sawMainWindow = window->objectName() == "Form1";
         return true;
     });
-    EXPECT_EQ(runProgram(dir.path()), 0);
+    EXPECT_EQ(runProgram({dir.path()}), 0);
     EXPECT_TRUE(sawMainWindow);
 
     int files = 0;
@@ -101,7 +103,7 @@ TEST_F(ProgramTest, FirstStartCreatesTheFilesAndTheBranchesAndAStartAgainWritesN
         std::fclose(f);
     }
     whenShown([](QWidget*) { return true; });
-    EXPECT_EQ(runProgram(dir.path()), 0);
+    EXPECT_EQ(runProgram({dir.path()}), 0);
     EXPECT_EQ(sizeOf(branchFile), 4400u);
     FILE* f = std::fopen(branchFile.c_str(), "rb");
     std::fseek(f, 100, SEEK_SET);
@@ -120,7 +122,7 @@ TEST_F(ProgramTest, FirstStartShowsEveryButtonEnabledAndEmptyLabels) {
         }
         return true;
     });
-    EXPECT_EQ(runProgram(dir.path()), 0);
+    EXPECT_EQ(runProgram({dir.path()}), 0);
     EXPECT_EQ(visibleButtons, 13);
     EXPECT_TRUE(disabled.empty());
 }
@@ -129,7 +131,7 @@ TEST_F(ProgramTest, AFileThatCannotBeOpenedIsSaidAndTheProgramEndsWritingNothing
     fs::create_directory(dir.path() / "الكاش.mdb");
     QString message;
     whenMessageShown(message);
-    EXPECT_EQ(runProgram(dir.path()), 1);
+    EXPECT_EQ(runProgram({dir.path()}), 1);
     EXPECT_TRUE(message.contains(QStringLiteral("الكاش.mdb"))) << message.toStdString();
     for (const auto& entry : fs::directory_iterator(dir.path())) {
         if (entry.is_regular_file()) {
@@ -201,6 +203,58 @@ TEST_F(ProgramTest, AZandrelHomeThatCannotBeMadeIsSaidAndTheProgramEnds) {
     EXPECT_EQ(startProgram(dir.path()), 1);
     EXPECT_TRUE(message.contains(QString::fromStdString(folder.string()))) << message.toStdString();
     EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+// With the books on a server the data folder is not made for them: the day's
+// backup makes it, holding that backup alone, and a backup that cannot make it
+// is said in the status bar while the program works on.
+TEST_F(ProgramTest, WithTheBooksOnAServerTheDataFolderHoldsOnlyTheBackupsAndIsMadeOnlyForOne) {
+    testing::TestDatabase database;
+    ZANDREL_NEEDS_SERVER(database);
+    fs::create_directory(dir.path() / "bin");
+    const struct Case {
+        const char* what;
+        const char* zandrelHome;  // relative to the test's folder; empty: unset
+        const char* folder;       // where the backups go
+        bool made;
+    } cases[] = {
+        {"the user's data folder", "", "data/zandrel", true},
+        {"ZANDREL_HOME under a missing folder", "missing/books", "missing/books", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::ScopedEnvironment environment;
+        environment.set("ZANDREL_DATABASE", database.conninfo());
+        environment.set("XDG_DATA_HOME", (dir.path() / "data").string());
+        if (*c.zandrelHome)
+            environment.set("ZANDREL_HOME", (dir.path() / c.zandrelHome).string());
+        else
+            environment.unset("ZANDREL_HOME");
+        const fs::path folder = dir.path() / c.folder;
+        QString note;
+        bool shown = false;
+        whenShown([&](QWidget* window) {
+            if (window->objectName() != "Form1") return false;
+            shown = true;
+            if (auto* label = window->findChild<QLabel*>("backupNote")) note = label->text();
+            return true;
+        });
+        EXPECT_EQ(startProgram(dir.path() / "bin"), 0);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(fs::is_empty(dir.path() / "bin"));
+        if (!c.made) {
+            EXPECT_TRUE(note.contains(QStringLiteral("تعذرت النسخة الاحتياطية"))) << note.toStdString();
+            EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+            continue;
+        }
+        EXPECT_TRUE(note.contains(QString::fromStdString((folder / "backups").string()))) << note.toStdString();
+        EXPECT_EQ(testing::fileMode(folder), 0770u);
+        ASSERT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+        ASSERT_EQ(std::distance(fs::directory_iterator(folder / "backups"), fs::directory_iterator()), 1);
+        const fs::path backup = fs::directory_iterator(folder / "backups")->path();
+        EXPECT_EQ(testing::dataFileBytes(backup), testing::databaseBytes(database.conninfo()));
+        EXPECT_EQ(fs::file_size(backup / "الفروع.mdb"), 4400u);
+    }
 }
 
 TEST(LockWait, ThePointerIsBusyWhileASaveWaitsForAnotherCopyAndAsBeforeAfterwards) {
