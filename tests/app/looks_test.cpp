@@ -195,13 +195,17 @@ TEST_F(LooksTest, EveryWindowHasAnArabicTitleAndEveryButtonACaption) {
             texts.push_back(button->text().toStdString());
         }
         for (auto* label : window->findChildren<QLabel*>()) texts.push_back(label->text().toStdString());
-        if (const auto it = shown.find(made.name); it != shown.end())
-            for (const std::string& text : it->second)
+        if (const auto it = shown.find(made.name); it != shown.end()) {
+            for (const std::string& text : it->second) {
                 EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+            }
+        }
     }
     EXPECT_GE(titled, 11);
     std::unique_ptr<ScreenWindow> form25 = program.make<ScreenWindow>("Form25");
-    if (form25) EXPECT_EQ(form25->windowTitle().toStdString(), "اختيار صنف");
+    if (form25) {
+        EXPECT_EQ(form25->windowTitle().toStdString(), "اختيار صنف");
+    }
 }
 
 // A box the user can type in stands out from one he cannot: its frame

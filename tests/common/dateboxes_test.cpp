@@ -63,7 +63,9 @@ TEST(DateBoxesTest, ASavedDateIsARealHijriDateOrForAnExpiryNone) {
             DateBox refused = DateBox::Year;
             const std::optional<BoxedDate> date = readDateBoxes(c.day, c.month, c.year, rule, &refused);
             ASSERT_EQ(date.has_value(), expected);
-            if (!expected) EXPECT_EQ(refused, DateBox::Day);
+            if (!expected) {
+                EXPECT_EQ(refused, DateBox::Day);
+            }
         }
     }
 }

@@ -329,7 +329,9 @@ TEST_F(PostingTest, ChecksBeforeAnyWrite) {
         const auto before = files.allFiles();
         save();
         EXPECT_EQ(host.messages, std::vector<std::string>{c.message}) << c.message;
-        if (c.message == kBadDateMessage) EXPECT_EQ(host.focus(), "td(0)");
+        if (c.message == kBadDateMessage) {
+            EXPECT_EQ(host.focus(), "td(0)");
+        }
         EXPECT_EQ(files.allFiles(), before);
         EXPECT_EQ(host.closeCount, 0);
     }

@@ -110,7 +110,9 @@ TEST_F(ItemCardValuesTest, EachBoxRefusesItsHostileValuesWithItsOwnMessage) {
             const auto before = allFiles();
             card.save();
             EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
-            if (c.message == std::string(kBadDate)) EXPECT_EQ(host.focus(), "td(0)");
+            if (c.message == std::string(kBadDate)) {
+                EXPECT_EQ(host.focus(), "td(0)");
+            }
             EXPECT_EQ(allFiles(), before);
         }
     }

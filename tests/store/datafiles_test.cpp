@@ -214,7 +214,9 @@ TEST_F(DataFilesTest, BlocksFollowOneAnotherOverSeveralBlocksAndStopAtTheFilesEn
                         .isOk());
         EXPECT_TRUE(whole) << c.first << ".." << c.last;
         EXPECT_EQ(next, c.visitedLast + 1) << c.first << ".." << c.last;
-        if (c.first == 1) EXPECT_GT(blocks, 1);
+        if (c.first == 1) {
+            EXPECT_GT(blocks, 1);
+        }
     }
     int blocks = 0;
     ASSERT_TRUE(store

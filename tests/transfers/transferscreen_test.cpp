@@ -636,7 +636,9 @@ TEST_F(TransferTest, SaveRefusesValuesThatDoNotFitTheirFields) {
         screen->ty[1] = c.ty.empty() ? openedYear : c.ty;
         screen->saveTransfer();
         EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
-        if (c.message == kBadDateMessage) EXPECT_EQ(host.focus(), "td(1)");
+        if (c.message == kBadDateMessage) {
+            EXPECT_EQ(host.focus(), "td(1)");
+        }
         EXPECT_EQ(screen->asn, "1");
     }
     EXPECT_EQ(files.allFiles(), filesBefore);
