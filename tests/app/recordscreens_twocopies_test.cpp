@@ -29,9 +29,9 @@ namespace zandrel {
 namespace {
 
 using testing::f64At;
-using testing::figureOffset;
 using testing::i16At;
 using testing::i32At;
+using namespace testing::offsets;
 constexpr int kB = testing::InvoiceFiles::kBranch;
 
 class RecordScreensTwoCopiesTest : public ::testing::Test {
@@ -136,18 +136,18 @@ TEST_F(RecordScreensTwoCopiesTest, TheItemCardKeepsWhatPostingsWroteAfterItsLook
         ASSERT_TRUE(host1.messages.empty()) << host1.lastMessage();
 
         const auto item = newestItem(11);
-        EXPECT_EQ(f64At(item, figureOffset(kStock, kB)), stock);
-        EXPECT_EQ(f64At(item, figureOffset(kSoldSoFar, kB)), sold);
-        EXPECT_EQ(f64At(item, figureOffset(kLastSalePrice, kB)), 5);
-        EXPECT_EQ(f64At(item, figureOffset(kLastPurchaseQuantity, kB)), 3);
-        EXPECT_EQ(f64At(item, figureOffset(kLastCost, kB)), 2);
-        EXPECT_EQ(f64At(item, figureOffset(kReorderLevel, kB)), c.reorder);
+        EXPECT_EQ(f64At(item, itemAt::figure(kStock, kB)), stock);
+        EXPECT_EQ(f64At(item, itemAt::figure(kSoldSoFar, kB)), sold);
+        EXPECT_EQ(f64At(item, itemAt::figure(kLastSalePrice, kB)), 5);
+        EXPECT_EQ(f64At(item, itemAt::figure(kLastPurchaseQuantity, kB)), 3);
+        EXPECT_EQ(f64At(item, itemAt::figure(kLastCost, kB)), 2);
+        EXPECT_EQ(f64At(item, itemAt::figure(kReorderLevel, kB)), c.reorder);
         // Each posting's movement: purchases are kind 0, sales kind 1.
-        EXPECT_EQ(i32At(item, testing::movementCountOffset(0)), documents);
-        EXPECT_EQ(i32At(item, testing::movementCountOffset(1)), documents);
-        EXPECT_EQ(trimmedText(item, 12364, 60), c.notes);
-        EXPECT_EQ(i16At(item, 12), c.categoryRecord);
-        EXPECT_EQ(i32At(item, 8), c.categoryCode);
+        EXPECT_EQ(i32At(item, itemAt::movementCount(0)), documents);
+        EXPECT_EQ(i32At(item, itemAt::movementCount(1)), documents);
+        EXPECT_EQ(trimmedText(item, itemAt::notes, 60), c.notes);
+        EXPECT_EQ(i16At(item, itemAt::categoryRecord), c.categoryRecord);
+        EXPECT_EQ(i32At(item, itemAt::categoryCode), c.categoryCode);
         EXPECT_EQ(trimmedText(item, 72, 40), "طماطم");
     }
 }
@@ -186,8 +186,8 @@ TEST_F(RecordScreensTwoCopiesTest, TheSuppliersScreenKeepsTheCreditPostedAfterIt
         ASSERT_TRUE(host1.messages.empty()) << host1.lastMessage();
 
         const auto supplier = files.recordBytes(DataFile::Suppliers, 1, PartyRecord::kSize);
-        EXPECT_EQ(f64At(supplier, 650), c.cash);
-        EXPECT_EQ(f64At(supplier, 658), c.credit);
+        EXPECT_EQ(f64At(supplier, partyAt::balance(0)), c.cash);
+        EXPECT_EQ(f64At(supplier, partyAt::balance(1)), c.credit);
         EXPECT_EQ(trimmedText(supplier, 4, 40), c.name);
         EXPECT_EQ(trimmedText(supplier, 48, 50), c.address);
         EXPECT_EQ(files.store->recordCount(DataFile::Suppliers), 1);
@@ -212,9 +212,11 @@ TEST_F(RecordScreensTwoCopiesTest, TheCustomersScreenAppendsAfterWhatAnotherCopy
 
     EXPECT_EQ(files.store->recordCount(DataFile::Customers), 3);
     const auto first = files.recordBytes(DataFile::Customers, 1, PartyRecord::kSize);
-    EXPECT_EQ(f64At(first, 658), 310);
-    EXPECT_EQ(trimmedText(files.recordBytes(DataFile::Customers, 2, PartyRecord::kSize), 4, 40), "عميل ثان");
-    EXPECT_EQ(trimmedText(files.recordBytes(DataFile::Customers, 3, PartyRecord::kSize), 4, 40), "عميل ثالث");
+    EXPECT_EQ(f64At(first, partyAt::balance(1)), 310);
+    EXPECT_EQ(trimmedText(files.recordBytes(DataFile::Customers, 2, PartyRecord::kSize), partyAt::name, 40),
+              "عميل ثان");
+    EXPECT_EQ(trimmedText(files.recordBytes(DataFile::Customers, 3, PartyRecord::kSize), partyAt::name, 40),
+              "عميل ثالث");
 }
 
 // The categories screen: copy 2 renames category 1 after copy 1 brought it
@@ -238,7 +240,7 @@ TEST_F(RecordScreensTwoCopiesTest, TheCategoriesScreenKeepsANameAnotherCopySaved
     ASSERT_TRUE(host1.messages.empty()) << host1.lastMessage();
 
     const auto category = files.recordBytes(DataFile::Categories, 1, CategoryRecord::kSize);
-    EXPECT_EQ(i32At(category, 4), 15);
+    EXPECT_EQ(i32At(category, categoryAt::categoryCode), 15);
     EXPECT_EQ(trimmedText(category, 8, 40), "خضروات");
 }
 
@@ -265,8 +267,8 @@ TEST_F(RecordScreensTwoCopiesTest, TheAccountantsScreenKeepsBalancesAndPermissio
 
     const auto accountant = files.recordBytes(DataFile::Accountants, 1, AccountantRecord::kSize);
     EXPECT_EQ(trimmedText(accountant, 4, 40), "سالم الجديد");
-    EXPECT_EQ(i16At(accountant, 106 + 2 * 3), 1);
-    EXPECT_EQ(f64At(accountant, 208), 20);
+    EXPECT_EQ(i16At(accountant, accountantAt::permission(3)), 1);
+    EXPECT_EQ(f64At(accountant, accountantAt::balance(0)), 20);
 }
 
 }  // namespace

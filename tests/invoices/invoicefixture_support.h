@@ -12,6 +12,7 @@
 
 #include "store/datafiles.h"
 #include "store/workcontext.h"
+#include "support/offsets.h"
 #include "support/storefixture.h"
 
 namespace zandrel::testing {
@@ -76,12 +77,5 @@ public:
 
     WorkContext context;
 };
-
-// An item figure row r of branch b: 232 + (r × 51 + b) × 8.
-inline std::size_t figureOffset(int row, int branch) { return 232 + (row * 51 + branch) * 8; }
-// A movement's invoice column (kind k) and line column of slot s.
-inline std::size_t movementInvoiceOffset(int slot, int kind) { return 7984 + (slot * 10 + kind) * 4; }
-inline std::size_t movementLineOffset(int slot, int kind) { return 7984 + (slot * 10 + 5 + kind) * 4; }
-inline std::size_t movementCountOffset(int kind) { return 12024 + kind * 4; }
 
 }  // namespace zandrel::testing

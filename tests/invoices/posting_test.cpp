@@ -15,15 +15,12 @@ namespace zandrel {
 namespace {
 
 using testing::f64At;
-using testing::figureOffset;
 using testing::i16At;
 using testing::i32At;
 using testing::InvoiceFiles;
-using testing::movementCountOffset;
-using testing::movementInvoiceOffset;
-using testing::movementLineOffset;
 using testing::RecordingHost;
 using testing::textAt;
+using namespace testing::offsets;
 
 constexpr int kB = InvoiceFiles::kBranch;
 
@@ -97,84 +94,84 @@ TEST_F(PostingTest, PurchaseRaisesStockAndCostsAndWritesEveryRecord) {
 
     // Items: rows 0, 4, 10, 11 of the branch and the purchase movement.
     const auto a = files.recordBytes(DataFile::Items, first, ItemRecord::kSize);
-    EXPECT_EQ(f64At(a, figureOffset(kStock, kB)), 15);
-    EXPECT_EQ(f64At(a, figureOffset(kLastPurchaseQuantity, kB)), 5);
-    EXPECT_EQ(f64At(a, figureOffset(kLastCost, kB)), 7);
-    EXPECT_EQ(f64At(a, figureOffset(kAverageCost, kB)), 5);
-    EXPECT_EQ(i32At(a, movementInvoiceOffset(0, 0)), 8);
-    EXPECT_EQ(i32At(a, movementLineOffset(0, 0)), 0);
-    EXPECT_EQ(i32At(a, movementCountOffset(0)), 1);
-    EXPECT_EQ(i32At(a, movementCountOffset(1)), 0);
-    EXPECT_EQ(f64At(a, figureOffset(kStock, kB + 1)), 0);  // other branches stay
+    EXPECT_EQ(f64At(a, itemAt::figure(kStock, kB)), 15);
+    EXPECT_EQ(f64At(a, itemAt::figure(kLastPurchaseQuantity, kB)), 5);
+    EXPECT_EQ(f64At(a, itemAt::figure(kLastCost, kB)), 7);
+    EXPECT_EQ(f64At(a, itemAt::figure(kAverageCost, kB)), 5);
+    EXPECT_EQ(i32At(a, itemAt::movementInvoice(0, 0)), 8);
+    EXPECT_EQ(i32At(a, itemAt::movementLine(0, 0)), 0);
+    EXPECT_EQ(i32At(a, itemAt::movementCount(0)), 1);
+    EXPECT_EQ(i32At(a, itemAt::movementCount(1)), 0);
+    EXPECT_EQ(f64At(a, itemAt::figure(kStock, kB + 1)), 0);  // other branches stay
     const auto b = files.recordBytes(DataFile::Items, second, ItemRecord::kSize);
-    EXPECT_EQ(f64At(b, figureOffset(kAverageCost, kB)), 1.33);
-    EXPECT_EQ(f64At(b, figureOffset(kStock, kB)), 3);
-    EXPECT_EQ(i32At(b, movementInvoiceOffset(0, 0)), 8);
-    EXPECT_EQ(i32At(b, movementLineOffset(0, 0)), 1);
+    EXPECT_EQ(f64At(b, itemAt::figure(kAverageCost, kB)), 1.33);
+    EXPECT_EQ(f64At(b, itemAt::figure(kStock, kB)), 3);
+    EXPECT_EQ(i32At(b, itemAt::movementInvoice(0, 0)), 8);
+    EXPECT_EQ(i32At(b, itemAt::movementLine(0, 0)), 1);
 
     // The supplier shown: cash element + net, the last invoice's facts.
     const auto s = files.recordBytes(DataFile::Suppliers, 2, PartyRecord::kSize);
-    EXPECT_EQ(textAt(s, 4, 6), "\xE3\xE6\xD1\xCF \x32");  // "مورد 2" in Windows-1256
-    EXPECT_EQ(i16At(s, 648), 0);
-    EXPECT_EQ(f64At(s, 650), 32);
-    EXPECT_EQ(f64At(s, 658), 20);
-    EXPECT_EQ(f64At(s, 674), 15);
-    EXPECT_EQ(i32At(s, 682), 120);
-    EXPECT_EQ(f64At(s, 686), 22);
-    EXPECT_EQ(i16At(s, 694), 7);
-    EXPECT_EQ(i16At(s, 696), 3);
-    EXPECT_EQ(i16At(s, 698), 1445);
+    EXPECT_EQ(textAt(s, partyAt::name, 6), "\xE3\xE6\xD1\xCF \x32");  // "مورد 2" in Windows-1256
+    EXPECT_EQ(i16At(s, partyAt::lastPaymentType), 0);
+    EXPECT_EQ(f64At(s, partyAt::balance(0)), 32);
+    EXPECT_EQ(f64At(s, partyAt::balance(1)), 20);
+    EXPECT_EQ(f64At(s, partyAt::lastDiscount), 15);
+    EXPECT_EQ(i32At(s, partyAt::lastInvoiceNumber), 120);
+    EXPECT_EQ(f64At(s, partyAt::lastInvoiceValue), 22);
+    EXPECT_EQ(i16At(s, partyAt::lastDay), 7);
+    EXPECT_EQ(i16At(s, partyAt::lastMonth), 3);
+    EXPECT_EQ(i16At(s, partyAt::lastYear), 1445);
 
-    // The branch record: all zero but the invoice number at 64.
-    const auto branch = files.recordBytes(DataFile::Branches, kB, 88);
+    // The branch record: all zero but the last invoice number.
+    const auto branch = files.recordBytes(DataFile::Branches, kB, branchAt::size);
     for (std::size_t i = 0; i < branch.size(); ++i) {
-        if (i < 64 || i >= 68) {
+        if (i < branchAt::lastPurchaseInvoiceNumber || i >= branchAt::lastPurchaseInvoiceNumber + 4) {
             EXPECT_EQ(branch[i], 0) << i;
         }
     }
-    EXPECT_EQ(i32At(branch, 64), 120);
+    EXPECT_EQ(i32At(branch, branchAt::lastPurchaseInvoiceNumber), 120);
 
     // The invoice appended as record 8.
-    EXPECT_EQ(files.fileBytes(DataFile::PurchaseInvoices).size(), 8u * 7070);
-    const auto inv = files.recordBytes(DataFile::PurchaseInvoices, 8, 7070);
-    EXPECT_EQ(i32At(inv, 0), 2);
-    EXPECT_EQ(i16At(inv, 44), 0);
-    EXPECT_EQ(i16At(inv, 46), 4);
-    EXPECT_EQ(f64At(inv, 2188), 500);
-    EXPECT_EQ(f64At(inv, 2196), 40);
-    EXPECT_EQ(f64At(inv, 2204), 3);
-    EXPECT_EQ(f64At(inv, 2212), 10);
-    EXPECT_EQ(f64At(inv, 2220), 20);
-    EXPECT_EQ(i32At(inv, 2236), 120);
-    EXPECT_EQ(f64At(inv, 2240), 22);
-    EXPECT_EQ(i16At(inv, 2248), 7);
-    EXPECT_EQ(i16At(inv, 2250), 9);
-    EXPECT_EQ(i16At(inv, 2252), 3);
-    EXPECT_EQ(i16At(inv, 2254), 2);
-    EXPECT_EQ(i16At(inv, 2256), 1445);
-    EXPECT_EQ(i16At(inv, 2258), 1445);
-    EXPECT_EQ(i32At(inv, 2340), 8);
-    EXPECT_EQ(i32At(inv, 2344), 101);
-    EXPECT_EQ(i32At(inv, 2348), 102);
-    EXPECT_EQ(i32At(inv, 2352), 0);
-    EXPECT_EQ(f64At(inv, 4588 + 0 * 8), 10);  // stock shown
-    EXPECT_EQ(f64At(inv, 4588 + 1 * 8), 3);   // last cost shown
-    EXPECT_EQ(f64At(inv, 4588 + 2 * 8), 4);   // average shown
-    EXPECT_EQ(f64At(inv, 4588 + 3 * 8), 35);
-    EXPECT_EQ(f64At(inv, 4588 + 4 * 8), 5);
-    EXPECT_EQ(f64At(inv, 4588 + 5 * 8), 7);
-    EXPECT_EQ(f64At(inv, 4588 + 48 + 3 * 8), 2);
-    EXPECT_EQ(i16At(inv, 7036), 2);
-    EXPECT_EQ(f64At(inv, 7038), 37);
-    EXPECT_EQ(f64At(inv, 7046), 15);
-    EXPECT_EQ(i32At(inv, 7054), 1);
-    EXPECT_EQ(i32At(inv, 7058), kB);
-    EXPECT_EQ(f64At(inv, 7062), workingDayCount(files.context));
+    EXPECT_EQ(files.fileBytes(DataFile::PurchaseInvoices).size(), 8 * kInvoiceSlot);
+    const auto inv = files.recordBytes(DataFile::PurchaseInvoices, 8, invoiceAt::size);
+    EXPECT_EQ(i32At(inv, invoiceAt::partyNumber), 2);
+    EXPECT_EQ(i16At(inv, invoiceAt::paymentType), 0);
+    EXPECT_EQ(i16At(inv, invoiceAt::lineCategoryCode(0)), 4);
+    EXPECT_EQ(f64At(inv, invoiceAt::accountantBalance(0)), 500);
+    EXPECT_EQ(f64At(inv, invoiceAt::accountantBalance(1)), 40);
+    EXPECT_EQ(f64At(inv, invoiceAt::accountantBalance(2)), 3);
+    EXPECT_EQ(f64At(inv, invoiceAt::partyBalance(0)), 10);
+    EXPECT_EQ(f64At(inv, invoiceAt::partyBalance(1)), 20);
+    EXPECT_EQ(i32At(inv, invoiceAt::invoiceNumber), 120);
+    EXPECT_EQ(f64At(inv, invoiceAt::invoiceValue), 22);
+    EXPECT_EQ(i16At(inv, invoiceAt::day(0)), 7);
+    EXPECT_EQ(i16At(inv, invoiceAt::day(1)), 9);
+    EXPECT_EQ(i16At(inv, invoiceAt::month(0)), 3);
+    EXPECT_EQ(i16At(inv, invoiceAt::month(1)), 2);
+    EXPECT_EQ(i16At(inv, invoiceAt::year(0)), 1445);
+    EXPECT_EQ(i16At(inv, invoiceAt::year(1)), 1445);
+    EXPECT_EQ(i32At(inv, invoiceAt::recordNumber), 8);
+    EXPECT_EQ(i32At(inv, invoiceAt::lineItemCode(0)), 101);
+    EXPECT_EQ(i32At(inv, invoiceAt::lineItemCode(1)), 102);
+    EXPECT_EQ(i32At(inv, invoiceAt::lineItemCode(2)), 0);
+    EXPECT_EQ(f64At(inv, invoiceAt::lineFigure(0, 0)), 10);  // stock shown
+    EXPECT_EQ(f64At(inv, invoiceAt::lineFigure(0, 1)), 3);   // last cost shown
+    EXPECT_EQ(f64At(inv, invoiceAt::lineFigure(0, 2)), 4);   // average shown
+    EXPECT_EQ(f64At(inv, invoiceAt::lineFigure(0, 3)), 35);
+    EXPECT_EQ(f64At(inv, invoiceAt::lineFigure(0, 4)), 5);
+    EXPECT_EQ(f64At(inv, invoiceAt::lineFigure(0, 5)), 7);
+    EXPECT_EQ(f64At(inv, invoiceAt::lineFigure(1, 3)), 2);
+    EXPECT_EQ(i16At(inv, invoiceAt::lineCount), 2);
+    EXPECT_EQ(f64At(inv, invoiceAt::total), 37);
+    EXPECT_EQ(f64At(inv, invoiceAt::discount), 15);
+    EXPECT_EQ(i32At(inv, invoiceAt::savedBy), 1);
+    EXPECT_EQ(i32At(inv, invoiceAt::savedInBranch), kB);
+    EXPECT_EQ(f64At(inv, invoiceAt::savedOn), workingDayCount(files.context));
 
     // The accountant: cash element − net.
-    const auto acc = files.recordBytes(DataFile::Accountants, 1, 286);
-    EXPECT_EQ(f64At(acc, 208), 478);
-    EXPECT_EQ(f64At(acc, 216), 40);
+    const auto acc = files.recordBytes(DataFile::Accountants, 1, accountantAt::size);
+    EXPECT_EQ(f64At(acc, accountantAt::balance(0)), 478);
+    EXPECT_EQ(f64At(acc, accountantAt::balance(1)), 40);
 
     // The screen: cleared, the next number proposed, balances read again.
     const InvoiceHeader& h = screen->header;
@@ -281,9 +278,9 @@ TEST_F(PostingTest, MovementListsAcceptThe101stAndRefuseThe102nd) {
         save();
         EXPECT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
         const auto bytes = files.recordBytes(DataFile::Items, free, ItemRecord::kSize);
-        EXPECT_EQ(i32At(bytes, movementCountOffset(movementKind)), 101);
-        EXPECT_EQ(i32At(bytes, movementInvoiceOffset(100, movementKind)), 1);
-        EXPECT_EQ(i32At(bytes, movementLineOffset(100, movementKind)), 0);
+        EXPECT_EQ(i32At(bytes, itemAt::movementCount(movementKind)), 101);
+        EXPECT_EQ(i32At(bytes, itemAt::movementInvoice(100, movementKind)), 1);
+        EXPECT_EQ(i32At(bytes, itemAt::movementLine(100, movementKind)), 0);
     }
 }
 
@@ -388,41 +385,41 @@ TEST_F(PostingTest, SaleLowersStockRecomputesTheSalePriceAndCloses) {
     EXPECT_EQ(host.closeCount, 1);
 
     const auto a = files.recordBytes(DataFile::Items, sold, ItemRecord::kSize);
-    EXPECT_EQ(f64At(a, figureOffset(kStock, kB)), 15);
-    EXPECT_EQ(f64At(a, figureOffset(kSoldSoFar, kB)), 15);
-    EXPECT_EQ(f64At(a, figureOffset(kLastSalePrice, kB)), 7);
-    EXPECT_EQ(f64At(a, figureOffset(kAverageSalePrice, kB)), 5);
-    EXPECT_EQ(i32At(a, movementInvoiceOffset(0, 1)), 13);
-    EXPECT_EQ(i32At(a, movementLineOffset(0, 1)), 0);
-    EXPECT_EQ(i32At(a, movementCountOffset(1)), 1);
-    EXPECT_EQ(i32At(a, movementCountOffset(0)), 0);
+    EXPECT_EQ(f64At(a, itemAt::figure(kStock, kB)), 15);
+    EXPECT_EQ(f64At(a, itemAt::figure(kSoldSoFar, kB)), 15);
+    EXPECT_EQ(f64At(a, itemAt::figure(kLastSalePrice, kB)), 7);
+    EXPECT_EQ(f64At(a, itemAt::figure(kAverageSalePrice, kB)), 5);
+    EXPECT_EQ(i32At(a, itemAt::movementInvoice(0, 1)), 13);
+    EXPECT_EQ(i32At(a, itemAt::movementLine(0, 1)), 0);
+    EXPECT_EQ(i32At(a, itemAt::movementCount(1)), 1);
+    EXPECT_EQ(i32At(a, itemAt::movementCount(0)), 0);
     const auto b = files.recordBytes(DataFile::Items, first, ItemRecord::kSize);
-    EXPECT_EQ(f64At(b, figureOffset(kStock, kB)), 0);
-    EXPECT_EQ(f64At(b, figureOffset(kAverageSalePrice, kB)), 3);
-    EXPECT_EQ(f64At(b, figureOffset(kSoldSoFar, kB)), 5);
-    EXPECT_EQ(i32At(b, movementLineOffset(0, 1)), 1);
+    EXPECT_EQ(f64At(b, itemAt::figure(kStock, kB)), 0);
+    EXPECT_EQ(f64At(b, itemAt::figure(kAverageSalePrice, kB)), 3);
+    EXPECT_EQ(f64At(b, itemAt::figure(kSoldSoFar, kB)), 5);
+    EXPECT_EQ(i32At(b, itemAt::movementLine(0, 1)), 1);
 
     const auto c = files.recordBytes(DataFile::Customers, 2, PartyRecord::kSize);
-    EXPECT_EQ(i16At(c, 648), 1);
-    EXPECT_EQ(f64At(c, 658), 42);
-    EXPECT_EQ(f64At(c, 674), 10);
-    EXPECT_EQ(i32At(c, 682), 13);
-    EXPECT_EQ(f64At(c, 686), 40);
-    EXPECT_EQ(files.fileBytes(DataFile::Customers).size(), 2u * 12440);
+    EXPECT_EQ(i16At(c, partyAt::lastPaymentType), 1);
+    EXPECT_EQ(f64At(c, partyAt::balance(1)), 42);
+    EXPECT_EQ(f64At(c, partyAt::lastDiscount), 10);
+    EXPECT_EQ(i32At(c, partyAt::lastInvoiceNumber), 13);
+    EXPECT_EQ(f64At(c, partyAt::lastInvoiceValue), 40);
+    EXPECT_EQ(files.fileBytes(DataFile::Customers).size(), 2 * kCustomerSlot);
 
-    const auto inv = files.recordBytes(DataFile::SalesInvoices, 13, 7070);
-    EXPECT_EQ(i32At(inv, 2340), 13);
-    EXPECT_EQ(i32At(inv, 2236), 13);
-    EXPECT_EQ(f64At(inv, 7038), 50);
-    EXPECT_EQ(f64At(inv, 7046), 10);
-    EXPECT_EQ(f64At(inv, 2240), 40);
-    EXPECT_EQ(f64At(inv, 2212 + 8), 2);
+    const auto inv = files.recordBytes(DataFile::SalesInvoices, 13, invoiceAt::size);
+    EXPECT_EQ(i32At(inv, invoiceAt::recordNumber), 13);
+    EXPECT_EQ(i32At(inv, invoiceAt::invoiceNumber), 13);
+    EXPECT_EQ(f64At(inv, invoiceAt::total), 50);
+    EXPECT_EQ(f64At(inv, invoiceAt::discount), 10);
+    EXPECT_EQ(f64At(inv, invoiceAt::invoiceValue), 40);
+    EXPECT_EQ(f64At(inv, invoiceAt::partyBalance(1)), 2);
     // Lines 2 to 50 unused: code 0 and zero-byte names.
     for (int k = 2; k < 51; ++k) {
-        EXPECT_EQ(i32At(inv, 2344 + 4 * k), 0);
-        EXPECT_EQ(textAt(inv, 2548 + 40 * k, 40), std::string(40, '\0'));
+        EXPECT_EQ(i32At(inv, invoiceAt::lineItemCode(k)), 0);
+        EXPECT_EQ(textAt(inv, invoiceAt::lineItemName(k), 40), std::string(40, '\0'));
     }
-    EXPECT_EQ(f64At(files.recordBytes(DataFile::Accountants, 1, 286), 224), 40);
+    EXPECT_EQ(f64At(files.recordBytes(DataFile::Accountants, 1, accountantAt::size), accountantAt::balance(2)), 40);
     // No branch record is written by a sale.
     EXPECT_TRUE(files.fileBytes(DataFile::Branches).empty());
 }
@@ -442,11 +439,11 @@ TEST_F(PostingTest, ASaleTakesTheNumberAfterTheInvoicesTheFileHoldsAtTheSave) {
     save();
     EXPECT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
 
-    const auto inv = files.recordBytes(DataFile::SalesInvoices, 14, 7070);
-    EXPECT_EQ(i32At(inv, 2236), 14) << "record number";
-    EXPECT_EQ(i32At(inv, 2340), 14) << "invoice number";
-    EXPECT_EQ(i32At(files.recordBytes(DataFile::Customers, 2, PartyRecord::kSize), 682), 14);
-    EXPECT_EQ(i32At(files.recordBytes(DataFile::Items, sold, ItemRecord::kSize), movementInvoiceOffset(0, 1)), 14);
+    const auto inv = files.recordBytes(DataFile::SalesInvoices, 14, invoiceAt::size);
+    EXPECT_EQ(i32At(inv, invoiceAt::invoiceNumber), 14);
+    EXPECT_EQ(i32At(inv, invoiceAt::recordNumber), 14);
+    EXPECT_EQ(i32At(files.recordBytes(DataFile::Customers, 2, PartyRecord::kSize), partyAt::lastInvoiceNumber), 14);
+    EXPECT_EQ(i32At(files.recordBytes(DataFile::Items, sold, ItemRecord::kSize), itemAt::movementInvoice(0, 1)), 14);
 }
 
 // The stock a sale's quantity was checked against may have been sold by
@@ -487,9 +484,9 @@ TEST_F(PostingTest, ALinePostsToTheItemsCurrentRecordWhenAnotherCopySavedItsCard
 
     EXPECT_EQ(files.recordBytes(DataFile::Items, old, ItemRecord::kSize), oldBytes);
     const auto now = files.recordBytes(DataFile::Items, current, ItemRecord::kSize);
-    EXPECT_EQ(f64At(now, figureOffset(kStock, kB)), 15);
-    EXPECT_EQ(i32At(now, movementCountOffset(0)), 1);
-    EXPECT_EQ(i32At(now, movementInvoiceOffset(0, 0)), 1);
+    EXPECT_EQ(f64At(now, itemAt::figure(kStock, kB)), 15);
+    EXPECT_EQ(i32At(now, itemAt::movementCount(0)), 1);
+    EXPECT_EQ(i32At(now, itemAt::movementInvoice(0, 0)), 1);
 }
 
 TEST_F(PostingTest, ALineNeverCommittedIsNeitherChargedNorStored) {
@@ -520,14 +517,14 @@ TEST_F(PostingTest, ALineNeverCommittedIsNeitherChargedNorStored) {
         EXPECT_EQ(files.read<PartyRecord>(partyFile, 1).balances[0], before + 10);
         const DataFile invoiceFile =
             kind == InvoiceKind::Purchase ? DataFile::PurchaseInvoices : DataFile::SalesInvoices;
-        const auto inv = files.recordBytes(invoiceFile, 1, 7070);
-        EXPECT_EQ(i16At(inv, 7036), 1);
-        EXPECT_EQ(f64At(inv, 7038), 10);
-        EXPECT_EQ(i32At(inv, 2344 + 4), 0);
-        EXPECT_EQ(i16At(inv, 46 + 2), 0);
-        EXPECT_EQ(textAt(inv, 148 + 40, 40), std::string(40, '\0'));
-        EXPECT_EQ(textAt(inv, 2548 + 40, 40), std::string(40, '\0'));
-        for (int j = 0; j < 6; ++j) EXPECT_EQ(f64At(inv, 4588 + 48 + 8 * j), 0) << j;
+        const auto inv = files.recordBytes(invoiceFile, 1, invoiceAt::size);
+        EXPECT_EQ(i16At(inv, invoiceAt::lineCount), 1);
+        EXPECT_EQ(f64At(inv, invoiceAt::total), 10);
+        EXPECT_EQ(i32At(inv, invoiceAt::lineItemCode(1)), 0);
+        EXPECT_EQ(i16At(inv, invoiceAt::lineCategoryCode(1)), 0);
+        EXPECT_EQ(textAt(inv, invoiceAt::lineCategoryName(1), 40), std::string(40, '\0'));
+        EXPECT_EQ(textAt(inv, invoiceAt::lineItemName(1), 40), std::string(40, '\0'));
+        for (int j = 0; j < 6; ++j) EXPECT_EQ(f64At(inv, invoiceAt::lineFigure(1, j)), 0) << j;
     }
 }
 

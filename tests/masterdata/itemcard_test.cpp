@@ -4,12 +4,14 @@
 #include "host_support.h"
 
 #include "store/hijri.h"
+#include "support/offsets.h"
 
 namespace zandrel::testing {
 namespace {
 
-constexpr std::size_t kItem = 12440;
-std::size_t figureOffset(int row, int branch) { return 232 + static_cast<std::size_t>(row * 51 + branch) * 8; }
+using namespace offsets;
+
+constexpr std::size_t kItem = kItemSlot;
 
 class ItemCardTest : public MasterDataTest {
 protected:
@@ -71,25 +73,25 @@ TEST_F(ItemCardTest, NewCodeInEmptyFileGrowsTheIndexToItsCode) {
 
     const auto index = fileBytes(DataFile::ItemIndex);
     ASSERT_EQ(index.size(), 100u);
-    for (int code = 1; code <= 24; ++code) EXPECT_EQ(i32At(index, (code - 1) * 4u), 0) << code;
-    EXPECT_EQ(i32At(index, 96), 1);
+    for (int code = 1; code <= 24; ++code) EXPECT_EQ(i32At(index, (code - 1) * kIndexSlot), 0) << code;
+    EXPECT_EQ(i32At(index, (25 - 1) * kIndexSlot), 1);
 
     const auto items = fileBytes(DataFile::Items);
     ASSERT_EQ(items.size(), kItem);
-    EXPECT_EQ(i32At(items, 0), 1);
-    EXPECT_EQ(i32At(items, 4), 25);
-    EXPECT_EQ(i32At(items, 8), 41);
-    EXPECT_EQ(i16At(items, 12), 2);
-    EXPECT_EQ(decodedTextAt(items, 14, 40), padded("فواكه", 40));
-    EXPECT_EQ(decodedTextAt(items, 72, 40), padded("حليب", 40));
-    EXPECT_EQ(decodedTextAt(items, 112, 40), padded("لبن", 40));
-    EXPECT_EQ(f64At(items, figureOffset(kStock, 1)), 12);
-    EXPECT_EQ(f64At(items, figureOffset(kSalePrice, 1)), 3.5);
-    EXPECT_EQ(i32At(items, 12344 + 12), 7);
-    EXPECT_EQ(decodedTextAt(items, 12364, 60), padded("طازج", 60));
-    EXPECT_EQ(i32At(items, 12424), 3);
-    EXPECT_EQ(i32At(items, 12428), 1);
-    EXPECT_EQ(f64At(items, 12432), *dayCountFromHijri(1426, 3, 7));
+    EXPECT_EQ(i32At(items, itemAt::recordNumber), 1);
+    EXPECT_EQ(i32At(items, itemAt::itemCode), 25);
+    EXPECT_EQ(i32At(items, itemAt::categoryCode), 41);
+    EXPECT_EQ(i16At(items, itemAt::categoryRecord), 2);
+    EXPECT_EQ(decodedTextAt(items, itemAt::categoryName, 40), padded("فواكه", 40));
+    EXPECT_EQ(decodedTextAt(items, itemAt::name(0), 40), padded("حليب", 40));
+    EXPECT_EQ(decodedTextAt(items, itemAt::name(1), 40), padded("لبن", 40));
+    EXPECT_EQ(f64At(items, itemAt::figure(kStock, 1)), 12);
+    EXPECT_EQ(f64At(items, itemAt::figure(kSalePrice, 1)), 3.5);
+    EXPECT_EQ(i32At(items, itemAt::supplierNumber(3)), 7);
+    EXPECT_EQ(decodedTextAt(items, itemAt::notes, 60), padded("طازج", 60));
+    EXPECT_EQ(i32At(items, itemAt::savedBy), 3);
+    EXPECT_EQ(i32At(items, itemAt::savedInBranch), 1);
+    EXPECT_EQ(f64At(items, itemAt::savedOn), *dayCountFromHijri(1426, 3, 7));
 
     EXPECT_EQ(card.lf, "1");
     EXPECT_EQ(card.no, "");
@@ -117,10 +119,10 @@ TEST_F(ItemCardTest, SavingTwiceAppendsAndLeavesTheFirstRecordAsItWas) {
     const auto items = fileBytes(DataFile::Items);
     ASSERT_EQ(items.size(), 2 * kItem);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), items.begin()));
-    EXPECT_EQ(i32At(items, kItem), 2);
-    EXPECT_EQ(i32At(items, kItem + 4), 7);
-    EXPECT_EQ(decodedTextAt(items, kItem + 72, 40), padded("أرز بسمتي", 40));
-    EXPECT_EQ(i32At(fileBytes(DataFile::ItemIndex), 24), 2);
+    EXPECT_EQ(i32At(items, kItem + itemAt::recordNumber), 2);
+    EXPECT_EQ(i32At(items, kItem + itemAt::itemCode), 7);
+    EXPECT_EQ(decodedTextAt(items, kItem + itemAt::name(0), 40), padded("أرز بسمتي", 40));
+    EXPECT_EQ(i32At(fileBytes(DataFile::ItemIndex), (7 - 1) * kIndexSlot), 2);
     EXPECT_EQ(card.lf, "2");
 }
 
@@ -155,15 +157,15 @@ TEST_F(ItemCardTest, SaveInBranchTwoCarriesBranchOneAndTheSalesRows) {
     const auto items = fileBytes(DataFile::Items);
     ASSERT_EQ(items.size(), 2 * kItem);
     for (int row = 0; row < kFigureRows; ++row) {
-        EXPECT_EQ(f64At(items, kItem + figureOffset(row, 1)), 100 + row) << row;
-        EXPECT_EQ(f64At(items, kItem + figureOffset(row, 2)), row == kStock ? 9 : 200 + row + 0.25) << row;
+        EXPECT_EQ(f64At(items, kItem + itemAt::figure(row, 1)), 100 + row) << row;
+        EXPECT_EQ(f64At(items, kItem + itemAt::figure(row, 2)), row == kStock ? 9 : 200 + row + 0.25) << row;
     }
-    EXPECT_EQ(f64At(items, kItem + figureOffset(kStock, 5)), 55);
-    EXPECT_EQ(i32At(items, kItem + 7984), 9);
-    EXPECT_EQ(i32At(items, kItem + 7984 + 20), 2);
-    EXPECT_EQ(i32At(items, kItem + 12024), 1);
-    EXPECT_EQ(decodedTextAt(items, kItem + 12044 + 150, 30), padded("لا يظهر", 30));
-    EXPECT_EQ(i32At(items, kItem + 12428), 2);
+    EXPECT_EQ(f64At(items, kItem + itemAt::figure(kStock, 5)), 55);
+    EXPECT_EQ(i32At(items, kItem + itemAt::movementInvoice(0, 0)), 9);
+    EXPECT_EQ(i32At(items, kItem + itemAt::movementLine(0, 0)), 2);
+    EXPECT_EQ(i32At(items, kItem + itemAt::movementCount(0)), 1);
+    EXPECT_EQ(decodedTextAt(items, kItem + itemAt::supplierName(5), 30), padded("لا يظهر", 30));
+    EXPECT_EQ(i32At(items, kItem + itemAt::savedInBranch), 2);
 }
 
 TEST_F(ItemCardTest, LookupFillsEveryBoxAsStoredAndTheSaveWritesThemBackTrimmed) {
@@ -199,20 +201,20 @@ TEST_F(ItemCardTest, LookupFillsEveryBoxAsStoredAndTheSaveWritesThemBackTrimmed)
     const auto items = fileBytes(DataFile::Items);
     ASSERT_EQ(items.size(), 2 * kItem);
     const std::size_t at = kItem;
-    EXPECT_EQ(i32At(items, at + 0), 2);
-    EXPECT_EQ(i32At(items, at + 8), 41);
-    EXPECT_EQ(i16At(items, at + 12), 2);
-    EXPECT_EQ(decodedTextAt(items, at + 14, 40), padded("فواكه", 40));
-    EXPECT_EQ(i16At(items, at + 54), 9);
-    EXPECT_EQ(i16At(items, at + 60), 11);
-    EXPECT_EQ(i16At(items, at + 66), 1427);
-    EXPECT_EQ(decodedTextAt(items, at + 72 + 40, 40), padded("صامولي", 40));
-    EXPECT_EQ(decodedTextAt(items, at + 72 + 80, 40), padded("عيش", 40));
+    EXPECT_EQ(i32At(items, at + itemAt::recordNumber), 2);
+    EXPECT_EQ(i32At(items, at + itemAt::categoryCode), 41);
+    EXPECT_EQ(i16At(items, at + itemAt::categoryRecord), 2);
+    EXPECT_EQ(decodedTextAt(items, at + itemAt::categoryName, 40), padded("فواكه", 40));
+    EXPECT_EQ(i16At(items, at + itemAt::expiryDay), 9);
+    EXPECT_EQ(i16At(items, at + itemAt::expiryMonth), 11);
+    EXPECT_EQ(i16At(items, at + itemAt::expiryYear), 1427);
+    EXPECT_EQ(decodedTextAt(items, at + itemAt::name(1), 40), padded("صامولي", 40));
+    EXPECT_EQ(decodedTextAt(items, at + itemAt::name(2), 40), padded("عيش", 40));
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(decodedTextAt(items, at + 12044 + 30u * i, 30), padded("مورد " + std::to_string(i), 30)) << i;
-        EXPECT_EQ(i32At(items, at + 12344 + 4u * i), 30 + i) << i;
+        EXPECT_EQ(decodedTextAt(items, at + itemAt::supplierName(i), 30), padded("مورد " + std::to_string(i), 30)) << i;
+        EXPECT_EQ(i32At(items, at + itemAt::supplierNumber(i)), 30 + i) << i;
     }
-    EXPECT_EQ(decodedTextAt(items, at + 12364, 60), padded("يومي", 60));
+    EXPECT_EQ(decodedTextAt(items, at + itemAt::notes, 60), padded("يومي", 60));
     EXPECT_EQ(card.ms[0], "");
     EXPECT_EQ(card.td, "");
 }

@@ -9,6 +9,7 @@
 
 #include "store/datafiles.h"
 #include "support/filebytes.h"
+#include "support/offsets.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -20,6 +21,7 @@ using testing::fileBytes;
 using testing::i16At;
 using testing::i32At;
 using testing::textAt;
+using namespace testing::offsets;
 namespace fs = std::filesystem;
 
 class RecordsTest : public ::testing::Test {
@@ -59,34 +61,34 @@ TEST_F(RecordsTest, ItemFieldsLandAtTheirOffsets) {
     ASSERT_TRUE(store->writeRecord(DataFile::Items, 1, item).isOk());
 
     const auto b = bytesOf(DataFile::Items);
-    ASSERT_EQ(b.size(), 12440u);
-    EXPECT_EQ(i32At(b, 0), 1);
-    EXPECT_EQ(i32At(b, 4), 7);
-    EXPECT_EQ(i32At(b, 8), 12);
-    EXPECT_EQ(i16At(b, 12), 3);
-    EXPECT_EQ(textAt(b, 14, 5), "\xC7\xE1\xC8\xC7\xE4");  // البان in Windows-1256
-    EXPECT_EQ(textAt(b, 19, 35), std::string(35, ' '));
-    EXPECT_EQ(i16At(b, 54), 5);
-    EXPECT_EQ(i16At(b, 60), 6);
-    EXPECT_EQ(i16At(b, 66), 1427);
-    EXPECT_EQ(textAt(b, 72, 4), "\xCD\xE1\xED\xC8");  // حليب
-    EXPECT_TRUE(allZero(b, 112, 40));                 // names[1] never set
-    EXPECT_EQ(textAt(b, 152, 2), "x ");
-    EXPECT_EQ(f64At(b, 256), 10.5);
-    EXPECT_EQ(f64At(b, 4728), 4.25);
-    EXPECT_EQ(f64At(b, 232 + (18 * 51 + 50) * 8), -1.0);
-    EXPECT_EQ(i32At(b, 8144), 33);
-    EXPECT_EQ(i32At(b, 8164), 2);
-    EXPECT_EQ(i32At(b, 7984 + (100 * 10 + 9) * 4), 9);
-    EXPECT_EQ(i32At(b, 12024), 5);
-    EXPECT_EQ(i32At(b, 12028), 1);
-    EXPECT_TRUE(allZero(b, 12044, 90));      // supplier names 0 to 2
-    EXPECT_EQ(textAt(b, 12134, 1), "\xE3");  // م of element 3
-    EXPECT_EQ(i32At(b, 12344 + 8), 8);
-    EXPECT_EQ(textAt(b, 12364 + 6, 54), std::string(54, ' '));
-    EXPECT_EQ(i32At(b, 12424), 2);
-    EXPECT_EQ(i32At(b, 12428), 4);
-    EXPECT_EQ(f64At(b, 12432), 38466.0);
+    ASSERT_EQ(b.size(), itemAt::size);
+    EXPECT_EQ(i32At(b, itemAt::recordNumber), 1);
+    EXPECT_EQ(i32At(b, itemAt::itemCode), 7);
+    EXPECT_EQ(i32At(b, itemAt::categoryCode), 12);
+    EXPECT_EQ(i16At(b, itemAt::categoryRecord), 3);
+    EXPECT_EQ(textAt(b, itemAt::categoryName, 5), "\xC7\xE1\xC8\xC7\xE4");  // البان in Windows-1256
+    EXPECT_EQ(textAt(b, itemAt::categoryName + 5, 35), std::string(35, ' '));
+    EXPECT_EQ(i16At(b, itemAt::expiryDay), 5);
+    EXPECT_EQ(i16At(b, itemAt::expiryMonth), 6);
+    EXPECT_EQ(i16At(b, itemAt::expiryYear), 1427);
+    EXPECT_EQ(textAt(b, itemAt::name(0), 4), "\xCD\xE1\xED\xC8");  // حليب
+    EXPECT_TRUE(allZero(b, itemAt::name(1), 40));                  // names[1] never set
+    EXPECT_EQ(textAt(b, itemAt::name(2), 2), "x ");
+    EXPECT_EQ(f64At(b, itemAt::figure(kStock, 3)), 10.5);
+    EXPECT_EQ(f64At(b, itemAt::figure(kAverageCost, 1)), 4.25);
+    EXPECT_EQ(f64At(b, itemAt::figure(kAverageSalePrice, 50)), -1.0);
+    EXPECT_EQ(i32At(b, itemAt::movementInvoice(4, 0)), 33);
+    EXPECT_EQ(i32At(b, itemAt::movementLine(4, 0)), 2);
+    EXPECT_EQ(i32At(b, itemAt::movementLine(100, 4)), 9);
+    EXPECT_EQ(i32At(b, itemAt::movementCount(0)), 5);
+    EXPECT_EQ(i32At(b, itemAt::movementCount(1)), 1);
+    EXPECT_TRUE(allZero(b, itemAt::supplierName(0), 90));      // supplier names 0 to 2
+    EXPECT_EQ(textAt(b, itemAt::supplierName(3), 1), "\xE3");  // م of element 3
+    EXPECT_EQ(i32At(b, itemAt::supplierNumber(2)), 8);
+    EXPECT_EQ(textAt(b, itemAt::notes + 6, 54), std::string(54, ' '));
+    EXPECT_EQ(i32At(b, itemAt::savedBy), 2);
+    EXPECT_EQ(i32At(b, itemAt::savedInBranch), 4);
+    EXPECT_EQ(f64At(b, itemAt::savedOn), 38466.0);
 }
 
 TEST_F(RecordsTest, InvoiceLineFiftyEndsJustBeforeTheLineCount) {
@@ -118,37 +120,37 @@ TEST_F(RecordsTest, InvoiceLineFiftyEndsJustBeforeTheLineCount) {
     ASSERT_TRUE(store->writeRecord(DataFile::PurchaseInvoices, 1, invoice).isOk());
 
     const auto b = bytesOf(DataFile::PurchaseInvoices);
-    ASSERT_EQ(b.size(), 7070u);
-    EXPECT_EQ(i32At(b, 0), 3);
-    EXPECT_EQ(textAt(b, 4, 4), "\xE3\xE6\xD1\xCF");
-    EXPECT_EQ(i16At(b, 44), 1);
-    EXPECT_EQ(i16At(b, 46 + 100), 9);
-    EXPECT_EQ(textAt(b, 148 + 2000, 3), "\xDD\xC6\xC9");
-    EXPECT_EQ(f64At(b, 2188), 1.0);
-    EXPECT_EQ(f64At(b, 2204), 3.0);
-    EXPECT_EQ(f64At(b, 2212), 4.0);
-    EXPECT_EQ(f64At(b, 2228), 6.0);
-    EXPECT_EQ(i32At(b, 2236), 58);
-    EXPECT_EQ(f64At(b, 2240), 99.5);
-    EXPECT_EQ(i16At(b, 2248), 15);
-    EXPECT_EQ(i16At(b, 2250), 1);
-    EXPECT_EQ(i16At(b, 2252), 3);
-    EXPECT_EQ(i16At(b, 2254), 2);
-    EXPECT_EQ(i16At(b, 2256), 1426);
-    EXPECT_EQ(i16At(b, 2258), 1425);
-    EXPECT_EQ(textAt(b, 2260, 5), "\xE3\xCD\xC7\xD3\xC8");
-    EXPECT_EQ(textAt(b, 2300, 1), "\xC7");
-    EXPECT_EQ(i32At(b, 2340), 8);
-    EXPECT_EQ(i32At(b, 2544), 1234);
-    EXPECT_EQ(textAt(b, 4548, 3), "\xD5\xE4\xDD");
-    for (int j = 0; j < 6; ++j) EXPECT_EQ(f64At(b, 6988 + 8 * j), j + 0.5);
-    EXPECT_TRUE(allZero(b, 2344, 200));  // lines 0 to 49 unused
-    EXPECT_EQ(i16At(b, 7036), 51);
-    EXPECT_EQ(f64At(b, 7038), 1000.0);
-    EXPECT_EQ(f64At(b, 7046), 10.0);
-    EXPECT_EQ(i32At(b, 7054), 1);
-    EXPECT_EQ(i32At(b, 7058), 2);
-    EXPECT_EQ(f64At(b, 7062), 38465.0);
+    ASSERT_EQ(b.size(), invoiceAt::size);
+    EXPECT_EQ(i32At(b, invoiceAt::partyNumber), 3);
+    EXPECT_EQ(textAt(b, invoiceAt::partyName, 4), "\xE3\xE6\xD1\xCF");
+    EXPECT_EQ(i16At(b, invoiceAt::paymentType), 1);
+    EXPECT_EQ(i16At(b, invoiceAt::lineCategoryCode(50)), 9);
+    EXPECT_EQ(textAt(b, invoiceAt::lineCategoryName(50), 3), "\xDD\xC6\xC9");
+    EXPECT_EQ(f64At(b, invoiceAt::accountantBalance(0)), 1.0);
+    EXPECT_EQ(f64At(b, invoiceAt::accountantBalance(2)), 3.0);
+    EXPECT_EQ(f64At(b, invoiceAt::partyBalance(0)), 4.0);
+    EXPECT_EQ(f64At(b, invoiceAt::partyBalance(2)), 6.0);
+    EXPECT_EQ(i32At(b, invoiceAt::invoiceNumber), 58);
+    EXPECT_EQ(f64At(b, invoiceAt::invoiceValue), 99.5);
+    EXPECT_EQ(i16At(b, invoiceAt::day(0)), 15);
+    EXPECT_EQ(i16At(b, invoiceAt::day(1)), 1);
+    EXPECT_EQ(i16At(b, invoiceAt::month(0)), 3);
+    EXPECT_EQ(i16At(b, invoiceAt::month(1)), 2);
+    EXPECT_EQ(i16At(b, invoiceAt::year(0)), 1426);
+    EXPECT_EQ(i16At(b, invoiceAt::year(1)), 1425);
+    EXPECT_EQ(textAt(b, invoiceAt::accountantName, 5), "\xE3\xCD\xC7\xD3\xC8");
+    EXPECT_EQ(textAt(b, invoiceAt::branchName, 1), "\xC7");
+    EXPECT_EQ(i32At(b, invoiceAt::recordNumber), 8);
+    EXPECT_EQ(i32At(b, invoiceAt::lineItemCode(50)), 1234);
+    EXPECT_EQ(textAt(b, invoiceAt::lineItemName(50), 3), "\xD5\xE4\xDD");
+    for (int j = 0; j < 6; ++j) EXPECT_EQ(f64At(b, invoiceAt::lineFigure(50, j)), j + 0.5);
+    EXPECT_TRUE(allZero(b, invoiceAt::lineItemCode(0), 200));  // lines 0 to 49 unused
+    EXPECT_EQ(i16At(b, invoiceAt::lineCount), 51);
+    EXPECT_EQ(f64At(b, invoiceAt::total), 1000.0);
+    EXPECT_EQ(f64At(b, invoiceAt::discount), 10.0);
+    EXPECT_EQ(i32At(b, invoiceAt::savedBy), 1);
+    EXPECT_EQ(i32At(b, invoiceAt::savedInBranch), 2);
+    EXPECT_EQ(f64At(b, invoiceAt::savedOn), 38465.0);
 }
 
 TEST_F(RecordsTest, PartyFieldsAndTheThirdCustomersPlace) {
@@ -172,28 +174,28 @@ TEST_F(RecordsTest, PartyFieldsAndTheThirdCustomersPlace) {
     ASSERT_TRUE(store->writeRecord(DataFile::Customers, 3, party).isOk());
 
     const auto b = bytesOf(DataFile::Customers);
-    ASSERT_EQ(b.size(), 3u * 12440);
-    const std::size_t s = 24880;
+    ASSERT_EQ(b.size(), 3u * kCustomerSlot);
+    const std::size_t s = 2 * kCustomerSlot;
     EXPECT_TRUE(allZero(b, 0, s));
-    EXPECT_EQ(i32At(b, s + 0), 3);
-    EXPECT_EQ(textAt(b, s + 4, 4), "\xDA\xE3\xED\xE1");
-    EXPECT_EQ(i32At(b, s + 44), 77);
-    EXPECT_EQ(textAt(b, s + 48, 1), "\xC7");
-    EXPECT_EQ(textAt(b, s + 48 + 500, 2), "n ");
-    EXPECT_TRUE(allZero(b, s + 48 + 550, 50));  // element 11 never set
-    EXPECT_EQ(i16At(b, s + 648), 1);
-    EXPECT_EQ(f64At(b, s + 650), 40.0);
-    EXPECT_EQ(f64At(b, s + 658), 60.0);
-    EXPECT_EQ(f64At(b, s + 674), 2.5);
-    EXPECT_EQ(i32At(b, s + 682), 120);
-    EXPECT_EQ(f64At(b, s + 686), 100.0);
-    EXPECT_EQ(i16At(b, s + 694), 7);
-    EXPECT_EQ(i16At(b, s + 696), 3);
-    EXPECT_EQ(i16At(b, s + 698), 1426);
-    EXPECT_EQ(i32At(b, s + 700), 1);
-    EXPECT_EQ(i32At(b, s + 704), 1);
-    EXPECT_EQ(f64At(b, s + 708), 38000.0);
-    EXPECT_TRUE(allZero(b, s + 716, 12440 - 716));
+    EXPECT_EQ(i32At(b, s + partyAt::recordNumber), 3);
+    EXPECT_EQ(textAt(b, s + partyAt::name, 4), "\xDA\xE3\xED\xE1");
+    EXPECT_EQ(i32At(b, s + partyAt::partyCode), 77);
+    EXPECT_EQ(textAt(b, s + partyAt::detail(0), 1), "\xC7");
+    EXPECT_EQ(textAt(b, s + partyAt::detail(10), 2), "n ");
+    EXPECT_TRUE(allZero(b, s + partyAt::detail(11), 50));  // element 11 never set
+    EXPECT_EQ(i16At(b, s + partyAt::lastPaymentType), 1);
+    EXPECT_EQ(f64At(b, s + partyAt::balance(0)), 40.0);
+    EXPECT_EQ(f64At(b, s + partyAt::balance(1)), 60.0);
+    EXPECT_EQ(f64At(b, s + partyAt::lastDiscount), 2.5);
+    EXPECT_EQ(i32At(b, s + partyAt::lastInvoiceNumber), 120);
+    EXPECT_EQ(f64At(b, s + partyAt::lastInvoiceValue), 100.0);
+    EXPECT_EQ(i16At(b, s + partyAt::lastDay), 7);
+    EXPECT_EQ(i16At(b, s + partyAt::lastMonth), 3);
+    EXPECT_EQ(i16At(b, s + partyAt::lastYear), 1426);
+    EXPECT_EQ(i32At(b, s + partyAt::savedBy), 1);
+    EXPECT_EQ(i32At(b, s + partyAt::savedInBranch), 1);
+    EXPECT_EQ(f64At(b, s + partyAt::savedOn), 38000.0);
+    EXPECT_TRUE(allZero(b, s + partyAt::size, kCustomerSlot - partyAt::size));
 }
 
 TEST_F(RecordsTest, AccountantKeepsItsUnusedTextsAsZeroBytes) {
@@ -211,27 +213,27 @@ TEST_F(RecordsTest, AccountantKeepsItsUnusedTextsAsZeroBytes) {
     ASSERT_TRUE(store->writeRecord(DataFile::Accountants, 1, accountant).isOk());
 
     const auto b = bytesOf(DataFile::Accountants);
-    ASSERT_EQ(b.size(), 286u);
-    EXPECT_EQ(i32At(b, 0), 1);
-    EXPECT_EQ(textAt(b, 4, 4), "\xC7\xCD\xE3\xCF");
-    EXPECT_EQ(textAt(b, 44, 5),
+    ASSERT_EQ(b.size(), accountantAt::size);
+    EXPECT_EQ(i32At(b, accountantAt::recordNumber), 1);
+    EXPECT_EQ(textAt(b, accountantAt::name, 4), "\xC7\xCD\xE3\xCF");
+    EXPECT_EQ(textAt(b, accountantAt::password, 5),
               "\xD3\xD1"
               "123");
-    EXPECT_EQ(textAt(b, 64, 20), "info" + std::string(16, ' '));
-    EXPECT_TRUE(allZero(b, 84, 20));
-    EXPECT_TRUE(allZero(b, 104, 2));
-    EXPECT_EQ(i16At(b, 106), 1);
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(i16At(b, 106 + 2 * i), 0) << i;
-    EXPECT_EQ(i16At(b, 120), 1);
-    EXPECT_TRUE(allZero(b, 122, 86));  // permissions 8 to 50
-    EXPECT_EQ(f64At(b, 208), 100.0);
-    EXPECT_EQ(f64At(b, 216), -20.0);
-    EXPECT_EQ(f64At(b, 224), 30.0);
-    EXPECT_TRUE(allZero(b, 232, 38));  // balance 3 and the unused 240 to 269
-    EXPECT_TRUE(allZero(b, 244, 20));
-    EXPECT_EQ(i32At(b, 270), 0);
-    EXPECT_EQ(i32At(b, 274), 0);
-    EXPECT_EQ(f64At(b, 278), 38466.0);
+    EXPECT_EQ(textAt(b, accountantAt::info, 20), "info" + std::string(16, ' '));
+    EXPECT_TRUE(allZero(b, accountantAt::unusedText, 20));
+    EXPECT_TRUE(allZero(b, accountantAt::unused16, 2));
+    EXPECT_EQ(i16At(b, accountantAt::permission(0)), 1);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(i16At(b, accountantAt::permission(i)), 0) << i;
+    EXPECT_EQ(i16At(b, accountantAt::permission(7)), 1);
+    EXPECT_TRUE(allZero(b, accountantAt::permission(8), 86));  // permissions 8 to 50
+    EXPECT_EQ(f64At(b, accountantAt::balance(0)), 100.0);
+    EXPECT_EQ(f64At(b, accountantAt::balance(1)), -20.0);
+    EXPECT_EQ(f64At(b, accountantAt::balance(2)), 30.0);
+    EXPECT_TRUE(allZero(b, accountantAt::balance(3), 38));  // balance 3 and the unused 240 to 269
+    EXPECT_TRUE(allZero(b, accountantAt::unusedText2, 20));
+    EXPECT_EQ(i32At(b, accountantAt::savedBy), 0);
+    EXPECT_EQ(i32At(b, accountantAt::savedInBranch), 0);
+    EXPECT_EQ(f64At(b, accountantAt::savedOn), 38466.0);
 }
 
 TEST_F(RecordsTest, BranchRecordOfInvoiceThirtySevenInBranchTwo) {
@@ -240,10 +242,11 @@ TEST_F(RecordsTest, BranchRecordOfInvoiceThirtySevenInBranchTwo) {
     branch.lastPurchaseInvoiceNumber = 37;
     ASSERT_TRUE(store->writeRecord(DataFile::Branches, 2, branch).isOk());
     const auto b = bytesOf(DataFile::Branches);
-    ASSERT_EQ(b.size(), 176u);
-    EXPECT_TRUE(allZero(b, 0, 88 + 64));
-    EXPECT_EQ(i32At(b, 88 + 64), 37);
-    EXPECT_TRUE(allZero(b, 88 + 68, 20));
+    ASSERT_EQ(b.size(), 2 * branchAt::size);
+    const std::size_t second = branchAt::size;
+    EXPECT_TRUE(allZero(b, 0, second + branchAt::lastPurchaseInvoiceNumber));
+    EXPECT_EQ(i32At(b, second + branchAt::lastPurchaseInvoiceNumber), 37);
+    EXPECT_TRUE(allZero(b, second + branchAt::lastPurchaseInvoiceNumber + 4, 20));
 }
 
 TEST_F(RecordsTest, CategoryAndVoucherFields) {
@@ -256,13 +259,14 @@ TEST_F(RecordsTest, CategoryAndVoucherFields) {
     category.savedOn = 38466;
     ASSERT_TRUE(store->writeRecord(DataFile::Categories, 2, category).isOk());
     auto c = bytesOf(DataFile::Categories);
-    ASSERT_EQ(c.size(), 128u);
-    EXPECT_EQ(i32At(c, 64), 2);
-    EXPECT_EQ(i32At(c, 68), 15);
-    EXPECT_EQ(textAt(c, 72, 1), "\xE3");
-    EXPECT_EQ(i32At(c, 112), 1);
-    EXPECT_EQ(i32At(c, 116), 3);
-    EXPECT_EQ(f64At(c, 120), 38466.0);
+    ASSERT_EQ(c.size(), 2 * categoryAt::size);
+    const std::size_t second = categoryAt::size;
+    EXPECT_EQ(i32At(c, second + categoryAt::recordNumber), 2);
+    EXPECT_EQ(i32At(c, second + categoryAt::categoryCode), 15);
+    EXPECT_EQ(textAt(c, second + categoryAt::name, 1), "\xE3");
+    EXPECT_EQ(i32At(c, second + categoryAt::savedBy), 1);
+    EXPECT_EQ(i32At(c, second + categoryAt::savedInBranch), 3);
+    EXPECT_EQ(f64At(c, second + categoryAt::savedOn), 38466.0);
 
     VoucherRecord voucher;
     voucher.recordNumber = 1;
@@ -280,21 +284,21 @@ TEST_F(RecordsTest, CategoryAndVoucherFields) {
     voucher.savedOn = 38001;
     ASSERT_TRUE(store->writeRecord(DataFile::SupplierSettlements, 1, voucher).isOk());
     auto v = bytesOf(DataFile::SupplierSettlements);
-    ASSERT_EQ(v.size(), 150u);
-    EXPECT_EQ(i32At(v, 0), 1);
-    EXPECT_EQ(i32At(v, 4), 4);
-    EXPECT_EQ(i16At(v, 8), 1);
-    EXPECT_EQ(i16At(v, 10), 12);
-    EXPECT_EQ(i16At(v, 12), 1425);
-    EXPECT_EQ(textAt(v, 14, 3), "\xD3\xC8\xC8");
-    EXPECT_EQ(i32At(v, 54), 150);
-    EXPECT_EQ(i32At(v, 58), 9);
-    EXPECT_EQ(i32At(v, 62), -3);
-    EXPECT_TRUE(allZero(v, 66, 8));
-    EXPECT_EQ(textAt(v, 74, 5), "note ");
-    EXPECT_EQ(i32At(v, 134), 2);
-    EXPECT_EQ(i32At(v, 138), 1);
-    EXPECT_EQ(f64At(v, 142), 38001.0);
+    ASSERT_EQ(v.size(), voucherAt::size);
+    EXPECT_EQ(i32At(v, voucherAt::recordNumber), 1);
+    EXPECT_EQ(i32At(v, voucherAt::partyNumber), 4);
+    EXPECT_EQ(i16At(v, voucherAt::day), 1);
+    EXPECT_EQ(i16At(v, voucherAt::month), 12);
+    EXPECT_EQ(i16At(v, voucherAt::year), 1425);
+    EXPECT_EQ(textAt(v, voucherAt::name, 3), "\xD3\xC8\xC8");
+    EXPECT_EQ(i32At(v, voucherAt::amount), 150);
+    EXPECT_EQ(i32At(v, voucherAt::voucherNumber), 9);
+    EXPECT_EQ(i32At(v, voucherAt::balanceShown), -3);
+    EXPECT_TRUE(allZero(v, voucherAt::unused8, 8));
+    EXPECT_EQ(textAt(v, voucherAt::notes, 5), "note ");
+    EXPECT_EQ(i32At(v, voucherAt::savedBy), 2);
+    EXPECT_EQ(i32At(v, voucherAt::savedInBranch), 1);
+    EXPECT_EQ(f64At(v, voucherAt::savedOn), 38001.0);
 }
 
 // Any bytes at all, read as a record and written again, come back unchanged:

@@ -20,18 +20,13 @@ namespace {
 
 using testing::allZero;
 using testing::f64At;
-using testing::figureOffset;
 using testing::i16At;
 using testing::i32At;
 using testing::InvoiceFiles;
 using testing::RecordingHost;
 using testing::textAt;
+using namespace testing::offsets;
 using Answer = ScreenHost::Answer;
-
-// Offsets of a transfer record's line fields.
-std::size_t lineCodeOffset(int line) { return 2344 + 4 * line; }
-std::size_t lineNameOffset(int line) { return 2548 + 40 * line; }
-std::size_t lineFigureOffset(int line, int j) { return 4588 + 48 * line + 8 * j; }
 
 class TransferTest : public ::testing::Test {
 protected:
@@ -84,7 +79,7 @@ protected:
 
     // The stock of an item in a branch, from the bytes of its record.
     double stockOnDisk(std::int32_t record, int branch) {
-        return f64At(files.recordBytes(DataFile::Items, record, ItemRecord::kSize), figureOffset(kStock, branch));
+        return f64At(files.recordBytes(DataFile::Items, record, ItemRecord::kSize), itemAt::figure(kStock, branch));
     }
     std::vector<double> stocks(std::int32_t record) { return {stockOnDisk(record, 1), stockOnDisk(record, 2)}; }
 
@@ -132,9 +127,10 @@ TEST_F(TransferTest, ThreeFromTenAndFourGivesSevenAndSevenBeforeAnySave) {
     // The item record changed in the two stock figures only.
     auto expected = before;
     const auto after = files.recordBytes(DataFile::Items, first, ItemRecord::kSize);
-    EXPECT_EQ(f64At(after, 240), 7);  // row 0, branch 1: 232 + 1 × 8
-    EXPECT_EQ(f64At(after, 248), 7);  // row 0, branch 2
-    std::copy(after.begin() + 240, after.begin() + 256, expected.begin() + 240);
+    EXPECT_EQ(f64At(after, itemAt::figure(kStock, 1)), 7);
+    EXPECT_EQ(f64At(after, itemAt::figure(kStock, 2)), 7);
+    const auto stock = static_cast<std::ptrdiff_t>(itemAt::figure(kStock, 1));
+    std::copy(after.begin() + stock, after.begin() + stock + 16, expected.begin() + stock);
     EXPECT_EQ(after, expected);
     EXPECT_TRUE(files.fileBytes(DataFile::Transfers).empty());
 
@@ -294,9 +290,9 @@ TEST_F(TransferTest, BranchTwoAndAHalfMovesBranchTwoAndIsSavedAsTwo) {
     EXPECT_EQ(stocks(first), (std::vector<double>{11, 3}));
     screen->saveTransfer();
     const auto saved = files.recordBytes(DataFile::Transfers, 1, InvoiceRecord::kSize);
-    EXPECT_EQ(f64At(saved, 2212), 2);
-    EXPECT_EQ(f64At(saved, 2220), 1);
-    EXPECT_EQ(i32At(saved, 7058), 2);
+    EXPECT_EQ(f64At(saved, invoiceAt::partyBalance(0)), 2);
+    EXPECT_EQ(f64At(saved, invoiceAt::partyBalance(1)), 1);
+    EXPECT_EQ(i32At(saved, invoiceAt::savedInBranch), 2);
 }
 
 TEST_F(TransferTest, NoLookupBeforeBothBranches) {
@@ -544,40 +540,41 @@ TEST_F(TransferTest, SaveAppendsOneRecordAndEmptiesTheScreen) {
     EXPECT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
     EXPECT_EQ(files.fileBytes(DataFile::Items), itemsBefore);  // the stock moved at the lines
 
-    ASSERT_EQ(files.fileBytes(DataFile::Transfers).size(), 3u * 7070);
+    ASSERT_EQ(files.fileBytes(DataFile::Transfers).size(), 3 * kInvoiceSlot);
     const auto t = files.recordBytes(DataFile::Transfers, 3, InvoiceRecord::kSize);
-    EXPECT_TRUE(allZero(t, 0, 2188));   // party, payment type, line categories
-    EXPECT_TRUE(allZero(t, 2188, 24));  // accountant balances
-    EXPECT_EQ(f64At(t, 2212), 1);
-    EXPECT_EQ(f64At(t, 2220), 2);
-    EXPECT_TRUE(allZero(t, 2228, 8));
-    EXPECT_EQ(i32At(t, 2236), 77);
-    EXPECT_EQ(f64At(t, 2240), 12.5);
+    EXPECT_TRUE(
+        allZero(t, invoiceAt::partyNumber, invoiceAt::accountantBalance(0)));  // party, payment type, line categories
+    EXPECT_TRUE(allZero(t, invoiceAt::accountantBalance(0), 24));              // accountant balances
+    EXPECT_EQ(f64At(t, invoiceAt::partyBalance(0)), 1);
+    EXPECT_EQ(f64At(t, invoiceAt::partyBalance(1)), 2);
+    EXPECT_TRUE(allZero(t, invoiceAt::partyBalance(2), 8));
+    EXPECT_EQ(i32At(t, invoiceAt::invoiceNumber), 77);
+    EXPECT_EQ(f64At(t, invoiceAt::invoiceValue), 12.5);
     for (std::size_t k = 0; k < 2; ++k) {
-        EXPECT_EQ(i16At(t, 2248 + 2 * k), 7);
-        EXPECT_EQ(i16At(t, 2252 + 2 * k), 3);
-        EXPECT_EQ(i16At(t, 2256 + 2 * k), 1445);
+        EXPECT_EQ(i16At(t, invoiceAt::day(k)), 7);
+        EXPECT_EQ(i16At(t, invoiceAt::month(k)), 3);
+        EXPECT_EQ(i16At(t, invoiceAt::year(k)), 1445);
     }
-    EXPECT_EQ(textAt(t, 2260, 40), "\xD3\xC7\xE1\xE3" + std::string(36, ' '));  // "سالم"
-    EXPECT_TRUE(allZero(t, 2300, 40));                                          // branch name
-    EXPECT_EQ(i32At(t, 2340), 3);
-    EXPECT_EQ(i32At(t, lineCodeOffset(0)), 101);
-    EXPECT_EQ(i32At(t, lineCodeOffset(1)), 102);
-    EXPECT_EQ(textAt(t, lineNameOffset(1), 40), "\xCC\xC8\xE4" + std::string(37, ' '));  // "جبن"
+    EXPECT_EQ(textAt(t, invoiceAt::accountantName, 40), "\xD3\xC7\xE1\xE3" + std::string(36, ' '));  // "سالم"
+    EXPECT_TRUE(allZero(t, invoiceAt::branchName, 40));                                              // branch name
+    EXPECT_EQ(i32At(t, invoiceAt::recordNumber), 3);
+    EXPECT_EQ(i32At(t, invoiceAt::lineItemCode(0)), 101);
+    EXPECT_EQ(i32At(t, invoiceAt::lineItemCode(1)), 102);
+    EXPECT_EQ(textAt(t, invoiceAt::lineItemName(1), 40), "\xCC\xC8\xE4" + std::string(37, ' '));  // "جبن"
     const double line0[6] = {10, 4, 7, 7, 3, 0};
     const double line1[6] = {5, 0, 3.5, 1.5, 1.5, 0};
     for (int j = 0; j < 6; ++j) {
-        EXPECT_EQ(f64At(t, lineFigureOffset(0, j)), line0[j]) << j;
-        EXPECT_EQ(f64At(t, lineFigureOffset(1, j)), line1[j]) << j;
+        EXPECT_EQ(f64At(t, invoiceAt::lineFigure(0, j)), line0[j]) << j;
+        EXPECT_EQ(f64At(t, invoiceAt::lineFigure(1, j)), line1[j]) << j;
     }
-    EXPECT_TRUE(allZero(t, lineCodeOffset(2), 4 * 49));
-    EXPECT_TRUE(allZero(t, lineNameOffset(2), 40 * 49));
-    EXPECT_TRUE(allZero(t, lineFigureOffset(2, 0), 48 * 49));
-    EXPECT_EQ(i16At(t, 7036), 2);
-    EXPECT_TRUE(allZero(t, 7038, 16));  // total and discount
-    EXPECT_EQ(i32At(t, 7054), 1);
-    EXPECT_EQ(i32At(t, 7058), 1);
-    EXPECT_EQ(f64At(t, 7062), workingDayCount(files.context));
+    EXPECT_TRUE(allZero(t, invoiceAt::lineItemCode(2), 4 * 49));
+    EXPECT_TRUE(allZero(t, invoiceAt::lineItemName(2), 40 * 49));
+    EXPECT_TRUE(allZero(t, invoiceAt::lineFigure(2, 0), 48 * 49));
+    EXPECT_EQ(i16At(t, invoiceAt::lineCount), 2);
+    EXPECT_TRUE(allZero(t, invoiceAt::total, 16));  // total and discount
+    EXPECT_EQ(i32At(t, invoiceAt::savedBy), 1);
+    EXPECT_EQ(i32At(t, invoiceAt::savedInBranch), 1);
+    EXPECT_EQ(f64At(t, invoiceAt::savedOn), workingDayCount(files.context));
 
     // An empty screen, the branches still confirmed, ready for the next one.
     EXPECT_EQ(screen->asn, "0");
@@ -651,8 +648,8 @@ TEST_F(TransferTest, SaveRefusesValuesThatDoNotFitTheirFields) {
     screen->saveTransfer();
     EXPECT_EQ(host.lastMessage(), "تم الحفظ");
     const auto t = files.recordBytes(DataFile::Transfers, 1, InvoiceRecord::kSize);
-    EXPECT_EQ(i32At(t, 2236), 0);
-    EXPECT_EQ(f64At(t, 2240), 0);
+    EXPECT_EQ(i32At(t, invoiceAt::invoiceNumber), 0);
+    EXPECT_EQ(f64At(t, invoiceAt::invoiceValue), 0);
 }
 
 TEST_F(TransferTest, SaveWithNoLine) {
@@ -694,8 +691,8 @@ TEST_F(TransferTest, ClosingWithUnsavedLines) {
     EXPECT_EQ(host.closeCount, 1);
     EXPECT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
     EXPECT_EQ(stocks(first), (std::vector<double>{7, 7}));
-    EXPECT_EQ(files.fileBytes(DataFile::Transfers).size(), 7070u);
-    EXPECT_EQ(i32At(files.recordBytes(DataFile::Transfers, 1, 7070), lineCodeOffset(0)), 101);
+    EXPECT_EQ(files.fileBytes(DataFile::Transfers).size(), kInvoiceSlot);
+    EXPECT_EQ(i32At(files.recordBytes(DataFile::Transfers, 1, InvoiceRecord::kSize), invoiceAt::lineItemCode(0)), 101);
 
     // Yes with a value the save refuses: the message, and the screen stays.
     open();
@@ -706,7 +703,7 @@ TEST_F(TransferTest, ClosingWithUnsavedLines) {
     screen->closeWindow();
     EXPECT_EQ(host.messages, std::vector<std::string>{kPermitNumberInvalidMessage});
     EXPECT_EQ(host.closeCount, 0);
-    EXPECT_EQ(files.fileBytes(DataFile::Transfers).size(), 7070u);
+    EXPECT_EQ(files.fileBytes(DataFile::Transfers).size(), kInvoiceSlot);
 }
 
 TEST_F(TransferTest, ClosingWithNoLineAsksNothing) {
@@ -767,9 +764,9 @@ TEST_F(TransferTest, FiftyOneLinesScrollAndTheFiftySecondIsRefused) {
 
     screen->saveTransfer();
     const auto t = files.recordBytes(DataFile::Transfers, 1, InvoiceRecord::kSize);
-    EXPECT_EQ(i16At(t, 7036), 51);
-    EXPECT_EQ(i32At(t, 2544), 1050);  // line 50, the last
-    EXPECT_EQ(f64At(t, 6988 + 32), 1);
+    EXPECT_EQ(i16At(t, invoiceAt::lineCount), 51);
+    EXPECT_EQ(i32At(t, invoiceAt::lineItemCode(50)), 1050);  // line 50, the last
+    EXPECT_EQ(f64At(t, invoiceAt::lineFigure(50, 4)), 1);
 }
 
 TEST_F(TransferTest, RemovingTheTwentiethLineKeepsItsPlaceInView) {

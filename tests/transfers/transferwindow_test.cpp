@@ -26,7 +26,6 @@ namespace {
 using testing::activate;
 using testing::enter;
 using testing::f64At;
-using testing::figureOffset;
 using testing::findControl;
 using testing::focused;
 using testing::i16At;
@@ -34,6 +33,7 @@ using testing::i32At;
 using testing::InvoiceFiles;
 using testing::textAt;
 using testing::typeAndEnter;
+using namespace testing::offsets;
 
 class TransferWindowTest : public ::testing::Test {
 protected:
@@ -69,7 +69,7 @@ protected:
     }
     std::vector<double> stocks(std::int32_t record) {
         const auto bytes = files.recordBytes(DataFile::Items, record, ItemRecord::kSize);
-        return {f64At(bytes, figureOffset(kStock, 1)), f64At(bytes, figureOffset(kStock, 2))};
+        return {f64At(bytes, itemAt::figure(kStock, 1)), f64At(bytes, itemAt::figure(kStock, 2))};
     }
 
     QString text(const char* name) {
@@ -149,25 +149,25 @@ TEST_F(TransferWindowTest, TwoLinesTypedAlongTheEnterPathsAndSaved) {
     click("Command1");
     waitForMessages(1);
     EXPECT_EQ(messages, std::vector<std::string>{"تم الحفظ"});
-    ASSERT_EQ(files.fileBytes(DataFile::Transfers).size(), 7070u);
+    ASSERT_EQ(files.fileBytes(DataFile::Transfers).size(), kInvoiceSlot);
     const auto t = files.recordBytes(DataFile::Transfers, 1, InvoiceRecord::kSize);
-    EXPECT_EQ(f64At(t, 2212), 1);
-    EXPECT_EQ(f64At(t, 2220), 2);
-    EXPECT_EQ(i32At(t, 2236), 55);
-    EXPECT_EQ(f64At(t, 2240), 9);
-    EXPECT_EQ(i16At(t, 2250), 7);
-    EXPECT_EQ(i16At(t, 2254), 3);
-    EXPECT_EQ(i16At(t, 2258), 1445);
-    EXPECT_EQ(textAt(t, 2260, 4), "\xD3\xC7\xE1\xE3");  // "سالم"
-    EXPECT_EQ(i32At(t, 2340), 1);
-    EXPECT_EQ(i32At(t, 2344), 101);
-    EXPECT_EQ(i32At(t, 2348), 102);
-    EXPECT_EQ(i32At(t, 2352), 0);
+    EXPECT_EQ(f64At(t, invoiceAt::partyBalance(0)), 1);
+    EXPECT_EQ(f64At(t, invoiceAt::partyBalance(1)), 2);
+    EXPECT_EQ(i32At(t, invoiceAt::invoiceNumber), 55);
+    EXPECT_EQ(f64At(t, invoiceAt::invoiceValue), 9);
+    EXPECT_EQ(i16At(t, invoiceAt::day(1)), 7);
+    EXPECT_EQ(i16At(t, invoiceAt::month(1)), 3);
+    EXPECT_EQ(i16At(t, invoiceAt::year(1)), 1445);
+    EXPECT_EQ(textAt(t, invoiceAt::accountantName, 4), "\xD3\xC7\xE1\xE3");  // "سالم"
+    EXPECT_EQ(i32At(t, invoiceAt::recordNumber), 1);
+    EXPECT_EQ(i32At(t, invoiceAt::lineItemCode(0)), 101);
+    EXPECT_EQ(i32At(t, invoiceAt::lineItemCode(1)), 102);
+    EXPECT_EQ(i32At(t, invoiceAt::lineItemCode(2)), 0);
     const double figures[2][5] = {{10, 4, 7, 7, 3}, {5, 0, 3, 2, 2}};
     for (int k = 0; k < 2; ++k)
-        for (int j = 0; j < 5; ++j) EXPECT_EQ(f64At(t, 4588 + 48 * k + 8 * j), figures[k][j]) << k << j;
-    EXPECT_EQ(i16At(t, 7036), 2);
-    EXPECT_EQ(i32At(t, 7058), 1);
+        for (int j = 0; j < 5; ++j) EXPECT_EQ(f64At(t, invoiceAt::lineFigure(k, j)), figures[k][j]) << k << j;
+    EXPECT_EQ(i16At(t, invoiceAt::lineCount), 2);
+    EXPECT_EQ(i32At(t, invoiceAt::savedInBranch), 1);
     // The screen is empty for the next transfer; the stock stays moved.
     EXPECT_EQ(text("asn"), "0");
     EXPECT_EQ(text("no_0"), "");
@@ -254,7 +254,7 @@ TEST_F(TransferWindowTest, ClosingAndSaving) {
     window->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
     EXPECT_EQ(messages, (std::vector<std::string>{"التحويل غير محفوظ، هل تريد حفظه؟", "تم الحفظ"}));
-    EXPECT_EQ(i32At(files.recordBytes(DataFile::Transfers, 1, InvoiceRecord::kSize), 2344), 102);
+    EXPECT_EQ(i32At(files.recordBytes(DataFile::Transfers, 1, InvoiceRecord::kSize), invoiceAt::lineItemCode(0)), 102);
     EXPECT_EQ(stocks(2), (std::vector<double>{4, 1}));
 }
 
