@@ -4,6 +4,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "pgstore/pgerrors.h"
 #include "store/fileaccess.h"
 
 namespace zandrel {
@@ -16,8 +17,8 @@ using pg::Statement;
 constexpr std::size_t kImportBatch = 256;
 constexpr std::size_t kReadBlockBytes = 4 << 20;
 
-Status failed(const std::string& what, const Result& r) {
-    return Status::error(Status::Code::IoError, what + ": " + r.message());
+Status failed(const std::string& what, const Result& r, const pg::Connection& c) {
+    return Status::error(Status::Code::IoError, what + ": " + pg::statementReason(r, c));
 }
 
 Status fileError(const char* what, const std::filesystem::path& path, int error) {
@@ -38,7 +39,7 @@ Status checkEmpty(pg::Connection& c) {
     std::string sql = std::string("SELECT (SELECT coalesce(sum(byte_length), 0) FROM ") + pg::kFilesTable + ") = 0";
     for (DataFile file : kAllDataFiles) sql += " AND NOT EXISTS (SELECT 1 FROM " + pg::tableOf(file).name + ")";
     Result r = c.run(sql);
-    if (!r.ok()) return failed("تعذر فحص قاعدة البيانات", r);
+    if (!r.ok()) return failed("تعذر فحص قاعدة البيانات", r, c);
     if (r.value(0, 0) != std::string_view("\1", 1))
         return Status::refused("قاعدة البيانات فيها سجلات، لم يستورد شيء: الاستيراد يكون إلى قاعدة بيانات فارغة");
     return Status::ok();
@@ -48,7 +49,7 @@ Status sendBatch(pg::Connection& c, std::vector<Statement>& batch) {
     const auto results = c.runAll(batch);
     batch.clear();
     for (const Result& r : results)
-        if (!r.ok()) return failed("تعذر الاستيراد، لم يستورد شيء", r);
+        if (!r.ok()) return failed("تعذر الاستيراد، لم يستورد شيء", r, c);
     return Status::ok();
 }
 
@@ -122,11 +123,11 @@ Status importFolder(PgStore& store, const std::filesystem::path& folder) {
         return Status::refused("آخر حفظ في المجلد لم يكتمل: افتح المجلد بالبرنامج مرة ثم استورده، لم يستورد شيء");
     pg::Connection& c = store.connection();
     Result begun = c.run("BEGIN");
-    if (!begun.ok()) return failed("تعذر الوصول إلى خادم قاعدة البيانات", begun);
+    if (!begun.ok()) return failed("تعذر الوصول إلى خادم قاعدة البيانات", begun, c);
     // The units' lock keeps every copy of the program out until the commit.
     Status status = Status::ok();
     Result locked = c.run("SELECT pg_advisory_xact_lock($1)", {pg::int8Value(0x5A414E4452454C)});
-    if (!locked.ok()) status = failed("تعذر الاستيراد، لم يستورد شيء", locked);
+    if (!locked.ok()) status = failed("تعذر الاستيراد، لم يستورد شيء", locked, c);
     if (status) status = checkEmpty(c);
     for (DataFile file : kAllDataFiles) {
         if (!status) break;
@@ -135,7 +136,7 @@ Status importFolder(PgStore& store, const std::filesystem::path& folder) {
     if (status) {
         Result committed = c.run("COMMIT");
         if (committed.ok()) return Status::ok();
-        status = failed("تعذر الاستيراد، لم يستورد شيء", committed);
+        status = failed("تعذر الاستيراد، لم يستورد شيء", committed, c);
     }
     if (!c.lost()) c.run("ROLLBACK");
     return status;
@@ -155,11 +156,11 @@ Status exportFolder(PgStore& store, const std::filesystem::path& folder) {
         return Status::error(Status::Code::IoError, "تعذر الوصول إلى خادم قاعدة البيانات، لم يصدر شيء");
     // One view of the database for all fourteen files.
     Result begun = c.run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-    if (!begun.ok()) return failed("تعذر الوصول إلى خادم قاعدة البيانات", begun);
+    if (!begun.ok()) return failed("تعذر الوصول إلى خادم قاعدة البيانات", begun, c);
     Status status = Status::ok();
     const int reconnects = c.reconnects();
     Result lengths = c.run(std::string("SELECT file, byte_length FROM ") + pg::kFilesTable + " ORDER BY file");
-    if (!lengths.ok() || lengths.rows() != kDataFileCount) status = failed("تعذر قراءة أطوال الملفات", lengths);
+    if (!lengths.ok() || lengths.rows() != kDataFileCount) status = failed("تعذر قراءة أطوال الملفات", lengths, c);
     for (int row = 0; status && row < kDataFileCount; ++row)
         status = exportFile(store, folder, kAllDataFiles[row],
                             static_cast<std::uint64_t>(pg::readInt8(lengths.value(row, 1))));

@@ -3,6 +3,8 @@
 #include <libpq-fe.h>
 #include <sys/socket.h>
 
+#include "pgstore/pgerrors.h"
+
 namespace zandrel::pg {
 
 Result::Result(PGresult* result) : result_(result) {}
@@ -32,6 +34,11 @@ std::string Result::sqlState() const {
 
 std::string Result::message() const {
     const char* m = result_ ? PQresultErrorMessage(result_) : nullptr;
+    return m ? m : "";
+}
+
+std::string Result::primaryMessage() const {
+    const char* m = result_ ? PQresultErrorField(result_, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     return m ? m : "";
 }
 
@@ -149,6 +156,11 @@ std::vector<Result> Connection::runAll(const std::vector<Statement>& statements)
 }
 
 bool Connection::lost() const { return PQstatus(conn_) != CONNECTION_OK; }
+
+std::string Connection::errorText() const {
+    const char* password = PQpass(conn_);
+    return withoutSecret(PQerrorMessage(conn_), password ? password : "");
+}
 
 bool Connection::reconnect() {
     ++reconnects_;

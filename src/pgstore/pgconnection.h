@@ -31,6 +31,9 @@ public:
     // The server's five-character SQLSTATE, empty when none came.
     std::string sqlState() const;
     std::string message() const;
+    // The server's message alone, without its severity and details; empty
+    // when the failure was libpq's own.
+    std::string primaryMessage() const;
     int rows() const;
     std::string_view value(int row, int column) const;
     bool isNull(int row, int column) const;
@@ -64,6 +67,8 @@ public:
 
     // Whether the connection to the server is gone.
     bool lost() const;
+    // libpq's text of the connection's last failure, without its password.
+    std::string errorText() const;
     // Connects again with the same parameters; false when the server cannot
     // be reached.
     bool reconnect();

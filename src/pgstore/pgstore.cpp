@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 
+#include "pgstore/pgerrors.h"
 #include "store/bytes.h"
 
 namespace zandrel {
@@ -16,6 +17,7 @@ using pg::Value;
 // The key of the advisory lock that every unit of every copy takes.
 constexpr std::int64_t kUnitLockKey = 0x5A414E4452454C;  // "ZANDREL"
 
+constexpr const char* kCannotConnect = "تعذر الاتصال بقاعدة البيانات";
 constexpr const char* kUnreachable = "تعذر الوصول إلى خادم قاعدة البيانات";
 constexpr const char* kNothingSaved = "، لم يحفظ شيء";
 constexpr const char* kRefused = "رفض خادم قاعدة البيانات الطلب";
@@ -67,7 +69,9 @@ Status PgStore::open(const std::string& conninfo, std::unique_ptr<PgStore>& stor
     store.reset();
     std::string error;
     auto connection = pg::Connection::connect(conninfo, error);
-    if (!connection) return Status::error(Status::Code::IoError, std::string(kUnreachable) + ": " + error);
+    if (!connection)
+        return Status::error(Status::Code::IoError, std::string(kCannotConnect) + ": " +
+                                                        pg::connectReason(pg::withoutPassword(error, conninfo), conninfo));
     std::unique_ptr<PgStore> opened(new PgStore(std::move(connection)));
     if (Status s = opened->prepareSchema(); !s) return s;
     std::array<std::uint64_t, kDataFileCount> lengths{};
@@ -117,10 +121,14 @@ Result PgStore::read(const std::string& sql, const std::vector<Value>& values) {
 }
 
 Status PgStore::failure(const Result& result, bool saving) const {
-    if (pg::connectionFailure(result, *connection_))
-        return Status::error(Status::Code::IoError, std::string(kUnreachable) + (saving ? kNothingSaved : ""));
-    return Status::error(Status::Code::IoError,
-                         std::string(kRefused) + (saving ? kNothingSaved : "") + ": " + result.message());
+    const char* what = pg::connectionFailure(result, *connection_) ? kUnreachable : kRefused;
+    return Status::error(Status::Code::IoError, std::string(what) + (saving ? kNothingSaved : "") + ": " +
+                                                    pg::statementReason(result, *connection_));
+}
+
+Status PgStore::unreachable(bool saving) const {
+    return Status::error(Status::Code::IoError, std::string(kUnreachable) + (saving ? kNothingSaved : "") + ": " +
+                                                    pg::connectReason(connection_->errorText()));
 }
 
 namespace {
@@ -177,8 +185,7 @@ Status PgStore::slotBytes(DataFile file, std::int32_t number, std::vector<std::u
             return Status::ok();
         }
     }
-    if (!connected())
-        return Status::error(Status::Code::IoError, std::string(kUnreachable) + (inUnit_ ? kNothingSaved : ""));
+    if (!connected()) return unreachable(inUnit_);
     const pg::Table& table = pg::tableOf(file);
     const auto pieces = pg::wholeRow(table);
     Result r = read(selectFrom(table, pieces) + " WHERE " + table.key + " = $1", {pg::int4Value(number)});
@@ -235,7 +242,7 @@ Status PgStore::writeSlot(DataFile file, std::int32_t number, std::vector<std::u
         fileLength_[i] = std::max(fileLength_[i], end);
         return Status::ok();
     }
-    if (!connected()) return Status::error(Status::Code::IoError, std::string(kUnreachable) + kNothingSaved);
+    if (!connected()) return unreachable(true);
     const pg::Table& table = pg::tableOf(file);
     // The row and the file's length, in one implicit transaction.
     auto results = connection_->runAll(
@@ -282,8 +289,7 @@ Status PgStore::scanSlots(DataFile file, std::int32_t first, std::int32_t last, 
 Status PgStore::scanRows(DataFile file, std::int32_t first, std::int32_t last, const SlotVisitor& visit,
                          const SlotParts& parts) {
     if (last < first) return Status::ok();
-    if (!connected())
-        return Status::error(Status::Code::IoError, std::string(kUnreachable) + (inUnit_ ? kNothingSaved : ""));
+    if (!connected()) return unreachable(inUnit_);
     const pg::Table& table = pg::tableOf(file);
     const auto pieces = pg::piecesFor(table, parts);
     std::size_t rowBytes = 0;
@@ -351,7 +357,7 @@ Status PgStore::beginUnit() {
 
 Status PgStore::runUnit(const std::function<Status()>& body) {
     if (inUnit_) return body();
-    if (!connected()) return Status::error(Status::Code::IoError, std::string(kUnreachable) + kNothingSaved);
+    if (!connected()) return unreachable(true);
     // Whatever happens below, the unit ends with its transaction closed,
     // nothing held back and fresh counters.
     struct End {
@@ -403,7 +409,8 @@ Status PgStore::commitUnit() {
         transactionOpen_ = false;
         return Status::ok();
     }
-    if (!pg::connectionFailure(*failed, *connection_)) return failure(*failed, true);
+    const Status notSaved = failure(*failed, true);
+    if (!pg::connectionFailure(*failed, *connection_)) return notSaved;
     // The commit may have reached the server before the connection broke.
     transactionOpen_ = false;
     if (!connection_->reconnect()) return Status::error(Status::Code::IoError, kOutcomeUnknown);
@@ -422,7 +429,7 @@ Status PgStore::commitUnit() {
         return Status::error(Status::Code::IoError, kOutcomeUnknown);
     }
     if (check[3].rows() == 1) return Status::ok();
-    return Status::error(Status::Code::IoError, std::string(kUnreachable) + kNothingSaved);
+    return notSaved;
 }
 
 }  // namespace zandrel

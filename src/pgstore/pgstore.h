@@ -78,6 +78,8 @@ private:
     Status writeSlot(DataFile file, std::int32_t number, std::vector<std::uint8_t> slot);
     // The failure of a statement: the server out of reach, or its refusal.
     Status failure(const pg::Result& result, bool saving) const;
+    // The server out of reach when the connection could not be made again.
+    Status unreachable(bool saving) const;
     bool connected();
     pg::Result read(const std::string& sql, const std::vector<pg::Value>& values);
 
