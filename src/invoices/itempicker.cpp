@@ -180,6 +180,8 @@ void ItemPickerScreen::openPicker(std::string_view callerCategoryText) {
         if (found != categoryCodes_.end()) position = static_cast<int>(found - categoryCodes_.begin()) + 1;
     }
     chooseCategory(position);
+    // The list takes the focus, so that the keys choose at once.
+    focusMarkedRow();
 }
 
 void ItemPickerScreen::chooseCategory(int position) {
@@ -190,6 +192,7 @@ void ItemPickerScreen::chooseCategory(int position) {
         searchChanged();
     }
     coIndex = position;
+    marked = 0;
     showPage();
 }
 
@@ -243,8 +246,58 @@ void ItemPickerScreen::searchChanged() {
     found_ = lists_.slotsWhoseNameHolds(typed);
     vMaximum = std::max(0, static_cast<int>(found_.size()) - 1);
     vValue = 0;
+    marked = 0;
     showPage();
 }
+
+int ItemPickerScreen::listedCount() const {
+    return searching_ ? static_cast<int>(found_.size()) : lists_.pickerCount(coIndex);
+}
+
+void ItemPickerScreen::moveMark(MarkMove move) {
+    const int listed = listedCount();
+    if (listed == 0) return;
+    // Places count from 1: the marked item's, and the one it moves to.
+    const int at = vValue + marked + 1;
+    int to = at;
+    int top = vValue;
+    switch (move) {
+        case MarkMove::Up: to = at - 1; break;
+        case MarkMove::Down: to = at + 1; break;
+        case MarkMove::PageUp:
+            to = at - kPickerRows;
+            top -= kPickerRows;
+            break;
+        case MarkMove::PageDown:
+            to = at + kPickerRows;
+            top += kPickerRows;
+            break;
+        case MarkMove::Home:
+            to = 1;
+            top = 0;
+            break;
+        case MarkMove::End:
+            to = listed;
+            top = listed - kPickerRows;
+            break;
+    }
+    to = std::clamp(to, 1, listed);
+    // A page the bar left below the last full one stays; the keys scroll no
+    // further down than that.
+    top = std::min(top, std::max(vValue, listed - kPickerRows));
+    top = std::max(0, std::clamp(top, to - kPickerRows, to - 1));
+    vValue = top;
+    marked = to - top - 1;
+    showPage();
+}
+
+void ItemPickerScreen::markRow(int row) {
+    if (row >= 0 && row < kPickerRows) marked = row;
+}
+
+void ItemPickerScreen::enterNs() { focusMarkedRow(); }
+
+void ItemPickerScreen::focusMarkedRow() { host_.moveFocus("nx(" + std::to_string(marked) + ")"); }
 
 void ItemPickerScreen::chooseItem(int row) {
     if (row < 0 || row >= kPickerRows) return;

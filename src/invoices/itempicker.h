@@ -2,7 +2,8 @@
 // The item picker: the items of one category at a time, twenty rows a page,
 // each with its code, name, stock and sale price in the current branch. A
 // double-click on a row hands the row's code to the invoice screen that opened
-// the picker. The picker writes no file and shows no message.
+// the picker; so does Enter on the row the keys marked. The picker writes no
+// file and shows no message.
 
 #include <array>
 #include <cstddef>
@@ -18,6 +19,9 @@
 namespace zandrel {
 
 inline constexpr int kPickerRows = 20;
+
+// The keys that move the marked row of the picker's list.
+enum class MarkMove { Up, Down, PageUp, PageDown, Home, End };
 
 // The picker's lists, rebuilt by fillPickerLists. Each item is listed once,
 // from the record its index entry names; the older records a save on the item
@@ -91,6 +95,17 @@ public:
     void scrollTo(int value);
     // A double-click on `nx(row)`: hands the row's code to the opener, closes.
     void chooseItem(int row);
+    // Enter on the list: chooses the marked row as a double-click does.
+    void chooseMarked() { chooseItem(marked); }
+    // A key moves the mark over the items listed, one row, a page, or to the
+    // first or last item. The page scrolls with it as `V` does, a row or a
+    // page at a time, never further down than the page that ends with the
+    // last item, and always so far that the marked item is on the page.
+    void moveMark(MarkMove move);
+    // A click on a row marks it.
+    void markRow(int row);
+    // Enter in the search box: the list takes the focus, its mark where it is.
+    void enterNs();
     // Fills the twenty rows from the selected column and the scroll value,
     // or, while a search is on, from the items found.
     void showPage();
@@ -113,8 +128,13 @@ public:
     int vValue = 0;
     std::string lf;  // the caller flag: "1" sales, "2" purchases
     std::string ns;  // the search box: part of an item name
+    int marked = 0;  // the row the keys marked, 0 to 19; back to 0 at each new list
 
 private:
+    // How many items the page can list: the column's, or the items found.
+    int listedCount() const;
+    void focusMarkedRow();
+
     RecordStore& store_;
     const WorkContext& context_;
     ScreenHost& host_;

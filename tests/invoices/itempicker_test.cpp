@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -450,6 +451,95 @@ TEST_F(ItemPickerTest, ChoosingACategoryEndsTheSearch) {
     EXPECT_EQ(screen->nx1[1], "0");
 }
 
+// The keys move the mark over the items listed; the page scrolls as `V`
+// does and keeps the mark on it. Each step starts where the step before it
+// left the list.
+TEST_F(ItemPickerTest, TheKeysMoveTheMarkAndScrollThePageToKeepIt) {
+    addCategory(10, "a");
+    addItems(3);      // codes 1001 to 1003, in no category
+    addItems(45, 1);  // codes 1004 to 1048, the 45 items of category 1
+    struct Step {
+        const char* what;
+        std::function<void(ItemPickerScreen&)> act;
+        int vValue;
+        int marked;
+        const char* code;  // shown in the marked row
+    };
+    const auto key = [](MarkMove move) { return [move](ItemPickerScreen& s) { s.moveMark(move); }; };
+    const Step steps[] = {
+        {"opened", [](ItemPickerScreen&) {}, 0, 0, "1004"},
+        {"Up at the first item", key(MarkMove::Up), 0, 0, "1004"},
+        {"Down", key(MarkMove::Down), 0, 1, "1005"},
+        {"Page Up to the first item", key(MarkMove::PageUp), 0, 0, "1004"},
+        {"End", key(MarkMove::End), 25, 19, "1048"},
+        {"Down at the last item", key(MarkMove::Down), 25, 19, "1048"},
+        {"Page Down at the last item", key(MarkMove::PageDown), 25, 19, "1048"},
+        {"Home", key(MarkMove::Home), 0, 0, "1004"},
+        {"a click on row 19", [](ItemPickerScreen& s) { s.markRow(19); }, 0, 19, "1023"},
+        {"Down past the page", key(MarkMove::Down), 1, 19, "1024"},
+        {"Page Down", key(MarkMove::PageDown), 21, 19, "1044"},
+        {"Page Down by less than a page", key(MarkMove::PageDown), 25, 19, "1048"},
+        {"Page Up", key(MarkMove::PageUp), 5, 19, "1028"},
+        {"Up", key(MarkMove::Up), 5, 18, "1027"},
+        {"the bar below the last item", [](ItemPickerScreen& s) { s.scrollTo(30); }, 30, 18, "0"},
+        {"Up back to the last item", key(MarkMove::Up), 30, 14, "1048"},
+        {"the bar to the top, the mark on its row", [](ItemPickerScreen& s) { s.scrollTo(0); }, 0, 14, "1018"},
+        {"another category", [](ItemPickerScreen& s) { s.chooseCategory(0); }, 0, 0, "1001"},
+        {"a search",
+         [](ItemPickerScreen& s) {
+             s.ns = "x";
+             s.searchChanged();
+             s.moveMark(MarkMove::End);
+         },
+         28, 19, "1048"},
+        {"a search that finds two",
+         [](ItemPickerScreen& s) {
+             s.ns = "y";
+             s.searchChanged();
+             s.moveMark(MarkMove::PageDown);
+         },
+         0, 1, "2"},
+    };
+    addItem(1, 0, "y");
+    addItem(2, 0, "yy");
+    auto screen = open("10");
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(*screen);
+        EXPECT_EQ(screen->vValue, step.vValue);
+        EXPECT_EQ(screen->marked, step.marked);
+        EXPECT_EQ(screen->nx1[screen->marked], step.code);
+    }
+}
+
+TEST_F(ItemPickerTest, TheListTakesTheFocusAndEnterChoosesTheMarkedRowAsADoubleClickDoes) {
+    addCategory(4, "a");
+    addItems(25, 1);
+    auto screen = open("4");
+    EXPECT_EQ(host_.focusMoves, std::vector<std::string>{"nx(0)"});
+    screen->ns = "x";
+    screen->searchChanged();
+    screen->enterNs();
+    EXPECT_EQ(host_.focus(), "nx(0)");
+    screen->ns.clear();
+    screen->searchChanged();
+    screen->moveMark(MarkMove::PageDown);
+    screen->moveMark(MarkMove::Down);
+    screen->chooseMarked();
+    EXPECT_EQ(host_.answers, std::vector<std::string>{"1022"});
+    EXPECT_EQ(host_.closeCount, 1);
+
+    // An empty list keeps its mark where it is.
+    host_.forget();
+    addCategory(5, "b");
+    auto empty = open("5");
+    for (MarkMove move : {MarkMove::Down, MarkMove::End, MarkMove::PageDown}) empty->moveMark(move);
+    EXPECT_EQ(empty->marked, 0);
+    EXPECT_EQ(empty->vValue, 0);
+    empty->chooseMarked();
+    EXPECT_EQ(host_.answers, std::vector<std::string>{"0"}) << "as a double-click on the row does";
+}
+
 // ---- The window ------------------------------------------------------------
 
 class ItemPickerWindowTest : public ItemPickerTest {};
@@ -483,7 +573,10 @@ TEST_F(ItemPickerWindowTest, OpensOnTheCallersCategoryAndAnswersTheDoubleClicked
     EXPECT_EQ(findControl<QLabel>(window, "nx1_4")->text(), "");
     EXPECT_EQ(findControl<QLabel>(window, "nx_1")->accessibleDescription(), "nx(1)");
 
-    // Keys go where the focus is: the category list.
+    // Keys go where the focus is: the list has it as the picker opens, and
+    // Tab takes it on to the category list.
+    ASSERT_EQ(QApplication::focusWidget(), findControl<QLabel>(window, "nx_0"));
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), co);
     QTest::keyClick(window.windowHandle(), Qt::Key_Up);
     EXPECT_EQ(co->currentIndex(), 1);

@@ -91,6 +91,8 @@ TEST_F(StoredNamesTest, ThePickerShowsItemNamesAsStored) {
     EXPECT_TRUE(name->text().startsWith(toQt(kItemName)));
     QLabel* plain = makeGreyLabel(&picker, name->alignment());
     plain->setTextFormat(Qt::PlainText);
+    // The name's row is marked, as the list has the focus.
+    plain->setBackgroundRole(name->backgroundRole());
     plain->setText(name->text());
     plain->setGeometry(name->geometry().translated(0, name->height() * 30));
     plain->show();

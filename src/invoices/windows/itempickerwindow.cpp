@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -29,6 +30,16 @@ constexpr int kGap = 60;
 constexpr int kSearchCaptionWidth = 450;
 constexpr int kSearchWidth = 2100;
 constexpr TwipsArea kArea{kWidth, kRowHeight};
+
+// The keys that move the list's mark.
+const struct {
+    int key;
+    MarkMove move;
+} kMarkKeys[] = {
+    {Qt::Key_Up, MarkMove::Up},         {Qt::Key_Down, MarkMove::Down},
+    {Qt::Key_PageUp, MarkMove::PageUp}, {Qt::Key_PageDown, MarkMove::PageDown},
+    {Qt::Key_Home, MarkMove::Home},     {Qt::Key_End, MarkMove::End},
+};
 
 // A grey label at its place.
 QLabel* gridLabel(QWidget* parent, int right, int top, int width, Qt::Alignment alignment = Qt::AlignCenter) {
@@ -87,6 +98,7 @@ ItemPickerWindow::ItemPickerWindow(RecordStore& store, WorkContext& context, con
         nx2_[r] = gridLabel(this, stockRight, top, kStockWidth);
         nx3_[r] = gridLabel(this, priceRight, top, kPriceWidth);
         nx_[r]->installEventFilter(this);
+        nx_[r]->setFocusPolicy(Qt::ClickFocus);
         makePressable(nx_[r], true);
         bind({
             {nx_[r], screen_.nx[r], indexed("nx", r)},
@@ -108,22 +120,61 @@ ItemPickerWindow::ItemPickerWindow(RecordStore& store, WorkContext& context, con
         {ns_, screen_.ns, "ns"},
     });
     on(ns_, &QLineEdit::textChanged, &ItemPickerScreen::searchChanged);
+    onEnter(ns_, &ItemPickerScreen::enterNs);
     on(co_, &QComboBox::currentIndexChanged, &ItemPickerScreen::chooseCategory);
     on(v_, &QScrollBar::valueChanged, &ItemPickerScreen::scrollTo);
 
     if (request.number != 0) screen_.lf = std::to_string(request.number);
-    screen_.openPicker(request.text);
-    refresh();
+    run([&] { screen_.openPicker(request.text); });
+}
+
+int ItemPickerWindow::rowOf(const QObject* watched) const {
+    for (int r = 0; r < kPickerRows; ++r)
+        if (watched == nx_[r]) return r;
+    return -1;
+}
+
+void ItemPickerWindow::showUnbound() {
+    // The focus follows the mark the keys moved.
+    QLabel* marked = nx_[screen_.marked];
+    if (rowOf(focusWidget()) >= 0 && focusWidget() != marked) marked->setFocus(Qt::OtherFocusReason);
+    showMark();
+}
+
+void ItemPickerWindow::showMark() {
+    const bool listFocused = rowOf(focusWidget()) >= 0;
+    for (int r = 0; r < kPickerRows; ++r) {
+        const bool shown = listFocused && r == screen_.marked;
+        for (QLabel* cell : {nx_[r], nx1_[r], nx2_[r], nx3_[r]})
+            cell->setBackgroundRole(shown ? QPalette::Highlight : QPalette::Midlight);
+        nx_[r]->setFocusPolicy(r == screen_.marked ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 bool ItemPickerWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        for (int r = 0; r < kPickerRows; ++r) {
-            if (watched == nx_[r]) {
-                screen_.chooseItem(r);
+    const int row = rowOf(watched);
+    if (row < 0) return ScreenWindow::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::MouseButtonDblClick: run([&] { screen_.chooseItem(row); }); return true;
+        case QEvent::FocusIn:
+            if (row != screen_.marked) run([&] { screen_.markRow(row); });
+            showMark();
+            break;
+        case QEvent::FocusOut: showMark(); break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                run([&] { screen_.chooseMarked(); });
                 return true;
             }
+            for (const auto& k : kMarkKeys) {
+                if (k.key != key) continue;
+                run([&] { screen_.moveMark(k.move); });
+                return true;
+            }
+            break;
         }
+        default: break;
     }
     return ScreenWindow::eventFilter(watched, event);
 }

@@ -2,6 +2,9 @@
 // Form25, the item picker: the category list `co`, twenty rows of name, code,
 // stock and price beside the scroll bar `V`, and the caller flag `lf`. A
 // double-click on a name answers the row's code to the opener and closes.
+// The list goes by keys as well: the name of the marked row holds the focus,
+// the arrows, Page Up, Page Down, Home and End move the mark, and Enter
+// chooses the marked row.
 
 #include <QObject>
 #include <array>
@@ -29,6 +32,12 @@ protected:
 
 private:
     ItemPickerScreen& logic() override { return screen_; }
+    void showUnbound() override;
+    // The marked row stands out while the list has the focus, and only its
+    // name takes the focus by Tab.
+    void showMark();
+    // The row whose name is `watched`, or -1.
+    int rowOf(const QObject* watched) const;
 
     ItemPickerScreen screen_;
     QComboBox* co_ = nullptr;
