@@ -40,6 +40,7 @@ using testing::putF64;
 using testing::putText;
 using testing::type;
 using testing::typeAndEnter;
+using namespace testing::offsets;
 
 // The bytes of a record inside a copy of its whole file.
 class FileImage {
@@ -242,10 +243,10 @@ TEST_F(InvoiceWindowsTest, PurchaseTypedThroughTheWidgets) {
 // branch, the accountant and the invoice, byte for byte.
 TEST_F(InvoiceWindowsTest, PurchaseSavedThroughTheWidgetsWritesEveryFile) {
     const double savedOn = workingDayCount(files.context);
-    FileImage items(files.fileBytes(DataFile::Items), 12440);
-    FileImage suppliers(files.fileBytes(DataFile::Suppliers), 716);
-    FileImage accountants(files.fileBytes(DataFile::Accountants), 286);
-    FileImage branches(files.fileBytes(DataFile::Branches), 88);
+    FileImage items(files.fileBytes(DataFile::Items), kItemSlot);
+    FileImage suppliers(files.fileBytes(DataFile::Suppliers), kSupplierSlot);
+    FileImage accountants(files.fileBytes(DataFile::Accountants), kAccountantSlot);
+    FileImage branches(files.fileBytes(DataFile::Branches), kBranchSlot);
 
     const auto window = openPurchase();
     InvoiceWindow& purchase = *window;
@@ -253,13 +254,13 @@ TEST_F(InvoiceWindowsTest, PurchaseSavedThroughTheWidgetsWritesEveryFile) {
     savePurchase(purchase);
 
     // Supplier 2: cash + 39 and the last invoice's facts.
-    putF64(suppliers.bytes(), suppliers.at(2, 650), 49);
-    putF64(suppliers.bytes(), suppliers.at(2, 674), 2);
-    put32(suppliers.bytes(), suppliers.at(2, 682), 120);
-    putF64(suppliers.bytes(), suppliers.at(2, 686), 39);
-    put16(suppliers.bytes(), suppliers.at(2, 694), 7);
-    put16(suppliers.bytes(), suppliers.at(2, 696), 3);
-    put16(suppliers.bytes(), suppliers.at(2, 698), 1445);
+    putF64(suppliers.bytes(), suppliers.at(2, partyAt::balance(0)), 49);
+    putF64(suppliers.bytes(), suppliers.at(2, partyAt::lastDiscount), 2);
+    put32(suppliers.bytes(), suppliers.at(2, partyAt::lastInvoiceNumber), 120);
+    putF64(suppliers.bytes(), suppliers.at(2, partyAt::lastInvoiceValue), 39);
+    put16(suppliers.bytes(), suppliers.at(2, partyAt::lastDay), 7);
+    put16(suppliers.bytes(), suppliers.at(2, partyAt::lastMonth), 3);
+    put16(suppliers.bytes(), suppliers.at(2, partyAt::lastYear), 1445);
     EXPECT_EQ(files.fileBytes(DataFile::Suppliers), suppliers.bytes());
 
     // Items: stock, last purchase quantity, last cost, average cost; the
@@ -271,61 +272,61 @@ TEST_F(InvoiceWindowsTest, PurchaseSavedThroughTheWidgetsWritesEveryFile) {
     const Bought bought[] = {{1, 15, 5, 7, 5}, {2, 2, 2, 1.5, 1.5}, {3, 3, 1, 3, 1.67}};
     for (int line = 0; line < 3; ++line) {
         const Bought& x = bought[line];
-        putF64(items.bytes(), items.at(x.record, 232 + (0 * 51 + kB) * 8), x.stock);
-        putF64(items.bytes(), items.at(x.record, 232 + (4 * 51 + kB) * 8), x.quantity);
-        putF64(items.bytes(), items.at(x.record, 232 + (10 * 51 + kB) * 8), x.price);
-        putF64(items.bytes(), items.at(x.record, 232 + (11 * 51 + kB) * 8), x.average);
-        put32(items.bytes(), items.at(x.record, 7984 + (0 * 10 + 0) * 4), 1);
-        put32(items.bytes(), items.at(x.record, 7984 + (0 * 10 + 5) * 4), line);
-        put32(items.bytes(), items.at(x.record, 12024), 1);
+        putF64(items.bytes(), items.at(x.record, itemAt::figure(0, kB)), x.stock);
+        putF64(items.bytes(), items.at(x.record, itemAt::figure(4, kB)), x.quantity);
+        putF64(items.bytes(), items.at(x.record, itemAt::figure(10, kB)), x.price);
+        putF64(items.bytes(), items.at(x.record, itemAt::figure(11, kB)), x.average);
+        put32(items.bytes(), items.at(x.record, itemAt::movementInvoice(0, 0)), 1);
+        put32(items.bytes(), items.at(x.record, itemAt::movementLine(0, 0)), line);
+        put32(items.bytes(), items.at(x.record, itemAt::movementCount(0)), 1);
     }
     EXPECT_EQ(files.fileBytes(DataFile::Items), items.bytes());
 
-    std::vector<std::uint8_t> branch(88, 0);
-    put32(branch, 64, 120);
-    std::memcpy(branches.bytes().data() + branches.at(kB, 0), branch.data(), 88);
+    std::vector<std::uint8_t> branch(branchAt::size, 0);
+    put32(branch, branchAt::lastPurchaseInvoiceNumber, 120);
+    std::memcpy(branches.bytes().data() + branches.at(kB, 0), branch.data(), branchAt::size);
     EXPECT_EQ(files.fileBytes(DataFile::Branches), branches.bytes());
 
-    putF64(accountants.bytes(), accountants.at(1, 208), 961);
+    putF64(accountants.bytes(), accountants.at(1, accountantAt::balance(0)), 961);
     EXPECT_EQ(files.fileBytes(DataFile::Accountants), accountants.bytes());
 
     {
-        std::vector<std::uint8_t> inv(7070, 0);
-        put32(inv, 0, 2);
-        putText(inv, 4, 40, "مورد 2");
-        put16(inv, 44, 0);
+        std::vector<std::uint8_t> inv(invoiceAt::size, 0);
+        put32(inv, invoiceAt::partyNumber, 2);
+        putText(inv, invoiceAt::partyName, 40, "مورد 2");
+        put16(inv, invoiceAt::paymentType, 0);
         const std::int16_t categories[3] = {4, 4, 7};
         const char* categoryNames[3] = {"البان", "البان", "منظفات"};
         const std::int32_t codes[3] = {101, 102, 103};
         const char* names[3] = {"حليب", "جبن", "صابون"};
         const double figures[3][6] = {{10, 3, 4, 35, 5, 7}, {0, 0, 0, 3, 2, 1.5}, {2, 1, 1, 3, 1, 3}};
         for (int k = 0; k < 3; ++k) {
-            put16(inv, 46 + 2 * k, categories[k]);
-            putText(inv, 148 + 40 * k, 40, categoryNames[k]);
-            put32(inv, 2344 + 4 * k, codes[k]);
-            putText(inv, 2548 + 40 * k, 40, names[k]);
-            for (int j = 0; j < 6; ++j) putF64(inv, 4588 + 48 * k + 8 * j, figures[k][j]);
+            put16(inv, invoiceAt::lineCategoryCode(k), categories[k]);
+            putText(inv, invoiceAt::lineCategoryName(k), 40, categoryNames[k]);
+            put32(inv, invoiceAt::lineItemCode(k), codes[k]);
+            putText(inv, invoiceAt::lineItemName(k), 40, names[k]);
+            for (int j = 0; j < 6; ++j) putF64(inv, invoiceAt::lineFigure(k, j), figures[k][j]);
         }
-        putF64(inv, 2188, 1000);
-        putF64(inv, 2212, 10);
-        putF64(inv, 2220, 20);
-        put32(inv, 2236, 120);
-        putF64(inv, 2240, 39);
-        put16(inv, 2248, 7);
-        put16(inv, 2250, 9);
-        put16(inv, 2252, 3);
-        put16(inv, 2254, 2);
-        put16(inv, 2256, 1445);
-        put16(inv, 2258, 1445);
-        putText(inv, 2260, 40, "سالم");
-        putText(inv, 2300, 40, "الفرع الثاني");
-        put32(inv, 2340, 1);
-        put16(inv, 7036, 3);
-        putF64(inv, 7038, 41);
-        putF64(inv, 7046, 2);
-        put32(inv, 7054, 1);
-        put32(inv, 7058, kB);
-        putF64(inv, 7062, savedOn);
+        putF64(inv, invoiceAt::accountantBalance(0), 1000);
+        putF64(inv, invoiceAt::partyBalance(0), 10);
+        putF64(inv, invoiceAt::partyBalance(1), 20);
+        put32(inv, invoiceAt::invoiceNumber, 120);
+        putF64(inv, invoiceAt::invoiceValue, 39);
+        put16(inv, invoiceAt::day(0), 7);
+        put16(inv, invoiceAt::day(1), 9);
+        put16(inv, invoiceAt::month(0), 3);
+        put16(inv, invoiceAt::month(1), 2);
+        put16(inv, invoiceAt::year(0), 1445);
+        put16(inv, invoiceAt::year(1), 1445);
+        putText(inv, invoiceAt::accountantName, 40, "سالم");
+        putText(inv, invoiceAt::branchName, 40, "الفرع الثاني");
+        put32(inv, invoiceAt::recordNumber, 1);
+        put16(inv, invoiceAt::lineCount, 3);
+        putF64(inv, invoiceAt::total, 41);
+        putF64(inv, invoiceAt::discount, 2);
+        put32(inv, invoiceAt::savedBy, 1);
+        put32(inv, invoiceAt::savedInBranch, kB);
+        putF64(inv, invoiceAt::savedOn, savedOn);
         EXPECT_EQ(files.fileBytes(DataFile::PurchaseInvoices), inv);
     }
 }
@@ -341,10 +342,10 @@ TEST_F(InvoiceWindowsTest, SaleTypedThroughTheWidgetsAfterAPurchase) {
         purchase->close();
     }
     const double savedOn = workingDayCount(files.context);
-    FileImage items(files.fileBytes(DataFile::Items), 12440);
-    FileImage customers(files.fileBytes(DataFile::Customers), 12440);
-    FileImage accountants(files.fileBytes(DataFile::Accountants), 286);
-    FileImage branches(files.fileBytes(DataFile::Branches), 88);
+    FileImage items(files.fileBytes(DataFile::Items), kItemSlot);
+    FileImage customers(files.fileBytes(DataFile::Customers), kCustomerSlot);
+    FileImage accountants(files.fileBytes(DataFile::Accountants), kAccountantSlot);
+    FileImage branches(files.fileBytes(DataFile::Branches), kBranchSlot);
 
     messages.clear();
     InvoiceWindow sales(*files.store, files.context, InvoiceKind::Sales,
@@ -405,14 +406,14 @@ TEST_F(InvoiceWindowsTest, SaleTypedThroughTheWidgetsAfterAPurchase) {
     EXPECT_EQ(messages.back(), "تم الحفظ");
     EXPECT_FALSE(sales.isVisible());
 
-    putF64(customers.bytes(), customers.at(1, 658), 40);
-    put16(customers.bytes(), customers.at(1, 648), 1);
-    putF64(customers.bytes(), customers.at(1, 674), 7);
-    put32(customers.bytes(), customers.at(1, 682), 1);
-    putF64(customers.bytes(), customers.at(1, 686), 40);
-    put16(customers.bytes(), customers.at(1, 694), 7);
-    put16(customers.bytes(), customers.at(1, 696), 3);
-    put16(customers.bytes(), customers.at(1, 698), 1445);
+    putF64(customers.bytes(), customers.at(1, partyAt::balance(1)), 40);
+    put16(customers.bytes(), customers.at(1, partyAt::lastPaymentType), 1);
+    putF64(customers.bytes(), customers.at(1, partyAt::lastDiscount), 7);
+    put32(customers.bytes(), customers.at(1, partyAt::lastInvoiceNumber), 1);
+    putF64(customers.bytes(), customers.at(1, partyAt::lastInvoiceValue), 40);
+    put16(customers.bytes(), customers.at(1, partyAt::lastDay), 7);
+    put16(customers.bytes(), customers.at(1, partyAt::lastMonth), 3);
+    put16(customers.bytes(), customers.at(1, partyAt::lastYear), 1445);
     EXPECT_EQ(files.fileBytes(DataFile::Customers), customers.bytes());
 
     struct Sold {
@@ -422,54 +423,54 @@ TEST_F(InvoiceWindowsTest, SaleTypedThroughTheWidgetsAfterAPurchase) {
     const Sold sold[] = {{1, 12, 3, 9, 9}, {3, 2, 11, 20, 5.45}};
     for (int line = 0; line < 2; ++line) {
         const Sold& x = sold[line];
-        putF64(items.bytes(), items.at(x.record, 232 + (0 * 51 + kB) * 8), x.stock);
-        putF64(items.bytes(), items.at(x.record, 232 + (5 * 51 + kB) * 8), x.sold);
-        putF64(items.bytes(), items.at(x.record, 232 + (17 * 51 + kB) * 8), x.price);
-        putF64(items.bytes(), items.at(x.record, 232 + (18 * 51 + kB) * 8), x.average);
-        put32(items.bytes(), items.at(x.record, 7984 + (0 * 10 + 1) * 4), 1);
-        put32(items.bytes(), items.at(x.record, 7984 + (0 * 10 + 6) * 4), line);
-        put32(items.bytes(), items.at(x.record, 12024 + 4), 1);
+        putF64(items.bytes(), items.at(x.record, itemAt::figure(0, kB)), x.stock);
+        putF64(items.bytes(), items.at(x.record, itemAt::figure(5, kB)), x.sold);
+        putF64(items.bytes(), items.at(x.record, itemAt::figure(17, kB)), x.price);
+        putF64(items.bytes(), items.at(x.record, itemAt::figure(18, kB)), x.average);
+        put32(items.bytes(), items.at(x.record, itemAt::movementInvoice(0, 1)), 1);
+        put32(items.bytes(), items.at(x.record, itemAt::movementLine(0, 1)), line);
+        put32(items.bytes(), items.at(x.record, itemAt::movementCount(1)), 1);
     }
     EXPECT_EQ(files.fileBytes(DataFile::Items), items.bytes());
 
-    putF64(accountants.bytes(), accountants.at(1, 224), 40);
+    putF64(accountants.bytes(), accountants.at(1, accountantAt::balance(2)), 40);
     EXPECT_EQ(files.fileBytes(DataFile::Accountants), accountants.bytes());
     EXPECT_EQ(files.fileBytes(DataFile::Branches), branches.bytes());
 
     {
-        std::vector<std::uint8_t> inv(7070, 0);
-        put32(inv, 0, 1);
-        putText(inv, 4, 40, "عميل 1");
-        put16(inv, 44, 1);
-        put16(inv, 46, 4);
-        put16(inv, 48, 7);
-        putText(inv, 148, 40, "البان");
-        putText(inv, 188, 40, "منظفات");
-        putF64(inv, 2188, 961);
-        put32(inv, 2236, 1);
-        putF64(inv, 2240, 40);
-        put16(inv, 2248, 7);
-        put16(inv, 2250, 9);
-        put16(inv, 2252, 3);
-        put16(inv, 2254, 2);
-        put16(inv, 2256, 1445);
-        put16(inv, 2258, 1445);
-        putText(inv, 2260, 40, "سالم");
-        putText(inv, 2300, 40, "الفرع الثاني");
-        put32(inv, 2340, 1);
-        put32(inv, 2344, 101);
-        put32(inv, 2348, 103);
-        putText(inv, 2548, 40, "حليب");
-        putText(inv, 2588, 40, "صابون");
+        std::vector<std::uint8_t> inv(invoiceAt::size, 0);
+        put32(inv, invoiceAt::partyNumber, 1);
+        putText(inv, invoiceAt::partyName, 40, "عميل 1");
+        put16(inv, invoiceAt::paymentType, 1);
+        put16(inv, invoiceAt::lineCategoryCode(0), 4);
+        put16(inv, invoiceAt::lineCategoryCode(1), 7);
+        putText(inv, invoiceAt::lineCategoryName(0), 40, "البان");
+        putText(inv, invoiceAt::lineCategoryName(1), 40, "منظفات");
+        putF64(inv, invoiceAt::accountantBalance(0), 961);
+        put32(inv, invoiceAt::invoiceNumber, 1);
+        putF64(inv, invoiceAt::invoiceValue, 40);
+        put16(inv, invoiceAt::day(0), 7);
+        put16(inv, invoiceAt::day(1), 9);
+        put16(inv, invoiceAt::month(0), 3);
+        put16(inv, invoiceAt::month(1), 2);
+        put16(inv, invoiceAt::year(0), 1445);
+        put16(inv, invoiceAt::year(1), 1445);
+        putText(inv, invoiceAt::accountantName, 40, "سالم");
+        putText(inv, invoiceAt::branchName, 40, "الفرع الثاني");
+        put32(inv, invoiceAt::recordNumber, 1);
+        put32(inv, invoiceAt::lineItemCode(0), 101);
+        put32(inv, invoiceAt::lineItemCode(1), 103);
+        putText(inv, invoiceAt::lineItemName(0), 40, "حليب");
+        putText(inv, invoiceAt::lineItemName(1), 40, "صابون");
         const double figures[2][6] = {{15, 0, 0, 27, 3, 9}, {3, 5, 4, 20, 1, 20}};
         for (int k = 0; k < 2; ++k)
-            for (int j = 0; j < 6; ++j) putF64(inv, 4588 + 48 * k + 8 * j, figures[k][j]);
-        put16(inv, 7036, 2);
-        putF64(inv, 7038, 47);
-        putF64(inv, 7046, 7);
-        put32(inv, 7054, 1);
-        put32(inv, 7058, kB);
-        putF64(inv, 7062, savedOn);
+            for (int j = 0; j < 6; ++j) putF64(inv, invoiceAt::lineFigure(k, j), figures[k][j]);
+        put16(inv, invoiceAt::lineCount, 2);
+        putF64(inv, invoiceAt::total, 47);
+        putF64(inv, invoiceAt::discount, 7);
+        put32(inv, invoiceAt::savedBy, 1);
+        put32(inv, invoiceAt::savedInBranch, kB);
+        putF64(inv, invoiceAt::savedOn, savedOn);
         EXPECT_EQ(files.fileBytes(DataFile::SalesInvoices), inv);
     }
 }

@@ -2,9 +2,12 @@
 
 #include "host_support.h"
 #include "store/hijri.h"
+#include "support/offsets.h"
 
 namespace zandrel::testing {
 namespace {
+
+using namespace offsets;
 
 class CategoriesTest : public MasterDataTest {
 protected:
@@ -28,12 +31,12 @@ TEST_F(CategoriesTest, NewCategoryInEmptyFileIsRecordOneWithItsStamp) {
 
     const auto bytes = fileBytes(DataFile::Categories);
     ASSERT_EQ(bytes.size(), 64u);
-    EXPECT_EQ(i32At(bytes, 0), 1);
-    EXPECT_EQ(i32At(bytes, 4), 5);
-    EXPECT_EQ(decodedTextAt(bytes, 8, 40), padded("ألبان", 40));
-    EXPECT_EQ(i32At(bytes, 48), 3);
-    EXPECT_EQ(i32At(bytes, 52), 1);
-    EXPECT_EQ(f64At(bytes, 56), *dayCountFromHijri(1426, 3, 7));
+    EXPECT_EQ(i32At(bytes, categoryAt::recordNumber), 1);
+    EXPECT_EQ(i32At(bytes, categoryAt::categoryCode), 5);
+    EXPECT_EQ(decodedTextAt(bytes, categoryAt::name, 40), padded("ألبان", 40));
+    EXPECT_EQ(i32At(bytes, categoryAt::savedBy), 3);
+    EXPECT_EQ(i32At(bytes, categoryAt::savedInBranch), 1);
+    EXPECT_EQ(f64At(bytes, categoryAt::savedOn), *dayCountFromHijri(1426, 3, 7));
 
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(screen.lf, "2");
@@ -59,7 +62,7 @@ TEST_F(CategoriesTest, RepeatedNumberIsRefusedAndNothingWritten) {
     screen.save();
     EXPECT_EQ(host.messages, std::vector<std::string>{"الرقم موجود"});
     EXPECT_EQ(host.focus(), "fa");
-    EXPECT_EQ(fileBytes(DataFile::Categories).size(), 64u);
+    EXPECT_EQ(fileBytes(DataFile::Categories).size(), kCategorySlot);
 
     host.forget();
     screen.fa = "6";
@@ -88,12 +91,12 @@ TEST_F(CategoriesTest, BroughtUpCategoryIsRewrittenInPlaceWithoutTheCheck) {
     screen.save();
     EXPECT_TRUE(host.messages.empty());
     const auto bytes = fileBytes(DataFile::Categories);
-    ASSERT_EQ(bytes.size(), 128u);
-    EXPECT_EQ(i32At(bytes, 0), 1);
-    EXPECT_EQ(i32At(bytes, 4), 5);
-    EXPECT_EQ(decodedTextAt(bytes, 8, 40), padded("ألبان طازجة", 40));
-    EXPECT_EQ(f64At(bytes, 56), *dayCountFromHijri(1426, 3, 7));
-    EXPECT_EQ(decodedTextAt(bytes, 64 + 8, 40), padded("خضار", 40));
+    ASSERT_EQ(bytes.size(), 2 * kCategorySlot);
+    EXPECT_EQ(i32At(bytes, categoryAt::recordNumber), 1);
+    EXPECT_EQ(i32At(bytes, categoryAt::categoryCode), 5);
+    EXPECT_EQ(decodedTextAt(bytes, categoryAt::name, 40), padded("ألبان طازجة", 40));
+    EXPECT_EQ(f64At(bytes, categoryAt::savedOn), *dayCountFromHijri(1426, 3, 7));
+    EXPECT_EQ(decodedTextAt(bytes, kCategorySlot + categoryAt::name, 40), padded("خضار", 40));
     EXPECT_EQ(screen.lf, "3");
     // The saved record stands in row 0, the bar on it.
     EXPECT_EQ(screen.list.rows[0].cells[0], "1");

@@ -10,9 +10,12 @@
 #include <functional>
 
 #include "host_support.h"
+#include "support/offsets.h"
 
 namespace zandrel::testing {
 namespace {
+
+using namespace offsets;
 
 constexpr const char* kBadItemCode = "ادخل رقم صنف صحيح";
 constexpr const char* kBadSupplierNumber = "ادخل رقم مورد صحيح";
@@ -146,9 +149,7 @@ TEST_F(ItemCardValuesTest, NanTextReadsZeroAndTheFilesHoldOnlyFiniteFigures) {
     const auto items = fileBytes(DataFile::Items);
     ASSERT_EQ(items.size(), 2u * ItemRecord::kSize);
     const std::size_t second = ItemRecord::kSize;
-    const auto at = [&](int row) {
-        return f64At(items, second + 232 + static_cast<std::size_t>(row * 51 + context.branchNumber) * 8);
-    };
+    const auto at = [&](int row) { return f64At(items, second + itemAt::figure(row, context.branchNumber)); };
     EXPECT_EQ(at(kStock), 0);
     EXPECT_EQ(at(kLastCost), 0);
     EXPECT_EQ(at(kSalePrice), 1500);
@@ -204,7 +205,7 @@ TEST_F(SupplierValuesTest, CreditThatIsNotFiniteIsRefusedAndNothingWritten) {
     screen.rm = "100000";
     screen.save();
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(f64At(fileBytes(DataFile::Suppliers), 658), 100000);
+    EXPECT_EQ(f64At(fileBytes(DataFile::Suppliers), partyAt::balance(1)), 100000);
     EXPECT_EQ(screen.list.rows[0].cells[4], "100000");
 }
 

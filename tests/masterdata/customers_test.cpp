@@ -2,11 +2,14 @@
 
 #include "host_support.h"
 #include "store/hijri.h"
+#include "support/offsets.h"
 
 namespace zandrel::testing {
 namespace {
 
-constexpr std::size_t kSlot = 12440;
+using namespace offsets;
+
+constexpr std::size_t kSlot = kCustomerSlot;
 
 class CustomersTest : public MasterDataTest {
 protected:
@@ -23,15 +26,15 @@ TEST_F(CustomersTest, FirstCustomerFillsAWholeSlotAndTheSecondFollowsIt) {
 
     auto bytes = fileBytes(DataFile::Customers);
     ASSERT_EQ(bytes.size(), kSlot);
-    EXPECT_EQ(i32At(bytes, 0), 1);
-    EXPECT_EQ(decodedTextAt(bytes, 4, 40), padded("سالم", 40));
-    EXPECT_EQ(i32At(bytes, 44), 0);
-    EXPECT_TRUE(allZero(bytes, 48, 600));
-    EXPECT_TRUE(allZero(bytes, 648, 52));
-    EXPECT_EQ(i32At(bytes, 700), 3);
-    EXPECT_EQ(i32At(bytes, 704), 1);
-    EXPECT_EQ(f64At(bytes, 708), *dayCountFromHijri(1426, 3, 7));
-    EXPECT_TRUE(allZero(bytes, 716, kSlot - 716));
+    EXPECT_EQ(i32At(bytes, partyAt::recordNumber), 1);
+    EXPECT_EQ(decodedTextAt(bytes, partyAt::name, 40), padded("سالم", 40));
+    EXPECT_EQ(i32At(bytes, partyAt::partyCode), 0);
+    EXPECT_TRUE(allZero(bytes, partyAt::detail(0), 600));
+    EXPECT_TRUE(allZero(bytes, partyAt::lastPaymentType, 52));
+    EXPECT_EQ(i32At(bytes, partyAt::savedBy), 3);
+    EXPECT_EQ(i32At(bytes, partyAt::savedInBranch), 1);
+    EXPECT_EQ(f64At(bytes, partyAt::savedOn), *dayCountFromHijri(1426, 3, 7));
+    EXPECT_TRUE(allZero(bytes, partyAt::size, kSlot - partyAt::size));
     EXPECT_EQ(screen.lf, "2");
     EXPECT_EQ(screen.list.mg, "1");
     EXPECT_EQ(host.focus(), "nx");
@@ -42,10 +45,10 @@ TEST_F(CustomersTest, FirstCustomerFillsAWholeSlotAndTheSecondFollowsIt) {
     screen.save();
     bytes = fileBytes(DataFile::Customers);
     ASSERT_EQ(bytes.size(), 2 * kSlot);
-    EXPECT_EQ(i32At(bytes, kSlot), 2);
-    EXPECT_EQ(decodedTextAt(bytes, kSlot + 4, 40), padded("فهد", 40));
-    EXPECT_EQ(decodedTextAt(bytes, kSlot + 48, 50), padded("يسكن في الحي", 50));
-    EXPECT_TRUE(allZero(bytes, kSlot + 98, 550));
+    EXPECT_EQ(i32At(bytes, kSlot + partyAt::recordNumber), 2);
+    EXPECT_EQ(decodedTextAt(bytes, kSlot + partyAt::name, 40), padded("فهد", 40));
+    EXPECT_EQ(decodedTextAt(bytes, kSlot + partyAt::detail(0), 50), padded("يسكن في الحي", 50));
+    EXPECT_TRUE(allZero(bytes, kSlot + partyAt::detail(1), 550));
     EXPECT_EQ(screen.rx, "");
     EXPECT_EQ(screen.list.rows[0].cells[0], "2");
     EXPECT_EQ(screen.list.rows[0].cells[2], "يسكن في الحي");
@@ -62,7 +65,7 @@ TEST_F(CustomersTest, BlankInformationLeavesTheDetailsZero) {
     screen.nx = "سالم";
     screen.rx = "   ";
     screen.save();
-    EXPECT_TRUE(allZero(fileBytes(DataFile::Customers), 48, 600));
+    EXPECT_TRUE(allZero(fileBytes(DataFile::Customers), partyAt::detail(0), 600));
 }
 
 TEST_F(CustomersTest, ThreeCustomersAndTheSettlementOfARow) {

@@ -2,11 +2,14 @@
 
 #include "host_support.h"
 #include "store/hijri.h"
+#include "support/offsets.h"
 
 namespace zandrel::testing {
 namespace {
 
-constexpr std::size_t kParty = 716;
+using namespace offsets;
+
+constexpr std::size_t kParty = kSupplierSlot;
 
 class SuppliersTest : public MasterDataTest {
 protected:
@@ -49,17 +52,17 @@ TEST_F(SuppliersTest, FirstSupplierTakesItsRecordNumberAsItsCode) {
 
     const auto bytes = fileBytes(DataFile::Suppliers);
     ASSERT_EQ(bytes.size(), kParty);
-    EXPECT_EQ(i32At(bytes, 0), 1);
-    EXPECT_EQ(decodedTextAt(bytes, 4, 40), padded("النور", 40));
-    EXPECT_EQ(i32At(bytes, 44), 1);
-    EXPECT_EQ(decodedTextAt(bytes, 48, 50), padded("شارع الملك", 50));
-    EXPECT_EQ(decodedTextAt(bytes, 48 + 50, 50), std::string(50, ' '));
-    EXPECT_EQ(decodedTextAt(bytes, 48 + 500, 50), padded("ملاحظة", 50));
-    EXPECT_TRUE(allZero(bytes, 48 + 550, 50));
-    EXPECT_EQ(f64At(bytes, 658), 40);
-    EXPECT_EQ(i32At(bytes, 700), 3);
-    EXPECT_EQ(i32At(bytes, 704), 1);
-    EXPECT_EQ(f64At(bytes, 708), *dayCountFromHijri(1426, 3, 7));
+    EXPECT_EQ(i32At(bytes, partyAt::recordNumber), 1);
+    EXPECT_EQ(decodedTextAt(bytes, partyAt::name, 40), padded("النور", 40));
+    EXPECT_EQ(i32At(bytes, partyAt::partyCode), 1);
+    EXPECT_EQ(decodedTextAt(bytes, partyAt::detail(0), 50), padded("شارع الملك", 50));
+    EXPECT_EQ(decodedTextAt(bytes, partyAt::detail(1), 50), std::string(50, ' '));
+    EXPECT_EQ(decodedTextAt(bytes, partyAt::detail(10), 50), padded("ملاحظة", 50));
+    EXPECT_TRUE(allZero(bytes, partyAt::detail(11), 50));
+    EXPECT_EQ(f64At(bytes, partyAt::balance(1)), 40);
+    EXPECT_EQ(i32At(bytes, partyAt::savedBy), 3);
+    EXPECT_EQ(i32At(bytes, partyAt::savedInBranch), 1);
+    EXPECT_EQ(f64At(bytes, partyAt::savedOn), *dayCountFromHijri(1426, 3, 7));
 
     EXPECT_EQ(screen.lf, "2");
     EXPECT_EQ(screen.rg, "2");
@@ -90,18 +93,18 @@ TEST_F(SuppliersTest, NameSearchYesBringsUpAndTheSaveKeepsWhatItDoesNotEdit) {
     const auto bytes = fileBytes(DataFile::Suppliers);
     ASSERT_EQ(bytes.size(), 3 * kParty);
     const std::size_t r3 = 2 * kParty;
-    EXPECT_EQ(i32At(bytes, r3 + 0), 3);
-    EXPECT_EQ(i32At(bytes, r3 + 44), 13);
-    EXPECT_EQ(f64At(bytes, r3 + 650), 250.5);
-    EXPECT_EQ(f64At(bytes, r3 + 658), 500);
-    EXPECT_EQ(f64At(bytes, r3 + 666), 4);
-    EXPECT_EQ(i16At(bytes, r3 + 648), 1);
-    EXPECT_EQ(i32At(bytes, r3 + 682), 31);
-    EXPECT_EQ(f64At(bytes, r3 + 686), 90);
-    EXPECT_EQ(i16At(bytes, r3 + 694), 7);
-    EXPECT_EQ(i16At(bytes, r3 + 696), 3);
-    EXPECT_EQ(i16At(bytes, r3 + 698), 1426);
-    EXPECT_EQ(decodedTextAt(bytes, r3 + 48 + 550, 50), padded("سطر لا يظهر", 50));
+    EXPECT_EQ(i32At(bytes, r3 + partyAt::recordNumber), 3);
+    EXPECT_EQ(i32At(bytes, r3 + partyAt::partyCode), 13);
+    EXPECT_EQ(f64At(bytes, r3 + partyAt::balance(0)), 250.5);
+    EXPECT_EQ(f64At(bytes, r3 + partyAt::balance(1)), 500);
+    EXPECT_EQ(f64At(bytes, r3 + partyAt::balance(2)), 4);
+    EXPECT_EQ(i16At(bytes, r3 + partyAt::lastPaymentType), 1);
+    EXPECT_EQ(i32At(bytes, r3 + partyAt::lastInvoiceNumber), 31);
+    EXPECT_EQ(f64At(bytes, r3 + partyAt::lastInvoiceValue), 90);
+    EXPECT_EQ(i16At(bytes, r3 + partyAt::lastDay), 7);
+    EXPECT_EQ(i16At(bytes, r3 + partyAt::lastMonth), 3);
+    EXPECT_EQ(i16At(bytes, r3 + partyAt::lastYear), 1426);
+    EXPECT_EQ(decodedTextAt(bytes, r3 + partyAt::detail(11), 50), padded("سطر لا يظهر", 50));
     EXPECT_EQ(screen.list.rows[0].cells,
               (std::vector<std::string>{"3", "الفجر", "شارع الفجر", "250.5", "500", "750.5", "1426/3/7"}));
 }
@@ -199,10 +202,10 @@ TEST_F(SuppliersTest, SaveShowsTheNewestInRowZeroWithTheScrollBarOnIt) {
     EXPECT_EQ(screen.list.rows[1].cells[0], "8");
     const auto bytes = fileBytes(DataFile::Suppliers);
     ASSERT_EQ(bytes.size(), 8 * kParty);
-    EXPECT_EQ(i32At(bytes, 7 * kParty), 8);
-    EXPECT_EQ(i32At(bytes, 7 * kParty + 44), 80);
+    EXPECT_EQ(i32At(bytes, 7 * kParty + partyAt::recordNumber), 8);
+    EXPECT_EQ(i32At(bytes, 7 * kParty + partyAt::partyCode), 80);
     // A new supplier starts from zeros: no totals, no last invoice.
-    EXPECT_TRUE(allZero(bytes, 7 * kParty + 648, 52));
+    EXPECT_TRUE(allZero(bytes, 7 * kParty + partyAt::lastPaymentType, 52));
 }
 
 TEST_F(SuppliersTest, EnterWalksTheInformationBoxes) {
@@ -241,9 +244,9 @@ TEST_F(SuppliersTest, ASupplierAppendedElsewhereAndBroughtUpIsRewrittenInPlace) 
 
     const auto bytes = fileBytes(DataFile::Suppliers);
     ASSERT_EQ(bytes.size(), 2 * kParty);
-    EXPECT_EQ(decodedTextAt(bytes, kParty + 4, 40), padded("الأمل", 40));
-    EXPECT_EQ(f64At(bytes, kParty + 650), 300);  // the cash total kept
-    EXPECT_EQ(f64At(bytes, kParty + 658), 500);
+    EXPECT_EQ(decodedTextAt(bytes, kParty + partyAt::name, 40), padded("الأمل", 40));
+    EXPECT_EQ(f64At(bytes, kParty + partyAt::balance(0)), 300);  // the cash total kept
+    EXPECT_EQ(f64At(bytes, kParty + partyAt::balance(1)), 500);
     EXPECT_EQ(screen.lf, "3");
 }
 
@@ -257,8 +260,8 @@ TEST_F(SuppliersTest, ANewSupplierIsAppendedAfterOneAddedElsewhere) {
     screen.save();
     const auto bytes = fileBytes(DataFile::Suppliers);
     ASSERT_EQ(bytes.size(), 2 * kParty);
-    EXPECT_EQ(decodedTextAt(bytes, 4, 40), padded("النور", 40));
-    EXPECT_EQ(decodedTextAt(bytes, kParty + 4, 40), padded("الأمل", 40));
+    EXPECT_EQ(decodedTextAt(bytes, partyAt::name, 40), padded("النور", 40));
+    EXPECT_EQ(decodedTextAt(bytes, kParty + partyAt::name, 40), padded("الأمل", 40));
 }
 
 TEST_F(SuppliersTest, HostileSupplierNumbersAreRefusedWithEveryFileUnchanged) {
@@ -280,7 +283,7 @@ TEST_F(SuppliersTest, HostileSupplierNumbersAreRefusedWithEveryFileUnchanged) {
     screen.rg = "nan";
     screen.save();
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_EQ(i32At(fileBytes(DataFile::Suppliers), 716 + 44), 0);  // record 2's partyCode
+    EXPECT_EQ(i32At(fileBytes(DataFile::Suppliers), kParty + partyAt::partyCode), 0);  // record 2's
 }
 
 }  // namespace

@@ -17,9 +17,12 @@
 #include "store/hijri.h"
 #include "support/guiapp.h"
 #include "support/guikeys.h"
+#include "support/offsets.h"
 
 namespace zandrel::testing {
 namespace {
+
+using namespace offsets;
 
 class WindowsTest : public MasterDataTest {
 protected:
@@ -50,9 +53,9 @@ TEST_F(WindowsTest, CategoryTypedAndSaved) {
 
     const auto bytes = fileBytes(DataFile::Categories);
     ASSERT_EQ(bytes.size(), 64u);
-    EXPECT_EQ(i32At(bytes, 0), 1);
-    EXPECT_EQ(i32At(bytes, 4), 5);
-    EXPECT_EQ(decodedTextAt(bytes, 8, 40), padded("ألبان", 40));
+    EXPECT_EQ(i32At(bytes, categoryAt::recordNumber), 1);
+    EXPECT_EQ(i32At(bytes, categoryAt::categoryCode), 5);
+    EXPECT_EQ(decodedTextAt(bytes, categoryAt::name, 40), padded("ألبان", 40));
     EXPECT_EQ(focused(), "fa");
     auto* l1 = window.findChild<QLabel*>("l1_0");
     ASSERT_NE(l1, nullptr);
@@ -102,16 +105,15 @@ TEST_F(WindowsTest, ItemTypedAlongTheCardsPathAndSaved) {
     QTest::mouseClick(window.findChild<QPushButton*>("Command1"), Qt::LeftButton);
 
     const auto items = fileBytes(DataFile::Items);
-    ASSERT_EQ(items.size(), 12440u);
-    EXPECT_EQ(i32At(items, 4), 25);
-    EXPECT_EQ(i32At(items, 8), 40);
-    EXPECT_EQ(i16At(items, 12), 1);
-    EXPECT_EQ(decodedTextAt(items, 72, 40), padded("حليب", 40));
-    EXPECT_EQ(decodedTextAt(items, 112, 40), padded("لبن", 40));
+    ASSERT_EQ(items.size(), kItemSlot);
+    EXPECT_EQ(i32At(items, itemAt::itemCode), 25);
+    EXPECT_EQ(i32At(items, itemAt::categoryCode), 40);
+    EXPECT_EQ(i16At(items, itemAt::categoryRecord), 1);
+    EXPECT_EQ(decodedTextAt(items, itemAt::name(0), 40), padded("حليب", 40));
+    EXPECT_EQ(decodedTextAt(items, itemAt::name(1), 40), padded("لبن", 40));
     const double expected[kFigureRows] = {12, 3, 0, 0, 0, 0, 0, 0, 0, 0, 4.5, 0, 6, 6.5, 0, 0, 0, 0, 0};
-    for (int row = 0; row < kFigureRows; ++row)
-        EXPECT_EQ(f64At(items, 232 + static_cast<std::size_t>(row * 51 + 1) * 8), expected[row]) << row;
-    EXPECT_EQ(i32At(fileBytes(DataFile::ItemIndex), 96), 1);
+    for (int row = 0; row < kFigureRows; ++row) EXPECT_EQ(f64At(items, itemAt::figure(row, 1)), expected[row]) << row;
+    EXPECT_EQ(i32At(fileBytes(DataFile::ItemIndex), (25 - 1) * kIndexSlot), 1);
     EXPECT_EQ(focused(), "no");
     EXPECT_EQ(fromQt(window.findChild<QLabel*>("lf")->text()), "1");
 }
@@ -140,13 +142,13 @@ TEST_F(WindowsTest, SupplierTypedAndSaved) {
     QTest::keyClick(window.windowHandle(), Qt::Key_Space);
 
     const auto bytes = fileBytes(DataFile::Suppliers);
-    ASSERT_EQ(bytes.size(), 716u);
-    EXPECT_EQ(i32At(bytes, 0), 1);
-    EXPECT_EQ(decodedTextAt(bytes, 4, 40), padded("شركة النور", 40));
-    EXPECT_EQ(i32At(bytes, 44), 1);
-    EXPECT_EQ(decodedTextAt(bytes, 48, 50), padded("شارع الملك", 50));
-    EXPECT_EQ(f64At(bytes, 658), 750);
-    EXPECT_EQ(f64At(bytes, 708), *dayCountFromHijri(1426, 3, 7));
+    ASSERT_EQ(bytes.size(), kSupplierSlot);
+    EXPECT_EQ(i32At(bytes, partyAt::recordNumber), 1);
+    EXPECT_EQ(decodedTextAt(bytes, partyAt::name, 40), padded("شركة النور", 40));
+    EXPECT_EQ(i32At(bytes, partyAt::partyCode), 1);
+    EXPECT_EQ(decodedTextAt(bytes, partyAt::detail(0), 50), padded("شارع الملك", 50));
+    EXPECT_EQ(f64At(bytes, partyAt::balance(1)), 750);
+    EXPECT_EQ(f64At(bytes, partyAt::savedOn), *dayCountFromHijri(1426, 3, 7));
     EXPECT_EQ(focused(), "nx");
     EXPECT_EQ(fromQt(window.findChild<QLabel*>("l4_0")->text()), "750");
     EXPECT_EQ(fromQt(window.findChild<QLabel*>("lf")->text()), "2");
@@ -196,9 +198,9 @@ TEST_F(WindowsTest, CustomerTypedAndSaved) {
     EXPECT_EQ(fileBytes(DataFile::Customers).size(), 0u);
     QTest::keyClick(window.windowHandle(), Qt::Key_Space);
     const auto bytes = fileBytes(DataFile::Customers);
-    ASSERT_EQ(bytes.size(), 12440u);
-    EXPECT_EQ(decodedTextAt(bytes, 4, 40), padded("سالم", 40));
-    EXPECT_EQ(decodedTextAt(bytes, 48, 50), padded("الحي الشرقي", 50));
+    ASSERT_EQ(bytes.size(), kCustomerSlot);
+    EXPECT_EQ(decodedTextAt(bytes, partyAt::name, 40), padded("سالم", 40));
+    EXPECT_EQ(decodedTextAt(bytes, partyAt::detail(0), 50), padded("الحي الشرقي", 50));
     EXPECT_EQ(fromQt(window.findChild<QLabel*>("l2_0")->text()), "الحي الشرقي");
     EXPECT_EQ(fromQt(window.findChild<QLabel*>("lf")->text()), "2");
     EXPECT_EQ(focused(), "nx");

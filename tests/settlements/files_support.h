@@ -18,17 +18,12 @@
 #include "store/text.h"
 #include "store/workcontext.h"
 #include "support/filebytes.h"
+#include "support/offsets.h"
 #include "support/recordinghost.h"
 #include "support/storefixture.h"
 #include "support/tempdir.h"
 
 namespace zandrel::testing {
-
-// Offsets of a party record and of an accountant record's balances.
-inline constexpr std::size_t kPartyCash = 650;
-inline constexpr std::size_t kPartyCredit = 658;
-inline constexpr std::size_t kPartyBank = 666;
-inline constexpr std::size_t kAccountantBalances = 208;
 
 class SettlementDir : public StoreFixture {
 public:
@@ -56,10 +51,10 @@ public:
         return {f64At(bytes, offset), f64At(bytes, offset + 8), f64At(bytes, offset + 16)};
     }
     std::array<double, 3> partyBalances(DataFile file, std::int32_t number) const {
-        return balancesAt(file, number, kPartyCash);
+        return balancesAt(file, number, offsets::partyAt::balance(0));
     }
     std::array<double, 3> accountantBalances(std::int32_t number = 1) const {
-        return balancesAt(DataFile::Accountants, number, kAccountantBalances);
+        return balancesAt(DataFile::Accountants, number, offsets::accountantAt::balance(0));
     }
     WorkContext context;
     RecordingHost host;
@@ -80,25 +75,26 @@ struct StoredVoucher {
 
 inline void expectVoucherBytes(const std::vector<std::uint8_t>& b, const StoredVoucher& v, std::int32_t savedBy,
                                std::int32_t savedInBranch, double savedOn) {
-    ASSERT_EQ(b.size(), 150u);
-    EXPECT_EQ(i32At(b, 0), v.recordNumber);
-    EXPECT_EQ(i32At(b, 4), v.partyNumber);
-    EXPECT_EQ(i16At(b, 8), v.day);
-    EXPECT_EQ(i16At(b, 10), v.month);
-    EXPECT_EQ(i16At(b, 12), v.year);
+    using namespace offsets;
+    ASSERT_EQ(b.size(), voucherAt::size);
+    EXPECT_EQ(i32At(b, voucherAt::recordNumber), v.recordNumber);
+    EXPECT_EQ(i32At(b, voucherAt::partyNumber), v.partyNumber);
+    EXPECT_EQ(i16At(b, voucherAt::day), v.day);
+    EXPECT_EQ(i16At(b, voucherAt::month), v.month);
+    EXPECT_EQ(i16At(b, voucherAt::year), v.year);
     std::string name = toWindows1256(v.name);
     name.resize(40, ' ');
-    EXPECT_EQ(textAt(b, 14, 40), name);
-    EXPECT_EQ(i32At(b, 54), v.amount);
-    EXPECT_EQ(i32At(b, 58), v.voucherNumber);
-    EXPECT_EQ(i32At(b, 62), v.balanceShown);
-    EXPECT_TRUE(allZero(b, 66, 8));
+    EXPECT_EQ(textAt(b, voucherAt::name, 40), name);
+    EXPECT_EQ(i32At(b, voucherAt::amount), v.amount);
+    EXPECT_EQ(i32At(b, voucherAt::voucherNumber), v.voucherNumber);
+    EXPECT_EQ(i32At(b, voucherAt::balanceShown), v.balanceShown);
+    EXPECT_TRUE(allZero(b, voucherAt::unused8, 8));
     std::string notes = toWindows1256(v.notes);
     notes.resize(60, ' ');
-    EXPECT_EQ(textAt(b, 74, 60), notes);
-    EXPECT_EQ(i32At(b, 134), savedBy);
-    EXPECT_EQ(i32At(b, 138), savedInBranch);
-    EXPECT_EQ(f64At(b, 142), savedOn);
+    EXPECT_EQ(textAt(b, voucherAt::notes, 60), notes);
+    EXPECT_EQ(i32At(b, voucherAt::savedBy), savedBy);
+    EXPECT_EQ(i32At(b, voucherAt::savedInBranch), savedInBranch);
+    EXPECT_EQ(f64At(b, voucherAt::savedOn), savedOn);
 }
 
 // A value that does not fit its field, typed into one box, and the message

@@ -9,6 +9,8 @@
 namespace zandrel::testing {
 namespace {
 
+using namespace offsets;
+
 class SettlementTest : public SettlementFiles {
 protected:
     // Supplier or customer 2 at cash 100 and credit 500, beside party 1.
@@ -130,9 +132,9 @@ TEST_F(SettlementTest, BalancesMoveByTheTypedAmountAndTheStoredAmountRoundsHalfT
         EXPECT_EQ(files.partyBalances(DataFile::Suppliers, 1), (std::array<double, 3>{100 + moved, c.creditAfter, 0}));
         EXPECT_EQ(files.accountantBalances(), (std::array<double, 3>{1000 - moved, -500 + moved, 0}));
         const auto record = files.fileBytes(DataFile::SupplierSettlements);
-        ASSERT_EQ(record.size(), 150u);
-        EXPECT_EQ(i32At(record, 54), c.storedAmount);
-        EXPECT_EQ(i32At(record, 62), c.balanceShown);
+        ASSERT_EQ(record.size(), kVoucherSlot);
+        EXPECT_EQ(i32At(record, voucherAt::amount), c.storedAmount);
+        EXPECT_EQ(i32At(record, voucherAt::balanceShown), c.balanceShown);
     }
 }
 
@@ -155,9 +157,9 @@ TEST_F(SettlementTest, TwoSettlementsOfOneOpeningBothStoreTheCreditShownAtOpenin
     EXPECT_EQ(partyBalances(DataFile::Suppliers, 2), (std::array<double, 3>{300, 300, 0}));
     EXPECT_EQ(accountantBalances(), (std::array<double, 3>{800, -300, 0}));
     const auto file = fileBytes(DataFile::SupplierSettlements);
-    ASSERT_EQ(file.size(), 300u);
-    const std::vector<std::uint8_t> first(file.begin(), file.begin() + 150);
-    const std::vector<std::uint8_t> second(file.begin() + 150, file.end());
+    ASSERT_EQ(file.size(), 2 * kVoucherSlot);
+    const std::vector<std::uint8_t> first(file.begin(), file.begin() + kVoucherSlot);
+    const std::vector<std::uint8_t> second(file.begin() + kVoucherSlot, file.end());
     const double savedOn = *dayCountFromHijri(1445, 3, 7);
     expectVoucherBytes(first, {1, 2, 5, 3, 1445, "مؤسسة النور", 100, 1, 500, "دفعة نقدية"}, 1, kBranch, savedOn);
     expectVoucherBytes(second, {2, 2, 5, 3, 1445, "مؤسسة النور", 100, 2, 500, "دفعة نقدية"}, 1, kBranch, savedOn);

@@ -10,6 +10,8 @@
 namespace zandrel::testing {
 namespace {
 
+using namespace offsets;
+
 DataFile fileOf(VoucherKind kind) {
     return kind == VoucherKind::Receipt ? DataFile::ReceiptVouchers : DataFile::PaymentVouchers;
 }
@@ -101,9 +103,9 @@ TEST_F(VoucherTest, TheCashMovesByTheTypedAmountAndTheStoredAmountRoundsHalfToEv
         ASSERT_EQ(files.host.lastMessage(), "تم الحفظ");
         EXPECT_EQ(files.accountantBalances()[0], c.cashAfter);
         const auto record = files.fileBytes(fileOf(c.kind));
-        ASSERT_EQ(record.size(), 150u);
-        EXPECT_EQ(i32At(record, 54), c.stored);
-        EXPECT_EQ(i32At(record, 62), 1000);
+        ASSERT_EQ(record.size(), kVoucherSlot);
+        EXPECT_EQ(i32At(record, voucherAt::amount), c.stored);
+        EXPECT_EQ(i32At(record, voucherAt::balanceShown), 1000);
     }
 }
 
@@ -121,12 +123,12 @@ TEST_F(VoucherTest, ASecondReceiptStoresTheTotalTheFirstLeft) {
     EXPECT_EQ(accountantBalances()[0], 1350.25);
 
     const auto file = fileBytes(DataFile::ReceiptVouchers);
-    ASSERT_EQ(file.size(), 300u);
+    ASSERT_EQ(file.size(), 2 * kVoucherSlot);
     const double savedOn = *dayCountFromHijri(1445, 3, 7);
-    expectVoucherBytes({file.begin(), file.begin() + 150}, {1, 0, 9, 4, 1445, "مبيعات نقدية", 250, 1, 1000, "نثريات"},
-                       1, kBranch, savedOn);
-    expectVoucherBytes({file.begin() + 150, file.end()}, {2, 0, 9, 4, 1445, "مبيعات نقدية", 100, 2, 1250, "نثريات"}, 1,
-                       kBranch, savedOn);
+    expectVoucherBytes({file.begin(), file.begin() + kVoucherSlot},
+                       {1, 0, 9, 4, 1445, "مبيعات نقدية", 250, 1, 1000, "نثريات"}, 1, kBranch, savedOn);
+    expectVoucherBytes({file.begin() + kVoucherSlot, file.end()},
+                       {2, 0, 9, 4, 1445, "مبيعات نقدية", 100, 2, 1250, "نثريات"}, 1, kBranch, savedOn);
 }
 
 TEST_F(VoucherTest, EnterMovesAlongTheBoxesToTheSaveButton) {
@@ -185,8 +187,8 @@ TEST_F(VoucherTest, AReasonTheFileCannotKeepIsRefusedAndTheOthersAreStored) {
         } else {
             EXPECT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
             const auto bytes = fileBytes(DataFile::PaymentVouchers);
-            ASSERT_EQ(bytes.size(), 150u);
-            EXPECT_EQ(std::string(bytes.begin() + 14, bytes.begin() + 14 + std::strlen(c.stored)), c.stored);
+            ASSERT_EQ(bytes.size(), kVoucherSlot);
+            EXPECT_EQ(textAt(bytes, voucherAt::name, std::strlen(c.stored)), c.stored);
         }
     }
 }

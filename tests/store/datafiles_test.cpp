@@ -8,6 +8,7 @@
 
 #include "store/datafiles.h"
 #include "support/filebytes.h"
+#include "support/offsets.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -16,6 +17,7 @@ namespace {
 using testing::fileBytes;
 using testing::i32At;
 using testing::TempDir;
+using namespace testing::offsets;
 namespace fs = std::filesystem;
 
 const char* const kNames[] = {
@@ -54,10 +56,12 @@ TEST_F(DataFilesTest, CountIsLengthOverSlotWithHalvesToEven) {
         std::size_t length;
         std::int32_t count;
     } cases[] = {
-        {DataFile::Customers, 12440 * 3, 3},     {DataFile::Suppliers, 716 + 358, 2},  // 1.5 slots
-        {DataFile::Suppliers, 716 * 2 + 358, 2},                                       // 2.5 slots
-        {DataFile::Suppliers, 716 * 2 + 359, 3}, {DataFile::Categories, 63, 1},
-        {DataFile::Categories, 32, 0},  // half a slot
+        {DataFile::Customers, kCustomerSlot * 3, 3},
+        {DataFile::Suppliers, kSupplierSlot + kSupplierSlot / 2, 2},      // 1.5 slots
+        {DataFile::Suppliers, kSupplierSlot * 2 + kSupplierSlot / 2, 2},  // 2.5 slots
+        {DataFile::Suppliers, kSupplierSlot * 2 + kSupplierSlot / 2 + 1, 3},
+        {DataFile::Categories, kCategorySlot - 1, 1},
+        {DataFile::Categories, kCategorySlot / 2, 0},  // half a slot
         {DataFile::Accountants, 0, 0},
     };
     for (const auto& c : cases) {
@@ -84,15 +88,15 @@ TEST_F(DataFilesTest, IndexEntriesBeyondTheEndReadZeroAndWritingGrowsTheFile) {
     std::int32_t entry = -1;
     ASSERT_TRUE(store->readIndexEntry(5000, entry).isOk());
     EXPECT_EQ(entry, 0);
-    EXPECT_EQ(fs::file_size(file(DataFile::ItemIndex)), 40u);
+    EXPECT_EQ(fs::file_size(file(DataFile::ItemIndex)), 10 * kIndexSlot);
 
     ASSERT_TRUE(store->writeIndexEntry(5000, 77).isOk());
-    EXPECT_EQ(fs::file_size(file(DataFile::ItemIndex)), 5000u * 4);
+    EXPECT_EQ(fs::file_size(file(DataFile::ItemIndex)), 5000 * kIndexSlot);
     EXPECT_EQ(store->recordCount(DataFile::ItemIndex), 5000);
     const auto bytes = fileBytes(file(DataFile::ItemIndex));
-    EXPECT_EQ(i32At(bytes, 4 * 9), 110);
-    for (int code = 11; code <= 4999; ++code) ASSERT_EQ(i32At(bytes, (code - 1) * 4), 0) << code;
-    EXPECT_EQ(i32At(bytes, 4999 * 4), 77);
+    EXPECT_EQ(i32At(bytes, (10 - 1) * kIndexSlot), 110);
+    for (int code = 11; code <= 4999; ++code) ASSERT_EQ(i32At(bytes, (code - 1) * kIndexSlot), 0) << code;
+    EXPECT_EQ(i32At(bytes, (5000 - 1) * kIndexSlot), 77);
 }
 
 TEST_F(DataFilesTest, WritingPastTheEndGrowsWithZeroSlots) {
@@ -100,9 +104,9 @@ TEST_F(DataFilesTest, WritingPastTheEndGrowsWithZeroSlots) {
     voucher.amount = 12;
     ASSERT_TRUE(store->writeRecord(DataFile::ReceiptVouchers, 3, voucher).isOk());
     const auto bytes = fileBytes(file(DataFile::ReceiptVouchers));
-    ASSERT_EQ(bytes.size(), 450u);
-    EXPECT_TRUE(testing::allZero(bytes, 0, 300));
-    EXPECT_EQ(i32At(bytes, 300 + 54), 12);
+    ASSERT_EQ(bytes.size(), 3 * kVoucherSlot);
+    EXPECT_TRUE(testing::allZero(bytes, 0, 2 * kVoucherSlot));
+    EXPECT_EQ(i32At(bytes, 2 * kVoucherSlot + voucherAt::amount), 12);
 }
 
 TEST_F(DataFilesTest, RecordNumbersBelowOneAreRefusedAndTouchNothing) {
@@ -145,13 +149,13 @@ TEST_F(DataFilesTest, CustomersAreWrittenWithTheirWholeSlot) {
         customer.recordNumber = n;
         customer.name.set("عميل");
         ASSERT_TRUE(store->writeRecord(DataFile::Customers, n, customer).isOk());
-        ASSERT_EQ(fs::file_size(file(DataFile::Customers)), 12440u * static_cast<unsigned>(n));
+        ASSERT_EQ(fs::file_size(file(DataFile::Customers)), kCustomerSlot * static_cast<unsigned>(n));
     }
     const auto bytes = fileBytes(file(DataFile::Customers));
     for (std::int32_t n = 1; n <= 3; ++n) {
-        const std::size_t start = 12440u * static_cast<unsigned>(n - 1);
-        EXPECT_EQ(i32At(bytes, start), n);
-        EXPECT_TRUE(testing::allZero(bytes, start + 716, 12440 - 716));
+        const std::size_t start = kCustomerSlot * static_cast<unsigned>(n - 1);
+        EXPECT_EQ(i32At(bytes, start + partyAt::recordNumber), n);
+        EXPECT_TRUE(testing::allZero(bytes, start + partyAt::size, kCustomerSlot - partyAt::size));
     }
     EXPECT_EQ(store->recordCount(DataFile::Customers), 3);
     PartyRecord third;

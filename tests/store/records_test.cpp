@@ -74,9 +74,9 @@ TEST_F(RecordsTest, ItemFieldsLandAtTheirOffsets) {
     EXPECT_EQ(textAt(b, itemAt::name(0), 4), "\xCD\xE1\xED\xC8");  // حليب
     EXPECT_TRUE(allZero(b, itemAt::name(1), 40));                  // names[1] never set
     EXPECT_EQ(textAt(b, itemAt::name(2), 2), "x ");
-    EXPECT_EQ(f64At(b, itemAt::figure(kStock, 3)), 10.5);
-    EXPECT_EQ(f64At(b, itemAt::figure(kAverageCost, 1)), 4.25);
-    EXPECT_EQ(f64At(b, itemAt::figure(kAverageSalePrice, 50)), -1.0);
+    EXPECT_EQ(f64At(b, itemAt::figure(0, 3)), 10.5);
+    EXPECT_EQ(f64At(b, itemAt::figure(11, 1)), 4.25);
+    EXPECT_EQ(f64At(b, itemAt::figure(18, 50)), -1.0);
     EXPECT_EQ(i32At(b, itemAt::movementInvoice(4, 0)), 33);
     EXPECT_EQ(i32At(b, itemAt::movementLine(4, 0)), 2);
     EXPECT_EQ(i32At(b, itemAt::movementLine(100, 4)), 9);

@@ -19,6 +19,7 @@
 #include "pgstore/pgstore.h"
 #include "support/faultfs.h"
 #include "support/filebytes.h"
+#include "support/offsets.h"
 #include "support/planted.h"
 #include "support/serverfaults.h"
 #include "support/storefixture.h"
@@ -193,8 +194,10 @@ void expectWholeSavesInBackups(RecordStore& store, const fs::path& home,
         const auto suppliers = testing::fileBytes(home / folder / "الموردين.mdb");
         const auto customers = testing::fileBytes(home / folder / "العملا.mdb");
         ASSERT_GE(suppliers.size(), PartyRecord::kSize);
-        const double supplierCash = testing::f64At(suppliers, 650);
-        const double customerCash = customers.size() >= PartyRecord::kSize ? testing::f64At(customers, 650) : 0;
+        const double supplierCash = testing::f64At(suppliers, testing::offsets::partyAt::balance(0));
+        const double customerCash = customers.size() >= PartyRecord::kSize
+                                        ? testing::f64At(customers, testing::offsets::partyAt::balance(0))
+                                        : 0;
         // Before the other copy's first save the customer is missing and the
         // supplier holds its first cash of 1.
         EXPECT_EQ(supplierCash, customers.empty() ? 1 : customerCash);

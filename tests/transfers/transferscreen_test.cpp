@@ -127,9 +127,9 @@ TEST_F(TransferTest, ThreeFromTenAndFourGivesSevenAndSevenBeforeAnySave) {
     // The item record changed in the two stock figures only.
     auto expected = before;
     const auto after = files.recordBytes(DataFile::Items, first, ItemRecord::kSize);
-    EXPECT_EQ(f64At(after, itemAt::figure(kStock, 1)), 7);
-    EXPECT_EQ(f64At(after, itemAt::figure(kStock, 2)), 7);
-    const auto stock = static_cast<std::ptrdiff_t>(itemAt::figure(kStock, 1));
+    EXPECT_EQ(f64At(after, itemAt::figure(0, 1)), 7);  // row 0, the stock, of branches 1 and 2
+    EXPECT_EQ(f64At(after, itemAt::figure(0, 2)), 7);
+    const auto stock = static_cast<std::ptrdiff_t>(itemAt::figure(0, 1));
     std::copy(after.begin() + stock, after.begin() + stock + 16, expected.begin() + stock);
     EXPECT_EQ(after, expected);
     EXPECT_TRUE(files.fileBytes(DataFile::Transfers).empty());
