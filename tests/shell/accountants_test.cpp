@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "store/hijri.h"
 #include "store/text.h"
+#include "support/filebytes.h"
+#include "support/offsets.h"
 #include "support/recordinghost.h"
 #include "support/storefixture.h"
 
@@ -13,8 +13,13 @@ namespace zandrel {
 namespace {
 
 using testing::AccountantFields;
+using testing::f64At;
+using testing::i16At;
+using testing::i32At;
 using testing::RecordingHost;
 using testing::StoreFixture;
+using testing::textAt;
+using namespace testing::offsets;
 
 class AccountantsTest : public ::testing::Test {
 protected:
@@ -37,21 +42,6 @@ protected:
     RecordingHost host;
     std::unique_ptr<AccountantsScreen> screen;
 };
-
-std::int32_t i32At(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
-                                     static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-std::int16_t i16At(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return static_cast<std::int16_t>(b[at] | b[at + 1] << 8);
-}
-double f64At(const std::vector<std::uint8_t>& b, std::size_t at) {
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = bits << 8 | b[at + static_cast<std::size_t>(i)];
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 TEST_F(AccountantsTest, OpeningShowsTheCountAndAnEmptyListUntilTheBarMoves) {
     files.addAccountant({"أحمد", "1", {}, {}, ""});
@@ -103,19 +93,22 @@ TEST_F(AccountantsTest, AFirstAccountantIsWrittenWithAnEmptyStampOfWhoAndWhere) 
     EXPECT_TRUE(host.messages.empty());
 
     const std::vector<std::uint8_t> bytes = fileBytes();
-    ASSERT_EQ(bytes.size(), 286u);
-    EXPECT_EQ(i32At(bytes, 0), 1);
+    ASSERT_EQ(bytes.size(), kAccountantSlot);
+    EXPECT_EQ(i32At(bytes, accountantAt::recordNumber), 1);
     const std::string name = toWindows1256("أحمد") + std::string(36, ' ');
-    EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 44), name);
-    EXPECT_EQ(std::string(bytes.begin() + 44, bytes.begin() + 64), "p1" + std::string(18, ' '));
-    EXPECT_EQ(std::string(bytes.begin() + 64, bytes.begin() + 84), toWindows1256("مدير") + std::string(16, ' '));
-    for (std::size_t at = 84; at < 106; ++at) EXPECT_EQ(bytes[at], 0) << "offset " << at;
+    EXPECT_EQ(textAt(bytes, accountantAt::name, 40), name);
+    EXPECT_EQ(textAt(bytes, accountantAt::password, 20), "p1" + std::string(18, ' '));
+    EXPECT_EQ(textAt(bytes, accountantAt::info, 20), toWindows1256("مدير") + std::string(16, ' '));
+    for (std::size_t at = accountantAt::unusedText; at < accountantAt::permission(0); ++at)
+        EXPECT_EQ(bytes[at], 0) << "offset " << at;
     for (std::size_t i = 0; i < 51; ++i)
-        EXPECT_EQ(i16At(bytes, 106 + 2 * i), (i == 0 || i == 7) ? 1 : 0) << "permission " << i;
-    for (std::size_t at = 208; at < 270; ++at) EXPECT_EQ(bytes[at], 0) << "offset " << at;
-    EXPECT_EQ(i32At(bytes, 270), 0);
-    EXPECT_EQ(i32At(bytes, 274), 0);
-    EXPECT_EQ(f64At(bytes, 278), *dayCountFromHijri(1426, 3, 5));
+        EXPECT_EQ(i16At(bytes, accountantAt::permission(static_cast<int>(i))), (i == 0 || i == 7) ? 1 : 0)
+            << "permission " << i;
+    for (std::size_t at = accountantAt::balance(0); at < accountantAt::savedBy; ++at)
+        EXPECT_EQ(bytes[at], 0) << "offset " << at;
+    EXPECT_EQ(i32At(bytes, accountantAt::savedBy), 0);
+    EXPECT_EQ(i32At(bytes, accountantAt::savedInBranch), 0);
+    EXPECT_EQ(f64At(bytes, accountantAt::savedOn), *dayCountFromHijri(1426, 3, 5));
 
     // The screen is ready for the next accountant, the newest in row 0.
     EXPECT_EQ(accountants.list.lf, "0");
@@ -287,7 +280,7 @@ TEST_F(AccountantsTest, ANameOrInformationTheFileCannotKeepIsRefused) {
             EXPECT_TRUE(host.messages.empty());
             const std::vector<std::uint8_t> bytes = fileBytes();
             const std::size_t last = bytes.size() - AccountantRecord::kSize;
-            EXPECT_EQ(std::string(bytes.begin() + last + 4, bytes.begin() + last + 13), "\x80 1.5 1,0");
+            EXPECT_EQ(textAt(bytes, last + accountantAt::name, 9), "\x80 1.5 1,0");
         }
     }
 }

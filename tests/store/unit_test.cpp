@@ -326,7 +326,7 @@ TEST_F(UnitTest, ADamagedJournalIsSetAsideOrRemovedAndNeitherRolledBackNorReadPa
         std::vector<std::uint8_t> bytes(kJournalHeaderSize, 0);
         const std::string magic = "ZNDJRNL1";
         std::copy(magic.begin(), magic.end(), bytes.begin());
-        for (int i = 0; i < 8; ++i) bytes[8 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+        testing::putLe(bytes, 8, length, 8);
         return bytes;
     };
     const auto edited = [&](const std::function<void(Journal&)>& edit) {
