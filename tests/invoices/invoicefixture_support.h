@@ -28,42 +28,31 @@ public:
         addAccountant("سالم", {0, 0, 0});
     }
 
-    std::int32_t addCategory(std::int32_t code, const std::string& name) {
-        CategoryRecord category;
-        category.recordNumber = store->recordCount(DataFile::Categories) + 1;
-        category.categoryCode = code;
-        category.name.set(name);
-        write(DataFile::Categories, category.recordNumber, category);
-        return category.recordNumber;
-    }
-
-    // An item in category `categoryCode` (record `categoryRecord`) with the
-    // given figures of the test branch, pointed at by the index.
-    std::int32_t addItem(std::int32_t code, const std::string& name, std::int32_t categoryCode,
-                         std::int16_t categoryRecord, const std::map<int, double>& figures = {}) {
+    // An item in category `categoryCode` (record `categoryRecord`), named
+    // after its category's code, with no figures.
+    static ItemRecord item(std::int32_t code, const std::string& name, std::int32_t categoryCode,
+                           std::int16_t categoryRecord) {
         ItemRecord item;
-        item.recordNumber = store->recordCount(DataFile::Items) + 1;
         item.itemCode = code;
         item.categoryCode = categoryCode;
         item.categoryRecord = categoryRecord;
         item.categoryName.set("فئة " + std::to_string(categoryCode));
         item.names[0].set(name);
-        for (const auto& [row, value] : figures) item.figure(row, kBranch) = value;
-        write(DataFile::Items, item.recordNumber, item);
-        EXPECT_TRUE(store->writeIndexEntry(code, item.recordNumber).isOk());
-        return item.recordNumber;
+        return item;
+    }
+    using StoreFixture::addItem;
+    // That item with the given figures of the test branch, pointed at by the
+    // index.
+    std::int32_t addItem(std::int32_t code, const std::string& name, std::int32_t categoryCode,
+                         std::int16_t categoryRecord, const std::map<int, double>& figures = {}) {
+        ItemRecord added = item(code, name, categoryCode, categoryRecord);
+        for (const auto& [row, value] : figures) added.figure(row, kBranch) = value;
+        return addItem(added);
     }
 
+    // A party whose last invoice was on 1445/02/09.
     std::int32_t addParty(DataFile file, const std::string& name, std::array<double, 3> balances) {
-        PartyRecord party;
-        party.recordNumber = store->recordCount(file) + 1;
-        party.name.set(name);
-        party.balances = balances;
-        party.lastDay = 9;
-        party.lastMonth = 2;
-        party.lastYear = 1445;
-        write(file, party.recordNumber, party);
-        return party.recordNumber;
+        return StoreFixture::addParty(file, name, balances, {9, 2, 1445});
     }
 
     // Appends `count` invoices of the given file, each holding only its number.

@@ -94,10 +94,10 @@ protected:
 
     void addItem(std::int32_t code, const std::string& name, std::int32_t category, std::int16_t categoryRecord,
                  const std::map<int, double>& figures) {
-        const std::int32_t record = files.addItem(code, name, category, categoryRecord, figures);
-        ItemRecord item = files.read<ItemRecord>(DataFile::Items, record);
+        ItemRecord item = InvoiceFiles::item(code, name, category, categoryRecord);
+        for (const auto& [row, value] : figures) item.figure(row, kB) = value;
         item.categoryName.set(category == 4 ? "البان" : "منظفات");
-        files.write(DataFile::Items, record, item);
+        files.addItem(item);
     }
 
     // The opener of the app: the real item picker, with a double-click on the

@@ -17,34 +17,24 @@
 #include "support/guiapp.h"
 #include "support/guikeys.h"
 #include "support/recordinghost.h"
-#include "support/tempdir.h"
+#include "support/storefixture.h"
 
 namespace zandrel {
 namespace {
 
 using testing::findControl;
 using testing::RecordingHost;
-using testing::TempDir;
 
 // A name as the item card stores it: cut or padded with blanks to 40.
 std::string stored40(const std::string& name, int characters) {
     return name + std::string(static_cast<std::size_t>(40 - characters), ' ');
 }
 
-class ItemPickerTest : public ::testing::Test {
+class ItemPickerTest : public ::testing::Test, public testing::StoreFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(RecordStore::open(dir_.path(), store_).isOk());
         context_.accountantNumber = 1;
         context_.branchNumber = 2;
-    }
-
-    void addCategory(std::int32_t code, const std::string& name) {
-        CategoryRecord category;
-        category.recordNumber = store_->recordCount(DataFile::Categories) + 1;
-        category.categoryCode = code;
-        category.name.set(name);
-        ASSERT_TRUE(store_->writeRecord(DataFile::Categories, category.recordNumber, category).isOk());
     }
 
     // Appends an item record and points the index entry of its code at it, as
@@ -53,7 +43,6 @@ protected:
     void addItem(std::int32_t code, std::int16_t categoryRecord, const std::string& name, double stock = 0,
                  double price = 0) {
         ItemRecord item;
-        item.recordNumber = store_->recordCount(DataFile::Items) + 1;
         item.itemCode = code;
         item.categoryRecord = categoryRecord;
         item.names[0].set(name);
@@ -62,18 +51,15 @@ protected:
         item.figure(kStock, 3) = stock + 100;
         item.figure(kSalePrice, 3) = price + 100;
         item.figure(kSecondSalePrice, 2) = -1;
-        ASSERT_TRUE(store_->writeRecord(DataFile::Items, item.recordNumber, item).isOk());
-        if (code >= 1) {
-            ASSERT_TRUE(store_->writeIndexEntry(code, item.recordNumber).isOk());
-        }
+        StoreFixture::addItem(item);
     }
 
     void addItems(int count, std::int16_t categoryRecord = 0) {
-        for (int i = 0; i < count; ++i) addItem(1000 + store_->recordCount(DataFile::Items) + 1, categoryRecord, "x");
+        for (int i = 0; i < count; ++i) addItem(1000 + store->recordCount(DataFile::Items) + 1, categoryRecord, "x");
     }
 
     std::unique_ptr<ItemPickerScreen> open(const std::string& callerCategory) {
-        auto screen = std::make_unique<ItemPickerScreen>(*store_, context_, host_);
+        auto screen = std::make_unique<ItemPickerScreen>(*store, context_, host_);
         screen->openPicker(callerCategory);
         return screen;
     }
@@ -85,8 +71,6 @@ protected:
     static std::vector<std::string> zeroRow() { return {"0", "", "0", "0"}; }
     static std::vector<std::string> emptyRow() { return {"", "", "", ""}; }
 
-    TempDir dir_;
-    std::unique_ptr<RecordStore> store_;
     WorkContext context_;
     RecordingHost host_;
 };
@@ -201,7 +185,7 @@ TEST_F(ItemPickerTest, RecordsOutsideTheCategoriesAreInColumnZeroOnly) {
     addItem(5, 1, "e");
 
     PickerLists lists;
-    ASSERT_TRUE(fillPickerLists(*store_, 2, lists).isOk());
+    ASSERT_TRUE(fillPickerLists(*store, 2, lists).isOk());
 
     EXPECT_EQ(lists.itemCount(), 5);
     EXPECT_EQ(lists.categoryCount(), 2);
@@ -282,7 +266,7 @@ TEST_F(ItemPickerTest, AnItemSavedThreeTimesIsListedOnceFromItsIndexedRecord) {
     EXPECT_EQ(screen->lists().pickerCount(0), 2);
 
     // An index entry that names a record of another code lists neither.
-    ASSERT_TRUE(store_->writeIndexEntry(7, 2).isOk());
+    ASSERT_TRUE(store->writeIndexEntry(7, 2).isOk());
     screen = open("");
     EXPECT_EQ(row(*screen, 0), salt);
     EXPECT_EQ(row(*screen, 1), zeroRow());
@@ -305,15 +289,15 @@ TEST_F(ItemPickerTest, MemoryGrowsWithItemRecordsNotWithCategories) {
     addCategory(1, "a");
     addItems(400, 1);
     PickerLists oneCategory;
-    ASSERT_TRUE(fillPickerLists(*store_, 2, oneCategory).isOk());
+    ASSERT_TRUE(fillPickerLists(*store, 2, oneCategory).isOk());
 
     for (int c = 2; c <= 200; ++c) addCategory(c, "c");
     PickerLists manyCategories;
-    ASSERT_TRUE(fillPickerLists(*store_, 2, manyCategories).isOk());
+    ASSERT_TRUE(fillPickerLists(*store, 2, manyCategories).isOk());
 
     addItems(400, 1);
     PickerLists twiceTheItems;
-    ASSERT_TRUE(fillPickerLists(*store_, 2, twiceTheItems).isOk());
+    ASSERT_TRUE(fillPickerLists(*store, 2, twiceTheItems).isOk());
 
     EXPECT_LE(manyCategories.bytesHeld(), oneCategory.bytesHeld() + 200 * sizeof(std::int32_t));
     EXPECT_LE(twiceTheItems.bytesHeld(), 2 * manyCategories.bytesHeld());
@@ -551,7 +535,7 @@ TEST_F(ItemPickerWindowTest, OpensOnTheCallersCategoryAndAnswersTheDoubleClicked
     addItem(32, 1, "جزر", 9, 2);
     addItem(33, 2, "لبن", 6, 1.75);
 
-    ItemPickerWindow window(*store_, context_, ScreenRequest{ScreenId::ItemPicker, "", "", 2, "20"}, {}, nullptr);
+    ItemPickerWindow window(*store, context_, ScreenRequest{ScreenId::ItemPicker, "", "", 2, "20"}, {}, nullptr);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
@@ -605,7 +589,7 @@ TEST_F(ItemPickerWindowTest, TypingInTheSearchBoxFiltersThePageAndClearingRestor
     addItem(81, 1, "جزر", 9, 2);
     addItem(82, 0, "جرجير", 1, 1);
     addItem(83, 1, "خيار", 3, 1.5);
-    ItemPickerWindow window(*store_, context_, ScreenRequest{ScreenId::ItemPicker, "", "", 1, "10"}, {}, nullptr);
+    ItemPickerWindow window(*store, context_, ScreenRequest{ScreenId::ItemPicker, "", "", 1, "10"}, {}, nullptr);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     auto* ns = findControl<QLineEdit>(window, "ns");

@@ -25,13 +25,11 @@ constexpr const char* kNumberExists = "الرقم موجود";
 class ItemCardValuesTest : public MasterDataTest {
 protected:
     void SetUp() override {
-        put(DataFile::Categories, 1, categoryRecord(1, 40, "ألبان"));
+        addCategory(40, "ألبان");
         ItemRecord milk;
-        milk.recordNumber = 1;
         milk.itemCode = 7;
         milk.names[0].set("حليب");
-        put(DataFile::Items, 1, milk);
-        ASSERT_TRUE(store->writeIndexEntry(7, 1).isOk());
+        addItem(milk);
         card.load();
     }
     // A card that would save item 7 in category 1 as it is.
@@ -212,7 +210,7 @@ TEST_F(SupplierValuesTest, CreditThatIsNotFiniteIsRefusedAndNothingWritten) {
 class CategoryValuesTest : public MasterDataTest {
 protected:
     void SetUp() override {
-        put(DataFile::Categories, 1, categoryRecord(1, 5, "ألبان"));
+        addCategory(5, "ألبان");
         screen.load();
     }
     CategoriesScreen screen{*store, context, host};

@@ -35,20 +35,6 @@ protected:
         return text + std::string(n - toWindows1256(text).size(), ' ');
     }
 
-    static CategoryRecord categoryRecord(std::int32_t number, std::int32_t code, const std::string& name) {
-        CategoryRecord record;
-        record.recordNumber = number;
-        record.categoryCode = code;
-        record.name.set(name);
-        return record;
-    }
-
-    template <class R>
-    void put(DataFile file, std::int32_t number, const R& record) {
-        const Status status = store->writeRecord(file, number, record);
-        ASSERT_TRUE(status.isOk()) << status.message();
-    }
-
     WorkContext context;
     RecordingHost host;
 };

@@ -16,16 +16,8 @@ constexpr std::size_t kItem = kItemSlot;
 class ItemCardTest : public MasterDataTest {
 protected:
     void SetUp() override {
-        CategoryRecord dairy;
-        dairy.recordNumber = 1;
-        dairy.categoryCode = 40;
-        dairy.name.set("ألبان");
-        put(DataFile::Categories, 1, dairy);
-        CategoryRecord fruit;
-        fruit.recordNumber = 2;
-        fruit.categoryCode = 41;
-        fruit.name.set("فواكه");
-        put(DataFile::Categories, 2, fruit);
+        addCategory(40, "ألبان");
+        addCategory(41, "فواكه");
     }
     ItemRecord item(std::int32_t number, std::int32_t code, const std::string& name) {
         ItemRecord record;

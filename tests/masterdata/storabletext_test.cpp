@@ -47,7 +47,7 @@ std::string bytesOf(const FixedText<N>& text) {
 
 class StorableTextTest : public MasterDataTest {
 protected:
-    void SetUp() override { put(DataFile::Categories, 1, categoryRecord(1, 40, "ألبان")); }
+    void SetUp() override { addCategory(40, "ألبان"); }
 
     std::vector<TextBox> boxes() {
         const auto category = [this] { return last<CategoryRecord>(DataFile::Categories); };

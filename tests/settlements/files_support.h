@@ -1,7 +1,7 @@
 #pragma once
 // A data directory for the settlement and voucher tests: a fresh store with
-// accountant 1 logged in in branch 2, helpers that add parties and
-// accountants, and readers of the bytes the files hold.
+// accountant 1 logged in in branch 2 and readers of the balances and the
+// vouchers the files hold.
 
 #include <gtest/gtest.h>
 
@@ -33,15 +33,6 @@ public:
         context.accountantNumber = 1;
         context.branchNumber = kBranch;
         context.dateText = workingDateText("1445/03/07");
-    }
-
-    std::int32_t addParty(DataFile file, const std::string& name, std::array<double, 3> balances) {
-        PartyRecord party;
-        party.recordNumber = store->recordCount(file) + 1;
-        party.name.set(name);
-        party.balances = balances;
-        write(file, party.recordNumber, party);
-        return party.recordNumber;
     }
 
     // The three balances of a party, or the first three of an accountant, from disk.

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh data directory with its store open, the bytes its files hold, and
-// accountants written into it as the accountants screen would have saved them.
+// accountants, categories, items and parties written into it as their screens
+// would have saved them.
 
 #include <gtest/gtest.h>
 
@@ -83,12 +84,54 @@ public:
     }
     AccountantRecord accountant(std::int32_t number) { return read<AccountantRecord>(DataFile::Accountants, number); }
 
+    // Appends a category as the categories screen would have saved it;
+    // returns its record number.
+    std::int32_t addCategory(std::int32_t code, const std::string& name) {
+        CategoryRecord category;
+        category.recordNumber = store->recordCount(DataFile::Categories) + 1;
+        category.categoryCode = code;
+        category.name.set(name);
+        write(DataFile::Categories, category.recordNumber, category);
+        return category.recordNumber;
+    }
+    // Appends an item and points the index entry of its code at it, as a
+    // save on the item card does (an item without a code is only appended);
+    // returns its record number.
+    std::int32_t addItem(ItemRecord item) {
+        item.recordNumber = store->recordCount(DataFile::Items) + 1;
+        write(DataFile::Items, item.recordNumber, item);
+        if (item.itemCode >= 1) {
+            EXPECT_TRUE(store->writeIndexEntry(item.itemCode, item.recordNumber).isOk());
+        }
+        return item.recordNumber;
+    }
+    // Appends a supplier or customer with a name, three balances and the date
+    // of its last invoice (day, month, year); returns its record number.
+    std::int32_t addParty(DataFile file, const std::string& name, std::array<double, 3> balances,
+                          std::array<std::int16_t, 3> lastDate = {}) {
+        PartyRecord party;
+        party.recordNumber = store->recordCount(file) + 1;
+        party.name.set(name);
+        party.balances = balances;
+        party.lastDay = lastDate[0];
+        party.lastMonth = lastDate[1];
+        party.lastYear = lastDate[2];
+        write(file, party.recordNumber, party);
+        return party.recordNumber;
+    }
+
+    // Writes a record and leaves the file's shared counter as it was, as
+    // another copy of the program writing the same folder would.
+    template <class R>
+    void put(DataFile file, std::int32_t number, const R& record) {
+        const Status status = store->writeRecord(file, number, record);
+        ASSERT_TRUE(status.isOk()) << status.message();
+    }
     // Writes a record and refreshes the file's shared counter, as the screen
     // that saves it does.
     template <class R>
     void write(DataFile file, std::int32_t number, const R& record) {
-        const Status status = store->writeRecord(file, number, record);
-        ASSERT_TRUE(status.isOk()) << status.message();
+        put(file, number, record);
         store->recordCount(file);
     }
 

@@ -40,12 +40,10 @@ protected:
     }
 
     std::int32_t addItem(std::int32_t code, const std::string& name, const std::map<int, double>& stock) {
-        const std::int32_t record = files.addItem(code, name, 4, 1);
-        ItemRecord item = files.read<ItemRecord>(DataFile::Items, record);
+        ItemRecord item = InvoiceFiles::item(code, name, 4, 1);
         for (const auto& [branch, value] : stock) item.figure(kStock, branch) = value;
         item.figure(kAverageCost, 1) = 2.5;  // a figure a transfer leaves alone
-        files.write(DataFile::Items, record, item);
-        return record;
+        return files.addItem(item);
     }
 
     void open() {

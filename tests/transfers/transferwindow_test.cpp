@@ -61,11 +61,10 @@ protected:
     }
 
     void addItem(std::int32_t code, const std::string& name, double fromStock, double toStock) {
-        const std::int32_t record = files.addItem(code, name, 4, 1);
-        ItemRecord item = files.read<ItemRecord>(DataFile::Items, record);
+        ItemRecord item = InvoiceFiles::item(code, name, 4, 1);
         item.figure(kStock, 1) = fromStock;
         item.figure(kStock, 2) = toStock;
-        files.write(DataFile::Items, record, item);
+        files.addItem(item);
     }
     std::vector<double> stocks(std::int32_t record) {
         const auto bytes = files.recordBytes(DataFile::Items, record, ItemRecord::kSize);
