@@ -78,43 +78,33 @@ void prepare(RecordStore& store) {
         for (std::int32_t n = 1; n <= 2; ++n) put(store, file, n, InvoiceRecord{});
 }
 
-// A screen with its host and context, kept alive by the save action.
+// The invoice screen held by the save action, logged in as accountant 1 in
+// the prepared branch.
 template <class Screen>
-struct Typed {
-    RecordingHost host;
-    WorkContext context;
-    std::unique_ptr<Screen> screen;
-
-    explicit Typed(RecordStore& store) {
-        context.accountantNumber = 1;
-        context.branchNumber = kBranch;
-        context.dateText = workingDateText("1445/03/07");
-        screen = std::make_unique<Screen>(store, context, host);
-        EXPECT_TRUE(screen->open());
-    }
-    void line(const std::string& code, const std::string& quantity, const std::string& price) {
-        testing::typeLine(screen->grid, code, quantity, price);
-    }
-};
+std::shared_ptr<testing::HeldScreen<Screen>> held(RecordStore& store) {
+    return std::make_shared<testing::HeldScreen<Screen>>(store, WorkContext{1, kBranch, workingDateText("1445/03/07")});
+}
 
 std::function<Status()> typedPurchase(RecordStore& store) {
-    auto typed = std::make_shared<Typed<PurchaseInvoiceScreen>>(store);
-    typed->screen->header.mr = "2";
-    typed->screen->header.lookUpParty();
-    typed->screen->header.rf = "31";
-    typed->line("101", "5", "7");
-    typed->line("102", "1", "2");
-    typed->line("103", "2", "4");
+    auto typed = held<PurchaseInvoiceScreen>(store);
+    PurchaseInvoiceScreen& screen = *typed->screen;
+    screen.header.mr = "2";
+    screen.header.lookUpParty();
+    screen.header.rf = "31";
+    testing::typeLine(screen.grid, "101", "5", "7");
+    testing::typeLine(screen.grid, "102", "1", "2");
+    testing::typeLine(screen.grid, "103", "2", "4");
     return testing::pressSave(typed, {"تم الحفظ"});
 }
 
 std::function<Status()> typedSale(RecordStore& store) {
-    auto typed = std::make_shared<Typed<SalesInvoiceScreen>>(store);
-    typed->screen->header.o1 = 1;
-    typed->screen->header.mr = "1";
-    typed->screen->header.lookUpParty();
-    typed->line("103", "4", "9");
-    typed->line("102", "1", "5");
+    auto typed = held<SalesInvoiceScreen>(store);
+    SalesInvoiceScreen& screen = *typed->screen;
+    screen.header.o1 = 1;
+    screen.header.mr = "1";
+    screen.header.lookUpParty();
+    testing::typeLine(screen.grid, "103", "4", "9");
+    testing::typeLine(screen.grid, "102", "1", "5");
     return testing::pressSave(typed, {"تم الحفظ"});
 }
 

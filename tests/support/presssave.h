@@ -3,9 +3,12 @@
 // save and gives ok when the screen said exactly what it says on success
 // (nothing, or "تم الحفظ"), otherwise the first thing it said.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/datafiles.h"
@@ -14,20 +17,23 @@
 
 namespace zandrel::testing {
 
-// A screen with its host and context, loaded, with what loading said
-// forgotten.
+// A screen with its host and context, loaded (or opened, for a screen that
+// can refuse to open), with what that said forgotten.
 template <class Screen>
 struct HeldScreen {
     RecordingHost host;
     WorkContext context;
     std::unique_ptr<Screen> screen;
 
-    explicit HeldScreen(RecordStore& store) {
-        context.accountantNumber = 3;
-        context.branchNumber = 1;
-        context.dateText = workingDateText("1426/03/07");
+    // Accountant 3 logged in in branch 1 on 1426/03/07.
+    explicit HeldScreen(RecordStore& store) : HeldScreen(store, WorkContext{3, 1, workingDateText("1426/03/07")}) {}
+    HeldScreen(RecordStore& store, WorkContext loggedIn) : context(std::move(loggedIn)) {
         screen = std::make_unique<Screen>(store, context, host);
-        screen->load();
+        if constexpr (requires { screen->load(); }) {
+            screen->load();
+        } else {
+            EXPECT_TRUE(screen->open());
+        }
         host.forget();
     }
 };
