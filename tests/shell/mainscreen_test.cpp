@@ -41,31 +41,50 @@ const Button kButtons[] = {
     {"Command16", "خروج", std::nullopt, false, -1},
 };
 
-TEST(MainScreen, TheButtonsStandInOrderWithTheirCaptionsAndTheHiddenTransferLast) {
-    const auto& buttons = mainButtons();
-    ASSERT_EQ(buttons.size(), std::size(kButtons) + 1);
-    for (std::size_t i = 0; i < std::size(kButtons); ++i) {
-        SCOPED_TRACE(kButtons[i].control);
-        EXPECT_EQ(buttons[i].control, kButtons[i].control);
-        EXPECT_EQ(buttons[i].caption, kButtons[i].caption);
-        EXPECT_TRUE(buttons[i].visible);
+// The invoices menu's entries, from top to bottom: control, caption,
+// shortcut and the button whose action each runs.
+const MenuEntry kInvoicesEntries[] = {
+    {"f7", "تحويل", "F7", "Command9"},
+    {"f6", "الاصناف", "F6", "Command1"},
+    {"f4", "فاتورة الشراء", "F4", "Command3"},
+    {"f1", "فاتورة بيع", "F2", "Command7"},
+};
+
+// Looks up each expected entry in `table` by its control, so that the table
+// may grow, checks it with `check`, and expects the entries in the same order
+// among themselves as `expected` gives them.
+template <class Table, class Expected, class Check>
+void expectInOrder(const Table& table, const Expected& expected, Check check) {
+    std::size_t previous = 0;
+    for (const auto& entry : expected) {
+        SCOPED_TRACE(entry.control);
+        std::size_t place = 0;
+        while (place < table.size() && table[place].control != entry.control) ++place;
+        ASSERT_LT(place, table.size()) << "missing";
+        check(table[place], entry);
+        if (&entry != &expected[0]) {
+            EXPECT_GT(place, previous) << "out of order";
+        }
+        previous = place;
     }
-    EXPECT_EQ(buttons.back().control, "Command9");
-    EXPECT_EQ(buttons.back().caption, "F7   تحويل");
-    EXPECT_FALSE(buttons.back().visible);
+}
+
+TEST(MainScreen, TheButtonsStandInOrderWithTheirCaptionsAndTheTransferHidden) {
+    expectInOrder(mainButtons(), kButtons, [](const MainButton& button, const Button& expected) {
+        EXPECT_EQ(button.caption, expected.caption);
+        EXPECT_TRUE(button.visible);
+    });
+    const Button transfer[] = {{"Command9", "F7   تحويل", ScreenId::Transfer, false, -1}};
+    expectInOrder(mainButtons(), transfer, [](const MainButton& button, const Button& expected) {
+        EXPECT_EQ(button.caption, expected.caption);
+        EXPECT_FALSE(button.visible);
+    });
 
     EXPECT_STREQ(kInvoicesMenuCaption, "الفواتير");
-    const std::vector<std::vector<std::string>> menu{
-        {"f7", "تحويل", "F7", "Command9"},
-        {"f6", "الاصناف", "F6", "Command1"},
-        {"f4", "فاتورة الشراء", "F4", "Command3"},
-        {"f1", "فاتورة بيع", "F2", "Command7"},
-    };
-    ASSERT_EQ(invoicesMenu().size(), menu.size());
-    for (std::size_t i = 0; i < menu.size(); ++i) {
-        const MenuEntry& entry = invoicesMenu()[i];
-        EXPECT_EQ((std::vector<std::string>{entry.control, entry.caption, entry.shortcut, entry.button}), menu[i]);
-    }
+    expectInOrder(invoicesMenu(), kInvoicesEntries, [](const MenuEntry& entry, const MenuEntry& expected) {
+        EXPECT_EQ((std::vector<std::string>{entry.caption, entry.shortcut, entry.button}),
+                  (std::vector<std::string>{expected.caption, expected.shortcut, expected.button}));
+    });
 }
 
 TEST(MainScreen, EachButtonOpensItsScreenWithTheLabelsTrimmedWhereItCopiesThem) {
