@@ -42,6 +42,26 @@ using testing::type;
 using testing::typeAndEnter;
 using namespace testing::offsets;
 
+// The first invoice of a file as the typed purchase and sale save it, before
+// its party and lines: dated 7/3/1445 after the party's last invoice of
+// 9/2/1445, with the accountant and the branch shown and the save stamp.
+std::vector<std::uint8_t> firstInvoice(double savedOn) {
+    std::vector<std::uint8_t> inv(invoiceAt::size, 0);
+    put16(inv, invoiceAt::day(0), 7);
+    put16(inv, invoiceAt::day(1), 9);
+    put16(inv, invoiceAt::month(0), 3);
+    put16(inv, invoiceAt::month(1), 2);
+    put16(inv, invoiceAt::year(0), 1445);
+    put16(inv, invoiceAt::year(1), 1445);
+    putText(inv, invoiceAt::accountantName, 40, "سالم");
+    putText(inv, invoiceAt::branchName, 40, "الفرع الثاني");
+    put32(inv, invoiceAt::recordNumber, 1);
+    put32(inv, invoiceAt::savedBy, 1);
+    put32(inv, invoiceAt::savedInBranch, InvoiceFiles::kBranch);
+    putF64(inv, invoiceAt::savedOn, savedOn);
+    return inv;
+}
+
 // The bytes of a record inside a copy of its whole file.
 class FileImage {
 public:
@@ -291,7 +311,7 @@ TEST_F(InvoiceWindowsTest, PurchaseSavedThroughTheWidgetsWritesEveryFile) {
     EXPECT_EQ(files.fileBytes(DataFile::Accountants), accountants.bytes());
 
     {
-        std::vector<std::uint8_t> inv(invoiceAt::size, 0);
+        std::vector<std::uint8_t> inv = firstInvoice(savedOn);
         put32(inv, invoiceAt::partyNumber, 2);
         putText(inv, invoiceAt::partyName, 40, "مورد 2");
         put16(inv, invoiceAt::paymentType, 0);
@@ -312,21 +332,9 @@ TEST_F(InvoiceWindowsTest, PurchaseSavedThroughTheWidgetsWritesEveryFile) {
         putF64(inv, invoiceAt::partyBalance(1), 20);
         put32(inv, invoiceAt::invoiceNumber, 120);
         putF64(inv, invoiceAt::invoiceValue, 39);
-        put16(inv, invoiceAt::day(0), 7);
-        put16(inv, invoiceAt::day(1), 9);
-        put16(inv, invoiceAt::month(0), 3);
-        put16(inv, invoiceAt::month(1), 2);
-        put16(inv, invoiceAt::year(0), 1445);
-        put16(inv, invoiceAt::year(1), 1445);
-        putText(inv, invoiceAt::accountantName, 40, "سالم");
-        putText(inv, invoiceAt::branchName, 40, "الفرع الثاني");
-        put32(inv, invoiceAt::recordNumber, 1);
         put16(inv, invoiceAt::lineCount, 3);
         putF64(inv, invoiceAt::total, 41);
         putF64(inv, invoiceAt::discount, 2);
-        put32(inv, invoiceAt::savedBy, 1);
-        put32(inv, invoiceAt::savedInBranch, kB);
-        putF64(inv, invoiceAt::savedOn, savedOn);
         EXPECT_EQ(files.fileBytes(DataFile::PurchaseInvoices), inv);
     }
 }
@@ -438,7 +446,7 @@ TEST_F(InvoiceWindowsTest, SaleTypedThroughTheWidgetsAfterAPurchase) {
     EXPECT_EQ(files.fileBytes(DataFile::Branches), branches.bytes());
 
     {
-        std::vector<std::uint8_t> inv(invoiceAt::size, 0);
+        std::vector<std::uint8_t> inv = firstInvoice(savedOn);
         put32(inv, invoiceAt::partyNumber, 1);
         putText(inv, invoiceAt::partyName, 40, "عميل 1");
         put16(inv, invoiceAt::paymentType, 1);
@@ -449,15 +457,6 @@ TEST_F(InvoiceWindowsTest, SaleTypedThroughTheWidgetsAfterAPurchase) {
         putF64(inv, invoiceAt::accountantBalance(0), 961);
         put32(inv, invoiceAt::invoiceNumber, 1);
         putF64(inv, invoiceAt::invoiceValue, 40);
-        put16(inv, invoiceAt::day(0), 7);
-        put16(inv, invoiceAt::day(1), 9);
-        put16(inv, invoiceAt::month(0), 3);
-        put16(inv, invoiceAt::month(1), 2);
-        put16(inv, invoiceAt::year(0), 1445);
-        put16(inv, invoiceAt::year(1), 1445);
-        putText(inv, invoiceAt::accountantName, 40, "سالم");
-        putText(inv, invoiceAt::branchName, 40, "الفرع الثاني");
-        put32(inv, invoiceAt::recordNumber, 1);
         put32(inv, invoiceAt::lineItemCode(0), 101);
         put32(inv, invoiceAt::lineItemCode(1), 103);
         putText(inv, invoiceAt::lineItemName(0), 40, "حليب");
@@ -468,9 +467,6 @@ TEST_F(InvoiceWindowsTest, SaleTypedThroughTheWidgetsAfterAPurchase) {
         put16(inv, invoiceAt::lineCount, 2);
         putF64(inv, invoiceAt::total, 47);
         putF64(inv, invoiceAt::discount, 7);
-        put32(inv, invoiceAt::savedBy, 1);
-        put32(inv, invoiceAt::savedInBranch, kB);
-        putF64(inv, invoiceAt::savedOn, savedOn);
         EXPECT_EQ(files.fileBytes(DataFile::SalesInvoices), inv);
     }
 }
