@@ -9,28 +9,23 @@
 
 #include "store/workcontext.h"
 #include "support/recordinghost.h"
-#include "support/tempdir.h"
+#include "support/storefixture.h"
 
 namespace zandrel {
 namespace {
 
 using testing::RecordingHost;
-using testing::TempDir;
 
 constexpr std::int32_t kBranch = 2;
 
-class ReorderListTest : public ::testing::Test {
+class ReorderListTest : public ::testing::Test, public testing::StoreFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(RecordStore::open(dir.path(), store));
-        context = {1, kBranch, workingDateText("1448/07/15")};
-    }
+    void SetUp() override { context = {1, kBranch, workingDateText("1448/07/15")}; }
 
     // Appends a record of item `code` with its stock and level in the test
     // branch; the other branches hold figures that would list every item.
     void add(std::int32_t code, std::int32_t category, double stock, double level, double lastCost = 0) {
         ItemRecord item;
-        item.recordNumber = store->recordCount(DataFile::Items) + 1;
         item.itemCode = code;
         item.categoryCode = category;
         item.categoryName.set("فئة " + std::to_string(category));
@@ -42,8 +37,7 @@ protected:
             item.figure(kStock, b) = -100;
             item.figure(kReorderLevel, b) = 100;
         }
-        ASSERT_TRUE(store->writeRecord(DataFile::Items, item.recordNumber, item));
-        ASSERT_TRUE(store->writeIndexEntry(code, item.recordNumber));
+        addItem(item);
     }
 
     std::vector<std::int32_t> listedCodes(std::int32_t branch = kBranch) {
@@ -54,8 +48,6 @@ protected:
         return codes;
     }
 
-    TempDir dir;
-    std::unique_ptr<RecordStore> store;
     WorkContext context;
     RecordingHost host;
 };
