@@ -154,10 +154,7 @@ TEST_F(HeaderTest, PartyLookUp) {
 }
 
 TEST_F(HeaderTest, PartyThatNeverHadAnInvoiceShowsZeroDates) {
-    PartyRecord party;
-    party.recordNumber = 1;
-    party.name.set("جديد");
-    files.write(DataFile::Suppliers, 1, party);
+    files.StoreFixture::addParty(DataFile::Suppliers, "جديد", {0, 0, 0});
     auto screen = make(InvoiceKind::Purchase);
     ASSERT_TRUE(screen->open());
     screen->header.mr = "1";
