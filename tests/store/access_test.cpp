@@ -18,6 +18,7 @@
 #include "store/errortext.h"
 #include "support/faultfs.h"
 #include "support/filebytes.h"
+#include "support/offsets.h"
 #include "support/planted.h"
 #include "support/tempdir.h"
 
@@ -25,6 +26,7 @@ namespace zandrel {
 namespace {
 
 using testing::TempDir;
+using namespace testing::offsets;
 namespace fs = std::filesystem;
 
 unsigned modeOf(const fs::path& path) {
@@ -72,13 +74,13 @@ TEST(DataFileAccess, AFileOpenToOthersIsClosedToThemOnceAndKeepsItsBytes) {
         SCOPED_TRACE(c.before);
         TempDir dir;
         const fs::path accountants = fileOf(dir, DataFile::Accountants);
-        std::ofstream(accountants, std::ios::binary) << std::string(286, 'x');
+        std::ofstream(accountants, std::ios::binary) << std::string(kAccountantSlot, 'x');
         ASSERT_EQ(::chmod(accountants.c_str(), c.before), 0);
 
         std::unique_ptr<RecordStore> store;
         ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk());
         EXPECT_EQ(modeOf(accountants), c.after);
-        EXPECT_EQ(fs::file_size(accountants), 286u);
+        EXPECT_EQ(fs::file_size(accountants), kAccountantSlot);
         const bool wasOpen = (c.before & 07) != 0;
         ASSERT_EQ(store->accessReport().tightened.size(), wasOpen ? 1u : 0u);
         if (wasOpen) {

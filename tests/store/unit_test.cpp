@@ -19,6 +19,7 @@
 #include "store/journal.h"
 #include "support/faultfs.h"
 #include "support/filebytes.h"
+#include "support/offsets.h"
 #include "support/planted.h"
 #include "support/tempdir.h"
 
@@ -34,6 +35,7 @@ using testing::FaultOp;
 using testing::fileBytes;
 using testing::runInChild;
 using testing::TempDir;
+using namespace testing::offsets;
 namespace fs = std::filesystem;
 
 PartyRecord party(std::int32_t number, double cash) {
@@ -126,8 +128,8 @@ TEST_F(UnitTest, AUnitSeesItsOwnWritesAndTheFilesGetThemOnlyWhenItCommits) {
     ASSERT_TRUE(s.isOk()) << s.message();
     EXPECT_FALSE(store->inUnit());
     EXPECT_EQ(store->counter(DataFile::Suppliers), 3);
-    EXPECT_EQ(fs::file_size(dir.path() / "الموردين.mdb"), 3u * 716);
-    EXPECT_EQ(fs::file_size(dir.path() / "الكاش.mdb"), 9u * 4);
+    EXPECT_EQ(fs::file_size(dir.path() / "الموردين.mdb"), 3 * kSupplierSlot);
+    EXPECT_EQ(fs::file_size(dir.path() / "الكاش.mdb"), 9 * kIndexSlot);
     EXPECT_FALSE(fs::exists(dir.path() / kJournalFileName));
 }
 
@@ -183,8 +185,8 @@ TEST_F(UnitTest, TheJournalIsWholeAndOnTheDiskBeforeTheFirstDataWrite) {
     ASSERT_FALSE(journal.slots.empty());
     for (const auto& slot : journal.slots) {
         EXPECT_EQ(slot.file, 3);
-        EXPECT_GE(slot.offset, 716u + 650);
-        EXPECT_LE(slot.offset + slot.oldBytes.size(), 716u + 666);
+        EXPECT_GE(slot.offset, kSupplierSlot + partyAt::balance(0));
+        EXPECT_LE(slot.offset + slot.oldBytes.size(), kSupplierSlot + partyAt::balance(2));
         EXPECT_EQ(slot.oldBytes,
                   std::vector<std::uint8_t>(
                       suppliers.begin() + static_cast<std::ptrdiff_t>(slot.offset),
@@ -194,7 +196,7 @@ TEST_F(UnitTest, TheJournalIsWholeAndOnTheDiskBeforeTheFirstDataWrite) {
     EXPECT_GT(journalled, 0u);
     ASSERT_EQ(journal.lengths.size(), 3u);
     EXPECT_EQ(journal.lengths[0].file, 3);
-    EXPECT_EQ(journal.lengths[0].oldLength, 2u * 716);
+    EXPECT_EQ(journal.lengths[0].oldLength, 2 * kSupplierSlot);
     EXPECT_EQ(journal.lengths[1].file, 4);
     EXPECT_EQ(journal.lengths[1].oldLength, 0u);
     EXPECT_EQ(journal.lengths[2].file, 6);
