@@ -229,8 +229,10 @@ TEST_F(RecordsTest, AccountantKeepsItsUnusedTextsAsZeroBytes) {
     EXPECT_EQ(f64At(b, accountantAt::balance(0)), 100.0);
     EXPECT_EQ(f64At(b, accountantAt::balance(1)), -20.0);
     EXPECT_EQ(f64At(b, accountantAt::balance(2)), 30.0);
-    EXPECT_TRUE(allZero(b, accountantAt::balance(3), 38));  // balance 3 and the unused 240 to 269
+    EXPECT_TRUE(allZero(b, accountantAt::balance(3), 8));  // never used
+    EXPECT_TRUE(allZero(b, accountantAt::unused4, 4));
     EXPECT_TRUE(allZero(b, accountantAt::unusedText2, 20));
+    EXPECT_TRUE(allZero(b, accountantAt::unused6, 6));
     EXPECT_EQ(i32At(b, accountantAt::savedBy), 0);
     EXPECT_EQ(i32At(b, accountantAt::savedInBranch), 0);
     EXPECT_EQ(f64At(b, accountantAt::savedOn), 38466.0);
