@@ -10,6 +10,7 @@
 #include "settlements/settlement.h"
 #include "settlements/voucher.h"
 #include "support/faultfs.h"
+#include "support/presssave.h"
 #include "support/recordinghost.h"
 #include "support/serverfaults.h"
 #include "support/tempdir.h"
@@ -40,30 +41,26 @@ void prepareFolder(RecordStore& store) {
         ASSERT_TRUE(store.writeRecord(file, 1, voucher));
 }
 
-// The screen's save as the sweep presses it: ok when it said "تم الحفظ".
-template <class Screen>
-std::function<Status()> pressSave(std::shared_ptr<RecordingHost> host, std::shared_ptr<WorkContext> context,
-                                  std::shared_ptr<Screen> screen) {
-    screen->ge = {"200", "77"};
-    screen->dem = "دفعة";
-    screen->td = "5";
-    screen->tm = "3";
-    screen->ty = "1445";
-    return [host, context, screen]() -> Status {
-        host->messages.clear();
-        // A failed save keeps the boxes; a repeated press saves them.
-        screen->save();
-        return host->lastMessage() == "تم الحفظ" ? Status::ok() : Status::refused(host->lastMessage());
-    };
+// A settlement or voucher screen of accountant 1 in branch 2, opened on
+// `request`, with its boxes typed, held by the save the sweep presses.
+template <class Screen, class Kind>
+std::shared_ptr<HeldScreen<Screen>> typed(Kind kind, RecordStore& store, const ScreenRequest& request) {
+    auto held = std::make_shared<HeldScreen<Screen>>(
+        WorkContext{1, 2, workingDateText("1445/03/07")}, [&](WorkContext& context, RecordingHost& host) {
+            auto screen = std::make_unique<Screen>(kind, store, context, host);
+            EXPECT_TRUE(screen->open(request));
+            return screen;
+        });
+    Screen& screen = *held->screen;
+    screen.ge = {"200", "77"};
+    screen.dem = "دفعة";
+    screen.td = "5";
+    screen.tm = "3";
+    screen.ty = "1445";
+    return held;
 }
 
-std::shared_ptr<WorkContext> loggedIn() {
-    auto context = std::make_shared<WorkContext>();
-    context->accountantNumber = 1;
-    context->branchNumber = 2;
-    context->dateText = workingDateText("1445/03/07");
-    return context;
-}
+const ScreenRequest kSettlementRequest{ScreenId::SupplierSettlement, "", "", 2, "مؤسسة النور"};
 
 // The sweeps of the folder's faults and of the server's.
 using Sweep = void (*)(const UnitKind& kind);
@@ -72,11 +69,7 @@ void sweepSettlements(Sweep sweep) {
     for (const SettlementKind kind : {SettlementKind::Supplier, SettlementKind::Customer}) {
         SCOPED_TRACE(kind == SettlementKind::Supplier ? "supplier" : "customer");
         sweep({prepareFolder, [kind](RecordStore& store) {
-                   auto host = std::make_shared<RecordingHost>();
-                   auto context = loggedIn();
-                   auto screen = std::make_shared<SettlementScreen>(kind, store, *context, *host);
-                   EXPECT_TRUE(screen->open(ScreenRequest{ScreenId::SupplierSettlement, "", "", 2, "مؤسسة النور"}));
-                   return pressSave(host, context, screen);
+                   return pressSave(typed<SettlementScreen>(kind, store, kSettlementRequest), {"تم الحفظ"});
                }});
     }
 }
@@ -84,14 +77,12 @@ void sweepSettlements(Sweep sweep) {
 void sweepVouchers(Sweep sweep) {
     for (const VoucherKind kind : {VoucherKind::Receipt, VoucherKind::Payment}) {
         SCOPED_TRACE(kind == VoucherKind::Receipt ? "receipt" : "payment");
-        sweep({prepareFolder, [kind](RecordStore& store) {
-                   auto host = std::make_shared<RecordingHost>();
-                   auto context = loggedIn();
-                   auto screen = std::make_shared<VoucherScreen>(kind, store, *context, *host);
-                   EXPECT_TRUE(screen->open(ScreenRequest{ScreenId::ReceiptVoucher, "", "", 0, {}}));
-                   screen->nx = "ايجار";
-                   return pressSave(host, context, screen);
-               }});
+        sweep(
+            {prepareFolder, [kind](RecordStore& store) {
+                 auto held = typed<VoucherScreen>(kind, store, ScreenRequest{ScreenId::ReceiptVoucher, "", "", 0, {}});
+                 held->screen->nx = "ايجار";
+                 return pressSave(held, {"تم الحفظ"});
+             }});
     }
 }
 
@@ -116,18 +107,16 @@ TEST(Faults, AFailedSaveKeepsTheScreenAsItWas) {
     ASSERT_TRUE(RecordStore::open(dir.path(), files, store));
     prepareFolder(*store);
     for (int f = 1; f <= kDataFileCount; ++f) store->recordCount(static_cast<DataFile>(f));
-    auto host = std::make_shared<RecordingHost>();
-    auto context = loggedIn();
-
-    auto settlement = std::make_shared<SettlementScreen>(SettlementKind::Supplier, *store, *context, *host);
-    ASSERT_TRUE(settlement->open(ScreenRequest{ScreenId::SupplierSettlement, "", "", 2, "مؤسسة النور"}));
-    auto voucher = std::make_shared<VoucherScreen>(VoucherKind::Payment, *store, *context, *host);
-    ASSERT_TRUE(voucher->open(ScreenRequest{ScreenId::PaymentVoucher, "", "", 0, {}}));
+    auto heldSettlement = typed<SettlementScreen>(SettlementKind::Supplier, *store, kSettlementRequest);
+    auto heldVoucher =
+        typed<VoucherScreen>(VoucherKind::Payment, *store, ScreenRequest{ScreenId::PaymentVoucher, "", "", 0, {}});
+    SettlementScreen* settlement = heldSettlement->screen.get();
+    VoucherScreen* voucher = heldVoucher->screen.get();
     const FolderBytes before = dataFileBytes(dir.path());
 
     files.arm({FaultOp::Write, 1, FaultAction::Fail, ENOSPC, true});
-    const Status settled = pressSave(host, context, settlement)();
-    const Status paid = pressSave(host, context, voucher)();
+    const Status settled = pressSave(heldSettlement, {"تم الحفظ"})();
+    const Status paid = pressSave(heldVoucher, {"تم الحفظ"})();
     files.disarm();
 
     for (const Status& status : {settled, paid}) {
@@ -136,7 +125,7 @@ TEST(Faults, AFailedSaveKeepsTheScreenAsItWas) {
     }
     EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
     for (VoucherEntryScreen* screen :
-         {static_cast<VoucherEntryScreen*>(settlement.get()), static_cast<VoucherEntryScreen*>(voucher.get())}) {
+         {static_cast<VoucherEntryScreen*>(settlement), static_cast<VoucherEntryScreen*>(voucher)}) {
         EXPECT_EQ(screen->ge, (std::array<std::string, 2>{"200", "77"}));
         EXPECT_EQ(screen->ty, "1445");
         EXPECT_EQ(screen->lf, "2");

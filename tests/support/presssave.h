@@ -36,6 +36,13 @@ struct HeldScreen {
         }
         host.forget();
     }
+    // A screen that `open` makes, given the context and host held here, and
+    // opens as it needs to.
+    template <class Open>
+    HeldScreen(WorkContext loggedIn, Open open) : context(std::move(loggedIn)) {
+        screen = open(context, host);
+        host.forget();
+    }
 };
 
 // `Held` keeps the screen alive: it has a RecordingHost `host` and a
