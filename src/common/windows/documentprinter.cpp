@@ -15,6 +15,7 @@
 #include <numeric>
 
 #include "common/screenhost.h"
+#include "common/windows/figures.h"
 #include "common/windows/look.h"
 #include "common/windows/qttext.h"
 #include "common/windows/widgets.h"
@@ -77,7 +78,10 @@ private:
         return o;
     }
 
+    // A figure, in a column of figures or not, is drawn left to right, so
+    // that its minus sign stands before its digits.
     void text(const QRectF& cell, const std::string& value, bool figure, const QFont& font) {
+        figure = figure || isFigure(toQt(value));
         painter_.setFont(font);
         const qreal pad = rowHeight_ * 0.15;
         const QRectF inner = cell.adjusted(pad, 0, -pad, 0);

@@ -40,9 +40,10 @@ inline constexpr int kBarWidth = 255;
 inline constexpr int kLineNumberWidth = 495;
 inline constexpr int kItemNumberWidth = 1335;
 inline constexpr int kItemNameWidth = 2535;
-// A figure shown, and a figure typed (the quantity, the price).
-inline constexpr int kFigureWidth = 975;
-inline constexpr int kFigureBoxWidth = 855;
+// A figure shown, and a figure typed (the quantity, the price): wide enough,
+// in the screens' font, for any figure up to "-999,999,999.99" whole.
+inline constexpr int kFigureWidth = 1620;
+inline constexpr int kFigureBoxWidth = 1620;
 
 // A band of the screen at `top`, from the right margin leftwards.
 inline TwipsBand band(const TwipsArea& area, int top) { return TwipsBand(area, top, kMargin, kGap); }

@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
+#include "common/windows/figures.h"
 #include "common/windows/pressable.h"
 #include "common/windows/screenwindow.h"
 
@@ -51,6 +53,8 @@ PagedListView::PagedListView(std::vector<Column> columns, std::vector<MarkColumn
     grid->setVerticalSpacing(2);
     outer->addLayout(grid, 1);
 
+    for (Column& column : columns_)
+        if (column.figures) column.width = std::max(column.width, figureLabelWidth(font()));
     const int columnCount = static_cast<int>(columns_.size());
     for (int c = 0; c < columnCount; ++c) {
         auto* header = new QLabel(columns_[c].caption, this);
@@ -73,7 +77,7 @@ PagedListView::PagedListView(std::vector<Column> columns, std::vector<MarkColumn
     marks_.resize(kListRows);
     for (int r = 0; r < kListRows; ++r) {
         for (int c = 0; c < columnCount; ++c) {
-            auto* label = new QLabel(this);
+            auto* label = new FigureLabel(this);
             // A cell shows a stored text (a name as typed) as it is, never as markup.
             label->setTextFormat(Qt::PlainText);
             nameControl(label, fromQt(cellName(columns_[c].arrayName, r)));
@@ -124,7 +128,7 @@ void PagedListView::show(const PagedList& list) {
             const std::size_t cell = cellIndexOf(columns_[c].arrayName);
             QLabel* label = cells_[r][c];
             const QString text = cell < row.cells.size() ? toQt(row.cells[cell]) : QString();
-            label->setText(text);
+            showText(label, fromQt(text));
             if (cell == 1) label->setToolTip(toQt(row.tooltip));
         }
         for (std::size_t m = 0; m < marks_[r].size(); ++m) {

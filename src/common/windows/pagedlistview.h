@@ -23,6 +23,7 @@ public:
         QString caption;        // header caption
         std::string arrayName;  // "l", "l1", ...: row cell 0, 1, ...
         int width = 80;         // pixels
+        bool figures = false;   // at least as wide as the widest figure shown whole
     };
     struct MarkColumn {
         QString caption;

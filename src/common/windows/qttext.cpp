@@ -1,5 +1,7 @@
 #include "common/windows/qttext.h"
 
+#include "common/windows/figures.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QVariant>
@@ -38,7 +40,9 @@ void showText(QLabel* label, const std::string& text) {
     // What the logic shows is data (names as typed), never markup: a name
     // such as "<b>x</b>" is shown as it is stored, blanks included.
     label->setTextFormat(Qt::PlainText);
-    if (label->text() != shown) label->setText(shown);
+    if (label->text() == shown) return;
+    label->setText(shown);
+    fitFigure(label);
 }
 
 }  // namespace zandrel

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "common/windows/figures.h"
 #include "common/windows/qttext.h"
 
 namespace zandrel {
@@ -88,15 +89,15 @@ QLabel* makeCaption(const QString& caption, QWidget* buddy, QWidget* parent) {
 }
 
 QLabel* makeValueLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
+    auto* label = new FigureLabel(parent);
     label->setFrameShape(QFrame::Box);
-    label->setMinimumWidth(80);
+    label->setMinimumWidth(figureLabelWidth(label->font()));
     label->setMinimumHeight(22);
     return label;
 }
 
 QLabel* makeGreyLabel(QWidget* parent, Qt::Alignment alignment) {
-    auto* label = new QLabel(parent);
+    auto* label = new FigureLabel(parent);
     label->setFrameShape(QFrame::Box);
     label->setAlignment(alignment);
     // Grey and its text both from the palette, so that a dark desktop keeps

@@ -16,7 +16,9 @@ namespace {
 
 using namespace gridscreen;
 
-constexpr int kWidth = 12300;
+// The lines' columns from the right margin leftwards, and the margin.
+constexpr int kWidth =
+    kMargin + kLineNumberWidth + kItemNumberWidth + kItemNameWidth + 4 * kFigureWidth + 2 * kFigureBoxWidth + kMargin;
 // Line row r at 1800 + 360 r: the browser's lines start where the entry row
 // stands on the entry screens.
 constexpr int kFirstRowTop = kEntryTop;
@@ -66,7 +68,7 @@ void InvoiceBrowserWindow::buildHeader() {
     }
     accountant.skip(200);
     accountant.put(caption(this, QStringLiteral("الرصيد")), 700);
-    for (int k = 0; k < 3; ++k) o2_[k] = accountant.put(makeGreyLabel(this), 1200);
+    for (int k = 0; k < 3; ++k) o2_[k] = accountant.put(makeGreyLabel(this), kFigureWidth);
     const PrintButtons print = makePrintButtons(this, *this, [this] { return screen_.document(); });
     accountant.put(print.print, 960);
     accountant.put(print.pdf, 960);
@@ -80,7 +82,7 @@ void InvoiceBrowserWindow::buildHeader() {
     mr_ = party.put(lockedBox(this, partyCaption), 1000);
     mr1_ = party.put(makeGreyLabel(this), 3000);
     party.put(caption(this, QStringLiteral("الرصيد")), 700);
-    for (int k = 0; k < 3; ++k) rm_[k] = party.put(makeGreyLabel(this), 1150);
+    for (int k = 0; k < 3; ++k) rm_[k] = party.put(makeGreyLabel(this), kFigureWidth);
     const QString last = QStringLiteral("تاريخ اخر فاتوره - ");
     td_[1] = party.put(lockedBox(this, last + QStringLiteral("اليوم")), 500);
     tm_[1] = party.put(lockedBox(this, last + QStringLiteral("الشهر")), 500);
@@ -168,12 +170,12 @@ void InvoiceBrowserWindow::buildFooter() {
     footer.put(caption(this, QStringLiteral("عدد الاصناف")), 1300);
     asn_ = footer.put(makeGreyLabel(this), 900);
     footer.put(caption(this, QStringLiteral("الاجمالي")), 1000);
-    gm_ = footer.put(makeGreyLabel(this), 1600);
+    gm_ = footer.put(makeGreyLabel(this), kFigureWidth);
     footer.put(caption(this, QStringLiteral("الخصم")), 800);
-    mkm_ = footer.put(makeGreyLabel(this), 1300);
+    mkm_ = footer.put(makeGreyLabel(this), kFigureWidth);
     const QString net = QStringLiteral("قيمة الفاتوره");
     footer.put(caption(this, net), 1400);
-    gf_ = footer.put(lockedBox(this, net), 1600);
+    gf_ = footer.put(lockedBox(this, net), kFigureBoxWidth);
     footer.skip(300);
     auto* save = footer.put(makeButton(QStringLiteral("حفظ"), "Command1", this), 1300);
     bind({

@@ -19,10 +19,12 @@ namespace {
 
 using namespace gridscreen;
 
-constexpr int kWidth = 12300;
-
 // The category's columns, right of the item's.
 constexpr int kFa = kLineNumberWidth, kFa1 = kItemNumberWidth;
+
+// The grid's columns from the scroll bar leftwards, and the margin.
+constexpr int kWidth = kEntryGridRight + kLineNumberWidth + kFa + kFa1 + kItemNumberWidth + kItemNameWidth +
+                       4 * kFigureWidth + 2 * kFigureBoxWidth + kMargin;
 
 constexpr TwipsArea kArea{kWidth, kRowHeight};
 
@@ -78,7 +80,7 @@ void InvoiceWindow::buildHeader() {
     accountant.put(caption(this, QStringLiteral("الرصيد")), 700);
     for (int k = 0; k < 3; ++k) {
         o2_[k] = makeGreyLabel(this);
-        if (k < 2) accountant.put(o2_[k], 1300);
+        if (k < 2) accountant.put(o2_[k], kFigureWidth);
     }
     o2_[2]->hide();
 
@@ -88,7 +90,7 @@ void InvoiceWindow::buildHeader() {
     partyCaption->setBuddy(mr_);
     mr1_ = party.put(makeGreyLabel(this), 3000);
     party.put(caption(this, QStringLiteral("الرصيد")), 700);
-    for (int k = 0; k < 3; ++k) rm_[k] = party.put(makeGreyLabel(this), 1150);
+    for (int k = 0; k < 3; ++k) rm_[k] = party.put(makeGreyLabel(this), kFigureWidth);
     const QString last = QStringLiteral("تاريخ اخر فاتوره - ");
     td_[1] = party.put(box(this, last + QStringLiteral("اليوم")), 500);
     tm_[1] = party.put(box(this, last + QStringLiteral("الشهر")), 500);
@@ -207,19 +209,19 @@ void InvoiceWindow::buildFooter() {
     footer.put(caption(this, QStringLiteral("عدد الاصناف")), 1300);
     asn_ = footer.put(makeGreyLabel(this), 900);
     footer.put(caption(this, QStringLiteral("الاجمالي")), 1000);
-    gm_ = footer.put(makeGreyLabel(this), 1600);
+    gm_ = footer.put(makeGreyLabel(this), kFigureWidth);
     auto* discountCaption = footer.put(caption(this, QStringLiteral("الخصم")), 800);
     if (purchase) {
-        ksm_ = footer.put(box(this, QString(), 8), 1300);
+        ksm_ = footer.put(box(this, QString(), 8), kFigureBoxWidth);
         discountCaption->setBuddy(ksm_);
         bind({{ksm_, header.ksm, "ksm"}});
         on(ksm_, &QLineEdit::textChanged, header, &InvoiceHeader::discountChanged);
     } else {
-        mkm_ = footer.put(makeGreyLabel(this), 1300);
+        mkm_ = footer.put(makeGreyLabel(this), kFigureWidth);
         bind({{mkm_, header.mkm, "mkm"}});
     }
     auto* netCaption = footer.put(caption(this, QStringLiteral("قيمة الفاتوره")), 1400);
-    gf_ = footer.put(box(this, QString(), 8), 1600);
+    gf_ = footer.put(box(this, QString(), 8), kFigureBoxWidth);
     netCaption->setBuddy(gf_);
     gf_->setReadOnly(!header.isTypedGf());
     bind({

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include "common/windows/gridscreen.h"
 #include "common/windows/optiongroup.h"
 #include "common/windows/twips.h"
 
@@ -13,7 +14,6 @@ namespace {
 // The client area in twips: the header band, the column captions at 600,
 // row r at 960 + 360 r; the scroll bar stands at the right edge beside the
 // rows.
-constexpr int kWidth = 13800;
 constexpr int kHeight = 8400;
 constexpr int kMargin = 120;
 constexpr int kGap = 60;
@@ -23,8 +23,6 @@ constexpr int kCaptionTop = 600;
 constexpr int kFirstRowTop = 960;
 constexpr int kRowStep = 360;
 constexpr int kBarWidth = 255;
-
-constexpr TwipsArea kArea{kWidth, kRowHeight};
 
 using Cells = std::array<std::string, kMovementRows> MovementInquiryScreen::*;
 
@@ -44,12 +42,20 @@ constexpr Column kColumns[] = {
     {"l3", nullptr, 2400, &MovementInquiryScreen::l3, true},
     {"l4", "الفرع", 1700, &MovementInquiryScreen::l4, true},
     {"l5", "المحاسب", 1700, &MovementInquiryScreen::l5, true},
-    {"l6", "موجود", 900, &MovementInquiryScreen::l6},
-    {"l7", "الكميه", 900, &MovementInquiryScreen::l7},
-    {"l8", "السعر", 900, &MovementInquiryScreen::l8},
-    {"l9", "الاجمالي", 1000, &MovementInquiryScreen::l9},
+    {"l6", "موجود", gridscreen::kFigureWidth, &MovementInquiryScreen::l6},
+    {"l7", "الكميه", gridscreen::kFigureWidth, &MovementInquiryScreen::l7},
+    {"l8", "السعر", gridscreen::kFigureWidth, &MovementInquiryScreen::l8},
+    {"l9", "الاجمالي", gridscreen::kFigureWidth, &MovementInquiryScreen::l9},
     {"l10", "تاريخ الفاتوره", 1300, &MovementInquiryScreen::l10},
 };
+
+// The columns from the scroll bar leftwards, and the margin.
+constexpr int kWidth = [] {
+    int width = kMargin + kBarWidth + kMargin;
+    for (const Column& column : kColumns) width += column.width;
+    return width;
+}();
+constexpr TwipsArea kArea{kWidth, kRowHeight};
 
 QLabel* caption(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);

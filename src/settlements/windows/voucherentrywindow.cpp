@@ -7,12 +7,9 @@ namespace zandrel {
 namespace {
 
 std::vector<PagedListView::Column> voucherColumns(const QString& nameCaption, const QString& balanceCaption) {
-    return {{QStringLiteral("الرقم"), "l", 50},
-            {nameCaption, "l1", 190},
-            {balanceCaption, "l2", 90},
-            {QStringLiteral("الدفوع"), "l3", 90},
-            {QStringLiteral("رقم السند"), "l4", 80},
-            {QStringLiteral("التاريخ"), "l5", 90}};
+    return {{QStringLiteral("الرقم"), "l", 50},      {nameCaption, "l1", 190},
+            {balanceCaption, "l2", 90, true},        {QStringLiteral("الدفوع"), "l3", 90, true},
+            {QStringLiteral("رقم السند"), "l4", 80}, {QStringLiteral("التاريخ"), "l5", 90}};
 }
 
 }  // namespace

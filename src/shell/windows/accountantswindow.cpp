@@ -75,9 +75,12 @@ AccountantsWindow::AccountantsWindow(RecordStore& store, WorkContext& context, c
     outer->addLayout(commands);
 
     std::vector<PagedListView::Column> columns{
-        {QStringLiteral("الرقم"), "l", 44},        {QStringLiteral("اسم المحاسب"), "l1", 150},
-        {QStringLiteral("معلومات"), "l2", 110},    {QStringLiteral("نقد"), "l3", 70},
-        {QStringLiteral("اجل مشتريات"), "l4", 80}, {QStringLiteral("اجل بيع"), "l5", 70},
+        {QStringLiteral("الرقم"), "l", 44},
+        {QStringLiteral("اسم المحاسب"), "l1", 150},
+        {QStringLiteral("معلومات"), "l2", 110},
+        {QStringLiteral("نقد"), "l3", 70, true},
+        {QStringLiteral("اجل مشتريات"), "l4", 80, true},
+        {QStringLiteral("اجل بيع"), "l5", 70, true},
     };
     std::vector<PagedListView::MarkColumn> marks;
     static const std::array<const char*, kPermissionBoxes> markNames{"pp",  "pp1", "pp2", "pp3",

@@ -4,8 +4,10 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/windows/documentprinter.h"
+#include "common/windows/figures.h"
 #include "common/windows/qttext.h"
 #include "common/windows/widgets.h"
 
@@ -54,6 +56,7 @@ ReorderListWindow::ReorderListWindow(RecordStore& store, WorkContext& context, c
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->verticalHeader()->hide();
+    list_->setItemDelegate(new FigureDelegate(list_));
     outer->addWidget(list_);
 
     const PrintButtons print = makePrintButtons(this, *this, [this] { return std::optional(screen_.document()); });
@@ -66,9 +69,13 @@ ReorderListWindow::ReorderListWindow(RecordStore& store, WorkContext& context, c
     list_->setModel(new ReorderListModel(screen_, list_));
     list_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     refresh();
+    // A figure column is as wide as the widest figure it shows whole.
     const int columnWidths[kReorderColumns] = {80, 0, 150, 90, 90, 110};
-    for (int c = 0; c < kReorderColumns; ++c)
-        if (columnWidths[c] > 0) list_->setColumnWidth(c, columnWidths[c]);
+    const int figureWidth = figureLabelWidth(list_->font());
+    for (int c = 0; c < kReorderColumns; ++c) {
+        if (columnWidths[c] == 0) continue;
+        list_->setColumnWidth(c, isReorderFigureColumn(c) ? std::max(columnWidths[c], figureWidth) : columnWidths[c]);
+    }
     resize(820, 560);
     list_->setFocus();
 }

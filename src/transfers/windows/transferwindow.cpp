@@ -14,7 +14,9 @@ namespace {
 
 using namespace gridscreen;
 
-constexpr int kWidth = 9900;
+// The grid's columns from the scroll bar leftwards, and the margin.
+constexpr int kWidth = kEntryGridRight + kLineNumberWidth + kItemNumberWidth + kItemNameWidth + 4 * kFigureWidth +
+                       kFigureBoxWidth + kMargin;
 // The frame around the entry row reaches this far past its cells.
 constexpr int kFrameMargin = 60;
 
