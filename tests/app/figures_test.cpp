@@ -52,7 +52,7 @@ bool showsWhole(QWidget* widget, const std::string& figure, std::string& fault) 
         showText(box, figure);
         const int width = box->fontMetrics().horizontalAdvance(box->text());
         fault = std::to_string(width) + " px in " + std::to_string(textRoom(box));
-        return box->text() == toQt(figure) && width <= textRoom(box);
+        return box->text() == toQt(figure) && width <= textRoom(box) && box->toolTip().isEmpty();
     }
     auto* label = dynamic_cast<FigureLabel*>(widget);
     if (!label) {
@@ -281,6 +281,24 @@ TEST(Figures, AFigureTooWideShowsItsStartWithItsWholeValueInItsTooltip) {
     ASSERT_FALSE(ink.empty());
     EXPECT_LE(ink.front(), 8);
     EXPECT_LE(ink.back(), shown.width() - 3);
+
+    // A box the program fills, and one the user types into, alike; what the
+    // box reads back stays the whole figure.
+    QLineEdit* locked = gridscreen::box(&window);
+    locked->setReadOnly(true);
+    QLineEdit* typed = gridscreen::box(&window);
+    for (QLineEdit* box : {locked, typed}) {
+        box->setGeometry(10, 40, 60, 25);
+        box->show();
+        showText(box, "123456789012.5");
+        EXPECT_EQ(box->text(), QStringLiteral("123456789012.5"));
+        EXPECT_EQ(box->toolTip(), QStringLiteral("123456789012.5"));
+        box->resize(200, 25);
+        EXPECT_TRUE(box->toolTip().isEmpty());
+    }
+    typed->resize(60, 25);
+    typed->setText(QStringLiteral("67.2"));
+    EXPECT_TRUE(typed->toolTip().isEmpty());
 
     showText(label, "67.2");
     EXPECT_TRUE(label->toolTip().isEmpty());

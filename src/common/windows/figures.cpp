@@ -1,10 +1,14 @@
 #include "common/windows/figures.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QHelpEvent>
+#include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolTip>
 
 namespace zandrel {
@@ -16,6 +20,54 @@ constexpr char kFigureTip[] = "zandrelFigureTip";
 Qt::Alignment drawnAlignment(const QLabel* label) {
     return QStyle::visualAlignment(label->layoutDirection(), label->alignment()) | Qt::AlignAbsolute;
 }
+
+// QLineEdit keeps two pixels between its contents' edges and its text.
+constexpr int kInnerMargin = 2;
+
+// The rectangle a box draws its text in.
+QRect boxTextRect(const QLineEdit* box) {
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    option.state |= QStyle::State_Sunken;
+    if (box->isReadOnly()) option.state |= QStyle::State_ReadOnly;
+    return box->style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, box)
+        .marginsRemoved(box->textMargins())
+        .adjusted(kInnerMargin, 0, -kInnerMargin, 0);
+}
+
+// Draws "…" over the end of a box's figure that does not fit, after the box
+// drew itself, unless the box has the focus (the user then sees where the
+// cursor is); the box shows the figure's start, from its left edge.
+class FigureBoxEnd : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box && event->type() == QEvent::Resize) fitFigure(box);
+        if (!box || event->type() != QEvent::Paint || box->hasFocus() || showsWhole(box)) return false;
+        box->removeEventFilter(this);
+        QCoreApplication::sendEvent(box, event);
+        box->installEventFilter(this);
+        const QRect text = boxTextRect(box);
+        QPainter painter(box);
+        const QPalette::ColorGroup group = box->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        // Over the box's own background, as the program's style shades it,
+        // the figure's start and "…" where the box drew the figure.
+        painter.fillRect(text.adjusted(-kInnerMargin, 0, kInnerMargin, 0),
+                         box->palette().color(group, box->isReadOnly() ? QPalette::Midlight : QPalette::Base));
+        painter.setPen(box->palette().color(group, QPalette::Text));
+        painter.setFont(box->font());
+        painter.setLayoutDirection(Qt::LeftToRight);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter,
+                         box->fontMetrics().elidedText(box->text(), Qt::ElideRight, text.width()));
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -67,17 +119,37 @@ void FigureLabel::resizeEvent(QResizeEvent* event) {
     fitFigure(this);
 }
 
-void fitFigure(QLabel* label) {
-    auto* figure = dynamic_cast<FigureLabel*>(label);
-    if (!figure) return;
-    const bool tipped = label->property(kFigureTip).toBool();
-    if (!figure->showsWhole()) {
-        label->setToolTip(label->text());
-        label->setProperty(kFigureTip, true);
-    } else if (tipped) {
-        label->setToolTip({});
-        label->setProperty(kFigureTip, false);
+namespace {
+
+// The whole text as tooltip while `widget` does not show it whole; the
+// tooltip it gave goes once it does.
+void tipWhole(QWidget* widget, bool whole, const QString& text) {
+    if (!whole) {
+        widget->setToolTip(text);
+        widget->setProperty(kFigureTip, true);
+    } else if (widget->property(kFigureTip).toBool()) {
+        widget->setToolTip({});
+        widget->setProperty(kFigureTip, false);
     }
+}
+
+}  // namespace
+
+void fitFigure(QLabel* label) {
+    if (auto* figure = dynamic_cast<FigureLabel*>(label)) tipWhole(label, figure->showsWhole(), label->text());
+}
+
+void fitFigure(QLineEdit* box) { tipWhole(box, showsWhole(box), box->text()); }
+
+bool showsWhole(const QLineEdit* box) {
+    return !isFigure(box->text()) || box->fontMetrics().horizontalAdvance(box->text()) <= boxTextRect(box).width();
+}
+
+void keepFiguresWhole(QLineEdit* box) {
+    static FigureBoxEnd* const end = new FigureBoxEnd(qApp);
+    box->installEventFilter(end);
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] { fitFigure(box); });
+    fitFigure(box);
 }
 
 void FigureDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {

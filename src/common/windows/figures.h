@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+class QLineEdit;
+
 namespace zandrel {
 
 // Whether `text` is a figure as the screens write them: an optional minus
@@ -38,9 +40,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 };
 
-// Gives `label`, after its text changed, the tooltip its figure needs: the
-// whole figure while it does not fit, none once it does.
+// Gives `label` or `box`, after its text or its size changed, the tooltip
+// its figure needs: the whole figure while it does not fit, none once it
+// does.
 void fitFigure(QLabel* label);
+void fitFigure(QLineEdit* box);
+
+// Keeps a box's figure from being cut silently: while the box has not the
+// focus and its figure does not fit, the box ends in "…" and its tooltip
+// holds the whole figure. Its text, what it reads back, is never changed.
+void keepFiguresWhole(QLineEdit* box);
+// Whether `box` shows its text whole.
+bool showsWhole(const QLineEdit* box);
 
 // A list view's cells: a figure drawn left to right, shortened to its start
 // and "…" when it does not fit, with its whole value as tooltip then.

@@ -79,6 +79,7 @@ QLineEdit* makeBox(const QString& accessibleName, QWidget* parent, int maxLength
     if (!accessibleName.isEmpty()) box->setAccessibleName(accessibleName);
     if (maxLength > 0) setTypedLength(box, maxLength);
     if (alignment) box->setAlignment(alignment);
+    keepFiguresWhole(box);
     return box;
 }
 
