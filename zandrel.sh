@@ -14,7 +14,9 @@ packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-noto-ui-core
           qt6-translations-l10n libqt6svg6 poppler-utils libsqlite3-dev
           desktop-file-utils appstream libpq-dev postgresql
           # what the program sounds like under the Orca screen reader, tested headless
-          orca speech-dispatcher at-spi2-core xvfb xauth openbox xdotool libglib2.0-bin)
+          orca speech-dispatcher at-spi2-core xvfb xauth openbox xdotool libglib2.0-bin
+          # the windows' sizes on a real X server, with their frames (xprop)
+          x11-utils)
 
 install_missing() {
     local missing=()

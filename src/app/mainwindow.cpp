@@ -18,6 +18,7 @@
 #include "app/screenregistry.h"
 #include "common/windows/look.h"
 #include "common/windows/menuentry.h"
+#include "common/windows/screenfit.h"
 #include "common/windows/screenwindow.h"
 #include "store/hijri.h"
 
@@ -33,9 +34,10 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
-    // Tight enough for 1366×768 and for 1920×1080 at 150% with the title bar.
-    column->setContentsMargins(40, 8, 40, 8);
-    column->setSpacing(6);
+    // Tight enough for 1366×768 beside a task bar, with the title bar, the
+    // menu and the status bar's notes; a smaller screen scrolls the column.
+    column->setContentsMargins(40, 6, 40, 6);
+    column->setSpacing(4);
 
     auto* title = new QLabel(toQt(kApplicationTitle), central);
     nameControl(title, "Label2");
@@ -73,7 +75,7 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
 
     for (const auto& entry : mainButtons()) {
         QPushButton* button = makeButton(toQt(entry.caption), entry.control, central);
-        button->setMinimumSize(260, 28);
+        button->setMinimumSize(260, 26);
         button->setVisible(entry.visible);
         buttons_[entry.control] = button;
         if (entry.visible) column->addWidget(button, 0, Qt::AlignHCenter);
@@ -130,19 +132,20 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
     // The status bar takes its colours from the palette, not from the
     // gradient behind it, so its texts stay readable.
     statusBar()->setAutoFillBackground(true);
-    // The note of the first start above the folder whose files are open, each
-    // on a line of its own. The folder is named so that nobody works on other
+    // The note of the first start above the folder whose files are open, and
+    // the notes of the start's backup and of the folder's access below it,
+    // each on a line of its own across the whole bar. The folder is named so that nobody works on other
     // books unawares; the marks keep the path left to right inside the Arabic
     // line, and a path too long for the bar is cut rather than widening the
     // window, and shows whole as the label's tip.
     auto* texts = new QWidget(this);
-    auto* lines = new QVBoxLayout(texts);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(0);
+    notes_ = new QVBoxLayout(texts);
+    notes_->setContentsMargins(0, 0, 0, 0);
+    notes_->setSpacing(0);
     firstStart_ = new QLabel(texts);
     nameControl(firstStart_, "firstStartNote");
     firstStart_->setWordWrap(true);
-    lines->addWidget(firstStart_);
+    notes_->addWidget(firstStart_);
     if (const auto* folderStore = dynamic_cast<const FolderStore*>(&store)) {
         const QString folder = QString::fromStdString(folderStore->directory().string());
         auto* folderLabel =
@@ -150,32 +153,36 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
         nameControl(folderLabel, "dataFolder");
         folderLabel->setToolTip(folder);
         folderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        lines->addWidget(folderLabel);
+        notes_->addWidget(folderLabel);
     }
     // A store on a server names its database and its server instead.
     if (const std::string where = store.locationNote(); !where.empty()) {
         auto* location = new QLabel(toQt(where), texts);
         nameControl(location, "locationNote");
-        lines->addWidget(location);
+        notes_->addWidget(location);
     }
     statusBar()->addWidget(texts, 1);
-    const std::string note = accessNote(store.accessReport());
-    if (!note.empty()) {
-        auto* access = new QLabel(toQt(note), this);
-        nameControl(access, "accessNote");
-        access->setWordWrap(true);
-        statusBar()->addPermanentWidget(access, 1);
-    }
-    resize(560, sizeHint().height());
+    addNote(accessNote(store.accessReport()), "accessNote");
     refresh();
 }
 
-void MainWindow::showBackupNote(const std::string& note) {
+void MainWindow::addNote(const std::string& note, const std::string& controlName) {
     if (note.empty()) return;
-    auto* label = new QLabel(toQt(note), this);
-    nameControl(label, "backupNote");
+    auto* label = new QLabel(toQt(note), notes_->parentWidget());
+    nameControl(label, controlName);
     label->setWordWrap(true);
-    statusBar()->addPermanentWidget(label, 1);
+    notes_->addWidget(label);
+}
+
+void MainWindow::showBackupNote(const std::string& note) { addNote(note, "backupNote"); }
+
+void MainWindow::setVisible(bool visible) {
+    if (visible && !std::exchange(fitted_, true)) {
+        // As tall as the column and the notes need, once every note is in.
+        resize(560, sizeHint().height());
+        fitWithin(this, roomOnScreen(this));
+    }
+    QMainWindow::setVisible(visible);
 }
 
 void MainWindow::refresh() {

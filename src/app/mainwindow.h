@@ -13,6 +13,7 @@
 class QAction;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace zandrel {
 
@@ -28,6 +29,9 @@ public:
     // Shows what the start's backup did in the status bar; nothing for an
     // empty note.
     void showBackupNote(const std::string& note);
+    // The first show sizes the window to its notes and fits it to its screen
+    // (common/windows/screenfit.h).
+    void setVisible(bool visible) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,6 +40,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // A note of the status bar, on a line of its own; none for an empty one.
+    void addNote(const std::string& note, const std::string& controlName);
     void openMenuBar();
     void runButton(const std::string& control);
     void runTool(ScreenId screen);
@@ -48,9 +54,11 @@ private:
     QLabel* firstStart_ = nullptr;
     QLabel* fr_ = nullptr;
     QLabel* mh_ = nullptr;
+    QVBoxLayout* notes_ = nullptr;
     std::map<std::string, QPushButton*> buttons_;
     std::map<std::string, QAction*> menuEntries_;
     bool altAlone_ = false;  // Alt is down and no other key came since
+    bool fitted_ = false;
 };
 
 }  // namespace zandrel

@@ -7,6 +7,7 @@
 #include "common/messages.h"
 #include "common/windows/look.h"
 #include "common/windows/messagebox.h"
+#include "common/windows/screenfit.h"
 #include "common/windows/widgets.h"
 
 namespace zandrel {
@@ -39,6 +40,11 @@ ScreenHost::Answer ScreenWindow::askYesNoCancel(const std::string& text) {
         case QMessageBox::No: return Answer::No;
         default: return Answer::Cancel;
     }
+}
+
+void ScreenWindow::setVisible(bool visible) {
+    if (visible && !std::exchange(fitted_, true)) fitWithin(this, roomOnScreen(this));
+    QDialog::setVisible(visible);
 }
 
 QWidget* ScreenWindow::control(const std::string& controlName) const {

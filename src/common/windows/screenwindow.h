@@ -48,6 +48,9 @@ public:
     // The widget named `control` ("no(19)"), or null.
     QWidget* control(const std::string& controlName) const;
 
+    // The first show fits the window to its screen (common/windows/screenfit.h).
+    void setVisible(bool visible) override;
+
 protected:
     // Adds rows to the window's binding table; each names its widget.
     void bind(std::initializer_list<Binding> bindings) { bindings_.add(bindings); }
@@ -126,6 +129,7 @@ private:
     std::function<bool()> unsaved_;
     std::function<void()> saveBeforeClosing_;
     bool savingBeforeClosing_ = false;
+    bool fitted_ = false;
 };
 
 // A window over one logic object of type `Logic`, which the short forms of
