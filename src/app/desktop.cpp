@@ -7,9 +7,9 @@
 namespace zandrel {
 namespace {
 
-// Qt's Arabic translation captions the OK button "حسنًا"; the program's boxes
-// say "موافق", as its users know them. Asked before Qt's translation, it
-// answers for that caption alone.
+// Qt's Arabic translation captions the OK button "حسنًا"; the program says
+// "موافق", as its users know it, in Qt's own dialogs too. Asked before Qt's
+// translation, it answers for that caption alone.
 class OkCaption : public QTranslator {
 public:
     using QTranslator::QTranslator;

@@ -9,9 +9,11 @@ class QApplication;
 namespace zandrel {
 
 // Loads Qt's Arabic translation (qtbase_ar.qm from Qt's translations folder)
-// into the application, so that the standard buttons read "نعم" and "لا", and
-// OK reads "موافق"; the boxes' context menus are Arabic too. False when the
-// translation is not installed: the buttons then stay in English.
+// into the application, so that Qt's own dialogs (the file and print
+// dialogs) and the context menus of boxes are Arabic, with OK read "موافق".
+// The program's message boxes caption their buttons themselves
+// (common/windows/messagebox.h). False when the translation is not
+// installed: Qt's own texts then stay in English.
 bool loadQtArabic(QApplication& application);
 
 // The program's icon, drawn as SVG and kept in the program itself.

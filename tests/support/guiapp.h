@@ -42,7 +42,7 @@ private:
 inline ::testing::Environment* const guiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 // Presses OK on every message box that opens while it lives, keeping the
-// texts in order; on a box with a button whose control name is `reply`
+// texts and the buttons' captions in order; on a box with a button whose control name is `reply`
 // ("Yes", "No", "Cancel"), presses that button instead, as an outside driver
 // finds it.
 class MessageBoxCloser {
@@ -52,6 +52,8 @@ public:
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
             texts.push_back(box->text().toStdString());
+            std::vector<std::string>& shown = captions.emplace_back();
+            for (QAbstractButton* button : box->buttons()) shown.push_back(button->text().toStdString());
             for (QAbstractButton* button : box->buttons()) {
                 if (!reply.empty() && button->accessibleDescription() == QString::fromStdString(reply)) {
                     button->click();
@@ -63,6 +65,7 @@ public:
         timer_.start(10);
     }
     std::vector<std::string> texts;
+    std::vector<std::vector<std::string>> captions;  // each box's, in the box's order
     std::string reply;
 
 private:

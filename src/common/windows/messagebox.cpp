@@ -39,9 +39,17 @@ public:
         const struct {
             StandardButton button;
             const char* name;
-        } named[] = {{Ok, "OK"}, {Yes, "Yes"}, {No, "No"}, {Cancel, "Cancel"}};
-        for (const auto& n : named)
-            if (QAbstractButton* b = button(n.button)) nameControl(b, n.name);
+            const char* caption;
+        } named[] = {{Ok, "OK", kOkCaption},
+                     {Yes, "Yes", kYesCaption},
+                     {No, "No", kNoCaption},
+                     {Cancel, "Cancel", kCancelCaption}};
+        for (const auto& n : named) {
+            if (QAbstractButton* b = button(n.button)) {
+                b->setText(QString::fromUtf8(n.caption));
+                nameControl(b, n.name);
+            }
+        }
     }
 
 protected:

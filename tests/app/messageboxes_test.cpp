@@ -1,0 +1,95 @@
+// Every message box the program shows captions its buttons in the program's
+// own words, "موافق", "نعم", "لا" and "الغاء", whatever words Qt's
+// translation or the desktop's theme give the standard buttons.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTranslator>
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/desktop.h"
+#include "app/program.h"
+#include "common/messages.h"
+#include "looks_support.h"
+#include "support/guiapp.h"
+#include "support/tempdir.h"
+#include "tools/windows/backupwindow.h"
+#include "tools/windows/exportwindow.h"
+
+namespace zandrel {
+namespace {
+
+// The words another translation gives the standard buttons (Qt's own Arabic
+// says "حسنًا" for OK); asked before every other translation.
+class OtherCaptions : public QTranslator {
+public:
+    QString translate(const char*, const char* sourceText, const char*, int) const override {
+        static const std::map<std::string, const char*> words = {
+            {"OK", "حسنًا"}, {"&OK", "حسنًا"}, {"&Yes", "أجل"},     {"Yes", "أجل"},
+            {"&No", "كلا"}, {"No", "كلا"},   {"Cancel", "إلغاء"}, {"&Cancel", "إلغاء"},
+        };
+        const auto found = words.find(sourceText);
+        return found == words.end() ? QString() : QString::fromUtf8(found->second);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+const std::vector<std::string> kOk{"موافق"};
+const std::vector<std::string> kYesNo{"لا", "نعم"};
+const std::vector<std::string> kYesNoCancel{"الغاء", "لا", "نعم"};
+
+TEST(MessageBoxes, EveryBoxTheProgramShowsCaptionsItsButtonsInTheProgramsWords) {
+    ASSERT_TRUE(loadQtArabic(*qApp));
+    OtherCaptions other;
+    QApplication::installTranslator(&other);
+    testing::ProgramWindows program;
+    testing::MessageBoxCloser closer;
+    std::vector<std::pair<std::string, std::vector<std::string>>> expected;
+
+    // The three kinds of box every screen shows.
+    for (const auto& made : program.all()) {
+        std::unique_ptr<QWidget> window = made.make();
+        auto* host = dynamic_cast<ScreenWindow*>(window.get());
+        if (!host) continue;
+        host->showMessage("تم الحفظ");
+        expected.emplace_back(made.name + " message", kOk);
+        host->askYesNo(" اسم المورد موجود هل تريد اظهاره", "رساله");
+        expected.emplace_back(made.name + " question", kYesNo);
+        host->askYesNoCancel(kUnsavedChangesQuestion);
+        expected.emplace_back(made.name + " question with cancel", kYesNoCancel);
+    }
+    // The main window's refusal before a login, the backup's and the export's
+    // notes, and the start's failure.
+    std::unique_ptr<MainWindow> main = program.make<MainWindow>("Form1");
+    ASSERT_NE(main, nullptr);
+    program.files.context.accountantNumber = 0;
+    main->refresh();
+    main->button("Command3")->click();
+    expected.emplace_back("login first", kOk);
+    runBackupNow(*program.files.store, main.get());
+    expected.emplace_back("backup", kOk);
+    testing::TempDir exported;
+    exportToFolder(*program.files.store, QString::fromStdString(exported.path().string()), main.get());
+    expected.emplace_back("export", kOk);
+    testing::TempDir broken;
+    std::filesystem::create_directory(broken.path() / "الكاش.mdb");
+    EXPECT_EQ(runProgram({broken.path()}), 1);
+    expected.emplace_back("start failure", kOk);
+
+    QApplication::removeTranslator(&other);
+    ASSERT_EQ(closer.captions.size(), expected.size()) << "a box did not show";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        std::vector<std::string> shown = closer.captions[i];
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, expected[i].second) << expected[i].first;
+    }
+}
+
+}  // namespace
+}  // namespace zandrel
