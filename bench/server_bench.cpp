@@ -3,7 +3,7 @@
 //   a posting of 51 lines, through the same unit and posting code;
 //   opening the item picker over 50,000 items (its first page shown), which
 //   reads only the fields the picker shows;
-//   a page of the suppliers' list, seven records read one by one.
+//   a page of the suppliers' list, its seven records read in one scan.
 // The server is the tests' private one (ZANDREL_TEST_DATABASE); without it
 // the program says so and ends with 0.
 
@@ -119,13 +119,11 @@ void BM_PickerOnServerBesideFolder(benchmark::State& state) {
 
 void BM_ListPageOnServerBesideFolder(benchmark::State& state) {
     PickerData& d = pickerData();
-    const auto filler = [](RecordStore& store, std::int32_t number, ListRow& row) {
-        PartyRecord party;
-        if (!store.readRecord(DataFile::Suppliers, number, party)) return false;
+    const auto filler = PagedList::recordRows<PartyRecord>([](const PartyRecord& party, ListRow& row) {
         row.cells[1] = party.name.shown();
         row.cells[2] = cellAmount(party.balances[0]);
         return true;
-    };
+    });
     PagedList onServer(*d.server, DataFile::Suppliers, 3, 0, filler);
     PagedList inFolder(*d.folder, DataFile::Suppliers, 3, 0, filler);
     onServer.load(false);

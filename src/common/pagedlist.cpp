@@ -49,16 +49,21 @@ void PagedList::load(bool fillOnLoad) {
 
 void PagedList::fillListPage(std::int32_t first) {
     clearRows();
-    for (int i = 0; i < kListRows; ++i) {
-        const std::int64_t number = std::int64_t{first} + i;
-        if (first < 1 || number > count_) return;
-        ListRow& row = rows[static_cast<std::size_t>(i)];
-        if (!filler_(store_, static_cast<std::int32_t>(number), row)) {
+    if (first < 1 || first > count_) return;
+    const auto last = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{first} + kListRows - 1, count_));
+    std::size_t i = 0;
+    const Status read = store_.scanSlots(file_, first, last, [&](std::int32_t number, const std::uint8_t* slot) {
+        ListRow& row = rows[i];
+        if (!filler_(number, slot, row)) {
             clearRow(row);
-            return;
+            return false;
         }
         row.cells[0] = cellNumber(number);
-    }
+        ++i;
+        return true;
+    });
+    // A page that cannot be read shows nothing rather than a part of it.
+    if (!read) clearRows();
 }
 
 void PagedList::showRecord(std::int32_t number) { scrollTo(std::clamp<std::int32_t>(number, vMinimum, vMaximum)); }

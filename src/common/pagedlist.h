@@ -1,7 +1,7 @@
 #pragma once
 // The seven-row list over one data file beside a vertical scroll bar: row i
 // shows record (scroll value + i). Every fill reads the file again, at most
-// seven records, whatever the file's size.
+// seven records in one scan (one query on a server), whatever the file's size.
 
 #include <array>
 #include <cstdint>
@@ -34,9 +34,18 @@ std::string cellDayCount(double dayCount);                                      
 class PagedList {
 public:
     // Fills columns 1 and onwards (and tooltip and marks) of one row from the
-    // record `number`; column 0 is set by the list. Returns false when the
-    // record cannot be read, which ends the fill.
-    using RowFiller = std::function<bool(RecordStore& store, std::int32_t number, ListRow& row)>;
+    // slot bytes of record `number`; column 0 is set by the list. Returns
+    // false when the record cannot be shown, which ends the fill.
+    using RowFiller = std::function<bool(std::int32_t number, const std::uint8_t* slot, ListRow& row)>;
+    // A filler that decodes each slot as a record of type R for `fill`.
+    template <class R>
+    static RowFiller recordRows(bool (*fill)(const R& record, ListRow& row)) {
+        return [fill](std::int32_t, const std::uint8_t* slot, ListRow& row) {
+            R record;
+            decode(slot, record);
+            return fill(record, row);
+        };
+    }
 
     PagedList(RecordStore& store, DataFile file, int columns, int markColumns, RowFiller filler);
 

@@ -8,9 +8,7 @@ namespace {
 
 constexpr const char* kNumberExists = "الرقم موجود";
 
-bool fillCategoryRow(RecordStore& store, std::int32_t number, ListRow& row) {
-    CategoryRecord record;
-    if (!store.readRecord(DataFile::Categories, number, record)) return false;
+bool fillCategoryRow(const CategoryRecord& record, ListRow& row) {
     row.cells[1] = record.name.shown();
     row.cells[2] = cellNumber(record.categoryCode);
     row.tooltip = cellDayCount(record.savedOn);
@@ -20,7 +18,8 @@ bool fillCategoryRow(RecordStore& store, std::int32_t number, ListRow& row) {
 }  // namespace
 
 CategoriesScreen::CategoriesScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
-    : list(store, DataFile::Categories, kColumns, 0, fillCategoryRow), store_(store), context_(context), host_(host) {}
+    : list(store, DataFile::Categories, kColumns, 0, PagedList::recordRows(fillCategoryRow)), store_(store),
+      context_(context), host_(host) {}
 
 void CategoriesScreen::load() {
     list.load();

@@ -13,10 +13,7 @@ bool fillPartyRow(const PartyRecord& record, ListRow& row) {
 }
 
 PagedList partyList(RecordStore& store, DataFile file) {
-    return PagedList(store, file, kPartyColumns, 0, [file](RecordStore& s, std::int32_t number, ListRow& row) {
-        PartyRecord record;
-        return s.readRecord(file, number, record) && fillPartyRow(record, row);
-    });
+    return PagedList(store, file, kPartyColumns, 0, PagedList::recordRows(fillPartyRow));
 }
 
 }  // namespace zandrel

@@ -70,8 +70,9 @@ Status PgStore::open(const std::string& conninfo, std::unique_ptr<PgStore>& stor
     std::string error;
     auto connection = pg::Connection::connect(conninfo, error);
     if (!connection)
-        return Status::error(Status::Code::IoError, std::string(kCannotConnect) + ": " +
-                                                        pg::connectReason(pg::withoutPassword(error, conninfo), conninfo));
+        return Status::error(
+            Status::Code::IoError,
+            std::string(kCannotConnect) + ": " + pg::connectReason(pg::withoutPassword(error, conninfo), conninfo));
     std::unique_ptr<PgStore> opened(new PgStore(std::move(connection)));
     if (Status s = opened->prepareSchema(); !s) return s;
     std::array<std::uint64_t, kDataFileCount> lengths{};
@@ -120,6 +121,16 @@ Result PgStore::read(const std::string& sql, const std::vector<Value>& values) {
     return connection_->run(sql, values);
 }
 
+std::vector<Result> PgStore::readAll(const std::vector<Statement>& statements) {
+    std::vector<Result> results = connection_->runAll(statements);
+    const auto broken = [&] {
+        return std::any_of(results.begin(), results.end(),
+                           [&](const Result& r) { return !r.ok() && pg::connectionFailure(r, *connection_); });
+    };
+    if (inUnit_ || !broken() || !connection_->reconnect()) return results;
+    return connection_->runAll(statements);
+}
+
 Status PgStore::failure(const Result& result, bool saving) const {
     const char* what = pg::connectionFailure(result, *connection_) ? kUnreachable : kRefused;
     return Status::error(Status::Code::IoError, std::string(what) + (saving ? kNothingSaved : "") + ": " +
@@ -162,13 +173,22 @@ std::int32_t PgStore::recordCount(DataFile file) {
         return counters_[i];
     }
     if (!connected()) return counters_[i];
-    Result r = read(std::string("SELECT byte_length FROM ") + pg::kFilesTable + " WHERE file = $1",
-                    {{21, std::string{0, static_cast<char>(static_cast<int>(file))}}});
+    const Statement length = lengthStatement(file);
     // A count that cannot be read keeps its last value; appends count inside
     // their unit.
-    if (r.ok() && r.rows() == 1)
-        counters_[i] = countOf(static_cast<std::uint64_t>(pg::readInt8(r.value(0, 0))), dataFileInfo(file).slotLength);
+    takeCount(file, read(length.sql, length.values));
     return counters_[i];
+}
+
+Statement PgStore::lengthStatement(DataFile file) {
+    return {std::string("SELECT byte_length FROM ") + pg::kFilesTable + " WHERE file = $1",
+            {{21, std::string{0, static_cast<char>(static_cast<int>(file))}}}};
+}
+
+void PgStore::takeCount(DataFile file, const Result& length) {
+    if (length.ok() && length.rows() == 1)
+        counters_[index(file)] =
+            countOf(static_cast<std::uint64_t>(pg::readInt8(length.value(0, 0))), dataFileInfo(file).slotLength);
 }
 
 // The whole slot of record `number`: the unit's own write, a slot the unit
@@ -283,11 +303,20 @@ Status PgStore::writeIndexEntry(std::int32_t itemCode, std::int32_t itemRecordNu
 Status PgStore::scanSlots(DataFile file, std::int32_t first, std::int32_t last, const SlotVisitor& visit,
                           const SlotParts& parts) {
     if (first < 1) return badNumber(file, first);
-    return scanRows(file, first, std::min(last, recordCount(file)), visit, parts);
+    if (inUnit_) return scan(file, first, std::min(last, recordCount(file)), visit, parts, false);
+    return scan(file, first, last, visit, parts, true);
 }
 
 Status PgStore::scanRows(DataFile file, std::int32_t first, std::int32_t last, const SlotVisitor& visit,
                          const SlotParts& parts) {
+    return scan(file, first, last, visit, parts, false);
+}
+
+// With `toCount`, the file's record count comes in the same round trip as the
+// first block, which may reach past it, and `last` is clamped to it: a short
+// scan, a list's page, is one round trip.
+Status PgStore::scan(DataFile file, std::int32_t first, std::int32_t last, const SlotVisitor& visit,
+                     const SlotParts& parts, bool toCount) {
     if (last < first) return Status::ok();
     if (!connected()) return unreachable(inUnit_);
     const pg::Table& table = pg::tableOf(file);
@@ -303,8 +332,21 @@ Status PgStore::scanRows(DataFile file, std::int32_t first, std::int32_t last, c
     const auto& pending = pending_[index(file)];
     std::vector<std::uint8_t> slot(slotLength);
     for (std::int64_t start = first; start <= last; start += perBlock) {
-        const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(last, start + perBlock - 1));
-        Result r = read(sql, {pg::int4Value(static_cast<std::int32_t>(start)), pg::int4Value(end)});
+        auto end = static_cast<std::int32_t>(std::min<std::int64_t>(last, start + perBlock - 1));
+        const std::vector<Value> range{pg::int4Value(static_cast<std::int32_t>(start)), pg::int4Value(end)};
+        Result r;
+        if (toCount) {
+            toCount = false;
+            auto both = readAll({lengthStatement(file), {sql, range}});
+            for (const Result& one : both)
+                if (!one.ok()) return failure(one, inUnit_);
+            takeCount(file, both[0]);
+            last = std::min(last, counters_[index(file)]);
+            end = std::min(end, last);
+            r = std::move(both[1]);
+        } else {
+            r = read(sql, range);
+        }
         if (!r.ok()) return failure(r, inUnit_);
         int row = 0;
         for (auto n = static_cast<std::int32_t>(start); n <= end; ++n) {

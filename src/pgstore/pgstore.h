@@ -82,6 +82,14 @@ private:
     Status unreachable(bool saving) const;
     bool connected();
     pg::Result read(const std::string& sql, const std::vector<pg::Value>& values);
+    // The same for statements sent in one round trip.
+    std::vector<pg::Result> readAll(const std::vector<pg::Statement>& statements);
+    static pg::Statement lengthStatement(DataFile file);
+    // Sets the counter of `file` from a lengthStatement's result; keeps it
+    // when the result holds none.
+    void takeCount(DataFile file, const pg::Result& length);
+    Status scan(DataFile file, std::int32_t first, std::int32_t last, const SlotVisitor& visit, const SlotParts& parts,
+                bool toCount);
 
     std::unique_ptr<pg::Connection> connection_;
     std::function<void(bool)> lockWaitObserver_;

@@ -19,12 +19,8 @@ bool fillVoucherRow(const VoucherRecord& record, ListRow& row) {
 
 VoucherEntryScreen::VoucherEntryScreen(DataFile voucherFile, RecordStore& store, const WorkContext& context,
                                        ScreenHost& host)
-    : list(store, voucherFile, kVoucherColumns, 0,
-           [voucherFile](RecordStore& s, std::int32_t number, ListRow& row) {
-               VoucherRecord record;
-               return s.readRecord(voucherFile, number, record) && fillVoucherRow(record, row);
-           }),
-      voucherFile_(voucherFile), store_(store), context_(context), host_(host) {}
+    : list(store, voucherFile, kVoucherColumns, 0, PagedList::recordRows(fillVoucherRow)), voucherFile_(voucherFile),
+      store_(store), context_(context), host_(host) {}
 
 bool VoucherEntryScreen::mayOpen() {
     return opens(context_.loggedIn() ? Status::ok() : Status::refused(kLoginFirstMessage));

@@ -6,9 +6,7 @@
 namespace zandrel {
 namespace {
 
-bool fillAccountantRow(RecordStore& store, std::int32_t number, ListRow& row) {
-    AccountantRecord record;
-    if (!store.readRecord(DataFile::Accountants, number, record)) return false;
+bool fillAccountantRow(const AccountantRecord& record, ListRow& row) {
     row.cells[1] = record.name.shown();
     row.cells[2] = record.info.shown();
     row.cells[3] = cellAmount(record.balances[0]);
@@ -29,8 +27,8 @@ const std::array<const char*, kPermissionBoxes>& permissionCaptions() {
 }
 
 AccountantsScreen::AccountantsScreen(RecordStore& store, const WorkContext& context, ScreenHost& host)
-    : list(store, DataFile::Accountants, 6, kPermissionBoxes, fillAccountantRow), store_(store), context_(context),
-      host_(host) {}
+    : list(store, DataFile::Accountants, 6, kPermissionBoxes, PagedList::recordRows(fillAccountantRow)), store_(store),
+      context_(context), host_(host) {}
 
 void AccountantsScreen::load() { list.load(false); }
 

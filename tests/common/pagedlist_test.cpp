@@ -24,10 +24,10 @@ protected:
     // a mark, counting the records it reads.
     PagedList makeList() {
         return PagedList(*files.store, DataFile::Accountants, 2, 1,
-                         [this](RecordStore& store, std::int32_t number, ListRow& row) {
+                         [this](std::int32_t, const std::uint8_t* slot, ListRow& row) {
                              ++reads;
                              AccountantRecord record;
-                             if (!store.readRecord(DataFile::Accountants, number, record)) return false;
+                             decode(slot, record);
                              row.cells[1] = record.name.shown();
                              row.marks[0] = record.permissions[0];
                              return true;
@@ -170,12 +170,13 @@ TEST_F(PagedListTest, AFirstNumberBelowOneFillsNothing) {
 
 TEST_F(PagedListTest, ARowThatCannotBeReadEndsTheFillAndStaysEmpty) {
     addAccountants(5);
-    PagedList list(*files.store, DataFile::Accountants, 2, 1, [](RecordStore&, std::int32_t number, ListRow& row) {
-        row.cells[1] = "name " + std::to_string(number);
-        row.tooltip = "tip";
-        row.marks[0] = 1;
-        return number < 3;
-    });
+    PagedList list(*files.store, DataFile::Accountants, 2, 1,
+                   [](std::int32_t number, const std::uint8_t*, ListRow& row) {
+                       row.cells[1] = "name " + std::to_string(number);
+                       row.tooltip = "tip";
+                       row.marks[0] = 1;
+                       return number < 3;
+                   });
     list.load();
     EXPECT_EQ(shownNumbers(list), (std::vector<std::int32_t>{1, 2, 0, 0, 0, 0, 0}));
     EXPECT_EQ(list.rows[2].tooltip, "");

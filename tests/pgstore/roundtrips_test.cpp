@@ -1,6 +1,7 @@
 // A posting's round trips to the server do not grow with its lines: the
 // index entries of its lines are read in one query, their items in another,
-// and its writes go at the commit in one.
+// and its writes go at the commit in one. A list's page of seven records,
+// its record count with them, is one round trip.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "../invoices/invoicescreen_support.h"
+#include "common/pagedlist.h"
 #include "invoices/purchaseinvoice.h"
 #include "pgstore/pgstore.h"
 #include "store/workcontext.h"
@@ -89,6 +91,40 @@ TEST(RoundTrips, APostingOfFiftyOneLinesTakesNoMoreThanOneOfTwo) {
                 kLines, two.second, all.second);
     EXPECT_EQ(all.second, two.second);
     EXPECT_EQ(all.first, two.first);
+}
+
+TEST(RoundTrips, AListPageIsOneRoundTripWithTheRecordsOfItsFileNow) {
+    testing::TestDatabase database;
+    ZANDREL_NEEDS_SERVER(database);
+    std::unique_ptr<PgStore> store;
+    ASSERT_TRUE(PgStore::open(database.conninfo(), store).isOk());
+    for (std::int32_t n = 1; n <= 10; ++n) {
+        PartyRecord supplier;
+        supplier.recordNumber = n;
+        supplier.name.set("مورد " + std::to_string(n));
+        ASSERT_TRUE(store->writeRecord(DataFile::Suppliers, n, supplier).isOk());
+    }
+    PagedList list(*store, DataFile::Suppliers, 2, 0,
+                   PagedList::recordRows<PartyRecord>([](const PartyRecord& party, ListRow& row) {
+                       row.cells[1] = party.name.shown();
+                       return true;
+                   }));
+    list.load(false);
+    // Another copy cuts the file to six records after the count was taken:
+    // the page stops at the sixth.
+    std::unique_ptr<PgStore> other;
+    ASSERT_TRUE(PgStore::open(database.conninfo(), other).isOk());
+    const auto sixRecords = static_cast<std::int64_t>(6 * dataFileInfo(DataFile::Suppliers).slotLength);
+    ASSERT_TRUE(other->connection()
+                    .run(std::string("UPDATE ") + pg::kFilesTable + " SET byte_length = $1 WHERE file = $2",
+                         {pg::int8Value(sixRecords), pg::int4Value(static_cast<int>(DataFile::Suppliers))})
+                    .ok());
+    const long before = store->connection().roundTrips();
+    list.fillListPage(4);
+    EXPECT_EQ(store->connection().roundTrips() - before, 1);
+    EXPECT_EQ(list.rows[0].cells[1], "مورد 4");
+    EXPECT_EQ(list.rows[2].cells[1], "مورد 6");
+    EXPECT_EQ(list.rowNumber(3), 0);
 }
 
 }  // namespace
