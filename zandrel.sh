@@ -13,6 +13,8 @@ packages=(g++ cmake make pkg-config qt6-base-dev libgl-dev fonts-noto-ui-core
           libgtest-dev libgmock-dev libbenchmark-dev libicu-dev
           qt6-translations-l10n libqt6svg6 poppler-utils libsqlite3-dev
           desktop-file-utils appstream libpq-dev postgresql
+          # the two copies in network namespaces, with a delay line on each link
+          iproute2 vde-switch vde-wirefilter
           # what the program sounds like under the Orca screen reader, tested headless
           orca speech-dispatcher at-spi2-core xvfb xauth openbox xdotool libglib2.0-bin
           # the windows' sizes on a real X server, with their frames (xprop)

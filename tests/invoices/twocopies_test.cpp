@@ -1,7 +1,9 @@
 // Two copies of the program, as two processes on one folder, each posting 500
-// purchase invoices over the same supplier and the same items at the same
-// time: every invoice lands, every total is exact, and every movement names
-// an invoice that holds its item at that line.
+// purchase invoices (ZANDREL_TWO_COPIES_INVOICES, when set) over the same
+// supplier and the same items at the same time: every invoice lands, every
+// total is exact, and every movement names an invoice that holds its item at
+// that line. Each copy prints the mean time of its postings and, on a server,
+// their round trips.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -32,37 +36,49 @@ namespace {
 
 constexpr int kBranch = 1;
 constexpr int kItems = 40;
-constexpr int kInvoicesEach = 500;
+// The invoices each copy posts.
+int invoicesEach() {
+    const char* set = std::getenv("ZANDREL_TWO_COPIES_INVOICES");
+    const int n = set ? std::atoi(set) : 0;
+    return n > 0 ? n : 500;
+}
+const int kInvoicesEach = invoicesEach();
 constexpr int kLinesEach = 3;
 
 // Line k of invoice i of copy c: its item code and quantity; every price is 2.
 std::int32_t itemOf(int copy, int invoice, int k) { return 1 + (copy * 7 + invoice * kLinesEach + k) % kItems; }
 double quantityOf(int copy, int invoice, int k) { return 1 + (copy + invoice + k) % 3; }
 
+// In one unit: one round trip to a server, however far away.
 void prepare(RecordStore& store) {
-    CategoryRecord category;
-    category.recordNumber = 1;
-    category.categoryCode = 1;
-    ASSERT_TRUE(store.writeRecord(DataFile::Categories, 1, category).isOk());
-    for (std::int32_t n = 1; n <= kItems; ++n) {
-        ItemRecord item;
-        item.recordNumber = n;
-        item.itemCode = n;
-        item.categoryCode = 1;
-        item.categoryRecord = 1;
-        item.figure(kStock, kBranch) = 1000;
-        ASSERT_TRUE(store.writeRecord(DataFile::Items, n, item).isOk());
-        ASSERT_TRUE(store.writeIndexEntry(n, n).isOk());
-    }
-    PartyRecord supplier;
-    supplier.recordNumber = 1;
-    supplier.name.set("المورد");
-    ASSERT_TRUE(store.writeRecord(DataFile::Suppliers, 1, supplier).isOk());
-    AccountantRecord accountant;
-    accountant.recordNumber = 1;
-    accountant.balances = {100000, 0, 0, 0};
-    ASSERT_TRUE(store.writeRecord(DataFile::Accountants, 1, accountant).isOk());
-    for (std::int32_t n = 1; n <= 50; ++n) ASSERT_TRUE(store.writeRecord(DataFile::Branches, n, BranchRecord{}).isOk());
+    const Status prepared = store.runUnit([&]() -> Status {
+        CategoryRecord category;
+        category.recordNumber = 1;
+        category.categoryCode = 1;
+        if (Status s = store.writeRecord(DataFile::Categories, 1, category); !s) return s;
+        for (std::int32_t n = 1; n <= kItems; ++n) {
+            ItemRecord item;
+            item.recordNumber = n;
+            item.itemCode = n;
+            item.categoryCode = 1;
+            item.categoryRecord = 1;
+            item.figure(kStock, kBranch) = 1000;
+            if (Status s = store.writeRecord(DataFile::Items, n, item); !s) return s;
+            if (Status s = store.writeIndexEntry(n, n); !s) return s;
+        }
+        PartyRecord supplier;
+        supplier.recordNumber = 1;
+        supplier.name.set("المورد");
+        if (Status s = store.writeRecord(DataFile::Suppliers, 1, supplier); !s) return s;
+        AccountantRecord accountant;
+        accountant.recordNumber = 1;
+        accountant.balances = {100000, 0, 0, 0};
+        if (Status s = store.writeRecord(DataFile::Accountants, 1, accountant); !s) return s;
+        for (std::int32_t n = 1; n <= 50; ++n)
+            if (Status s = store.writeRecord(DataFile::Branches, n, BranchRecord{}); !s) return s;
+        return Status::ok();
+    });
+    ASSERT_TRUE(prepared.isOk()) << prepared.message();
 }
 
 // Under ZANDREL_COPY_NETNS ("NAME NAME"), copy c joins the network namespace
@@ -81,6 +97,18 @@ bool joinNetworkNamespace(int copy) {
     return joined;
 }
 
+// Every record of `file`, in one scan.
+template <class R>
+std::vector<R> scanned(RecordStore& store, DataFile file) {
+    std::vector<R> records;
+    const Status read = store.scanSlots(file, 1, INT32_MAX, [&](std::int32_t, const std::uint8_t* slot) {
+        decode(slot, records.emplace_back());
+        return true;
+    });
+    EXPECT_TRUE(read.isOk()) << read.message();
+    return records;
+}
+
 // Opens the store that the copies share.
 using Opener = std::function<Status(std::unique_ptr<RecordStore>& store)>;
 
@@ -96,6 +124,10 @@ int postAsCopy(const Opener& open, int copy) {
     context.dateText = workingDateText("1445/03/07");
     PurchaseInvoiceScreen screen(*store, context, host);
     if (!screen.open()) return 3;
+    auto* server = dynamic_cast<PgStore*>(store.get());
+    const auto roundTrips = [&] { return server ? server->connection().roundTrips() : 0; };
+    long savingRoundTrips = 0;
+    std::chrono::steady_clock::duration saving{};
     for (int i = 0; i < kInvoicesEach; ++i) {
         screen.header.mr = "1";
         screen.header.lookUpParty();
@@ -103,12 +135,22 @@ int postAsCopy(const Opener& open, int copy) {
         for (int k = 0; k < kLinesEach; ++k)
             testing::typeLine(screen.grid, std::to_string(itemOf(copy, i, k)), plainForm(quantityOf(copy, i, k)), "2");
         host.forget();
+        const auto start = std::chrono::steady_clock::now();
+        const long roundTripsBefore = roundTrips();
         screen.save();
+        saving += std::chrono::steady_clock::now() - start;
+        savingRoundTrips += roundTrips() - roundTripsBefore;
         if (host.messages != std::vector<std::string>{"تم الحفظ"}) {
             std::fprintf(stderr, "copy %d invoice %d: %s\n", copy, i, host.lastMessage().c_str());
             return 4;
         }
     }
+    std::printf("copy %d: %d postings, %.1f ms each", copy, kInvoicesEach,
+                std::chrono::duration<double, std::milli>(saving).count() / kInvoicesEach);
+    if (server) std::printf(", %.1f round trips each", static_cast<double>(savingRoundTrips) / kInvoicesEach);
+    std::printf("\n");
+    // The copy ends with _Exit, which flushes nothing.
+    std::fflush(stdout);
     return 0;
 }
 
@@ -145,11 +187,13 @@ void postTwoCopies(const Opener& open) {
     }
     // Every invoice is one of the two copies', each exactly once; the copies
     // took turns, so their invoices lie mixed in the file.
+    // The files are read in scans: a few round trips to a server far away.
+    const auto invoices = scanned<InvoiceRecord>(*store, DataFile::PurchaseInvoices);
+    ASSERT_EQ(invoices.size(), static_cast<std::size_t>(2 * kInvoicesEach));
     std::map<std::int32_t, int> numbers;
     int runs = 0;
     for (std::int32_t n = 1, previous = -1; n <= 2 * kInvoicesEach; ++n) {
-        InvoiceRecord invoice;
-        ASSERT_TRUE(store->readRecord(DataFile::PurchaseInvoices, n, invoice).isOk());
+        const InvoiceRecord& invoice = invoices[static_cast<std::size_t>(n - 1)];
         EXPECT_EQ(invoice.recordNumber, n);
         ++numbers[invoice.invoiceNumber];
         const int copy = invoice.invoiceNumber / 10000;
@@ -160,17 +204,17 @@ void postTwoCopies(const Opener& open) {
     EXPECT_GT(runs, 2);
 
     int movements = 0;
+    const auto items = scanned<ItemRecord>(*store, DataFile::Items);
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(kItems));
     for (std::int32_t code = 1; code <= kItems; ++code) {
         SCOPED_TRACE(code);
-        ItemRecord item;
-        ASSERT_TRUE(store->readRecord(DataFile::Items, code, item).isOk());
+        const ItemRecord& item = items[static_cast<std::size_t>(code - 1)];
         EXPECT_EQ(item.figure(kStock, kBranch), 1000 + bought[code]);
         for (int slot = 0; slot < item.movementCount[kMovementPurchase]; ++slot) {
             ++movements;
-            InvoiceRecord invoice;
-            ASSERT_TRUE(
-                store->readRecord(DataFile::PurchaseInvoices, item.movementInvoice(slot, kMovementPurchase), invoice)
-                    .isOk());
+            const std::int32_t number = item.movementInvoice(slot, kMovementPurchase);
+            ASSERT_TRUE(number >= 1 && number <= 2 * kInvoicesEach) << number;
+            const InvoiceRecord& invoice = invoices[static_cast<std::size_t>(number - 1)];
             const int line = item.movementLine(slot, kMovementPurchase);
             ASSERT_TRUE(line >= 0 && line < invoice.lineCount);
             EXPECT_EQ(invoice.lineItemCode[static_cast<std::size_t>(line)], code);

@@ -21,8 +21,10 @@ hosts=(srv c1 c2)
 declare -A addr=([srv]=10.226.0.1 [c1]=10.226.0.2 [c2]=10.226.0.3)
 bin="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)"
 switches=()
+filters=()
 finish() {
     runuser -u postgres -- "$bin/pg_ctl" -D "$run/pg/data" -m fast -w stop >/dev/null 2>&1 || true
+    for group in "${filters[@]}"; do kill -- "-$group" 2>/dev/null || true; done
     for pid in "${switches[@]}"; do kill "$pid" 2>/dev/null || true; done
     for h in "${hosts[@]}"; do ip netns del "$ns-$h" 2>/dev/null || true; done
     ip netns del "$ns-net" 2>/dev/null || true
@@ -59,8 +61,11 @@ for h in "${hosts[@]}"; do
         --pidfile "$run/sw-$h.pid" </dev/null >"$run/sw-$h.log" 2>&1
     sleep 0.5
     switches+=("$(cat "$run/sw-$h.pid")")
-    ip netns exec "$ns-net" setsid -f sh -c "sleep infinity | wirefilter -v $run/sw-$h:tap://t-$h -d $delay" \
+    # In a session of its own, whose id the file keeps, so that it ends with the run.
+    ip netns exec "$ns-net" setsid -f sh -c "echo \$\$ >$run/wf-$h.pid; sleep infinity | wirefilter -v $run/sw-$h:tap://t-$h -d $delay" \
         </dev/null >"$run/wf-$h.log" 2>&1
+    for _ in $(seq 50); do [ -s "$run/wf-$h.pid" ] && break; sleep 0.1; done
+    filters+=("$(cat "$run/wf-$h.pid")")
 done
 
 # The server listens on its own address alone, and lets in the copies' network.
