@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -250,6 +252,92 @@ TEST_F(LooksTest, EditableAndReadOnlyBoxesDifferAtThreeToOne) {
         }
     }
     EXPECT_GE(measured, 4);
+}
+
+// A checked option button or toggle shows as plainly as an unchecked one,
+// under the default and a dark palette: an option's dot against the inside
+// of its ring, and the ring against the window, at 3:1 or more; a checked
+// toggle's edge, three pixels wide, against the window beside it at 3:1 or
+// more.
+TEST_F(LooksTest, ACheckedOptionOrToggleShowsAtThreeToOne) {
+    const struct {
+        const char* name;
+        QPalette palette;
+    } looks[] = {
+        {"default", QApplication::style()->standardPalette()},
+        {"dark", testing::darkDesktopPalette()},
+    };
+    const QString shots = qEnvironmentVariable("ZANDREL_SCREENSHOTS");
+    int options = 0, toggles = 0;
+    std::vector<std::string> faults;
+    const auto expectAtLeast3 = [&](const std::string& what, const QColor& a, const QColor& b) {
+        if (testing::contrastRatio(a, b) < 3.0)
+            faults.push_back(what + ": " + a.name().toStdString() + " against " + b.name().toStdString());
+    };
+    for (const auto& look : looks) {
+        testing::DesktopPalette desktop(look.palette);
+        for (const auto& made : program.all()) {
+            std::unique_ptr<QWidget> window = made.make();
+            window->show();
+            QApplication::processEvents();
+            // The buttons change state here without their screen's logic.
+            std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+            for (auto* button : window->findChildren<QAbstractButton*>())
+                quiet.push_back(std::make_unique<QSignalBlocker>(button));
+            const std::string where = std::string(look.name) + " " + made.name + " ";
+            for (auto* option : window->findChildren<QRadioButton*>()) {
+                if (!option->isVisibleTo(window.get())) continue;
+                ++options;
+                // An option of an exclusive group cannot be unchecked alone.
+                option->setAutoExclusive(false);
+                const auto grabbed = [&](bool checked) {
+                    option->setChecked(checked);
+                    QApplication::processEvents();
+                    return option->grab().toImage();
+                };
+                const QImage on = grabbed(true), off = grabbed(false);
+                QStyleOptionButton style;
+                style.initFrom(option);
+                const QRect indicator =
+                    option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, option);
+                const double scale = on.devicePixelRatio();
+                const QPoint centre = indicator.center() * scale;
+                expectAtLeast3(where + describe(option) + " dot", on.pixelColor(centre), off.pixelColor(centre));
+                // The ring: the pixel of the row through the centre that stands
+                // out most from the window above the indicator.
+                const QColor window = off.pixelColor(centre.x(), 0);
+                QColor ring = window;
+                for (int x = indicator.left() * scale; x <= indicator.right() * scale; ++x)
+                    if (testing::contrastRatio(off.pixelColor(x, centre.y()), window) >
+                        testing::contrastRatio(ring, window))
+                        ring = off.pixelColor(x, centre.y());
+                expectAtLeast3(where + describe(option) + " ring", ring, window);
+            }
+            for (auto* toggle : window->findChildren<QPushButton*>()) {
+                if (!toggle->isCheckable() || !toggle->isVisibleTo(window.get())) continue;
+                ++toggles;
+                toggle->setChecked(true);
+                QApplication::processEvents();
+                const QImage image = window->grab().toImage();
+                const double scale = image.devicePixelRatio();
+                const auto at = [&](int x) {
+                    return image.pixelColor(toggle->mapTo(window.get(), QPoint(x, toggle->height() / 2)) * scale);
+                };
+                for (int x = 0; x < 3; ++x)
+                    expectAtLeast3(where + describe(toggle) + " edge " + std::to_string(x), at(x), at(-2));
+            }
+            if (!shots.isEmpty())
+                window->grab().save(shots + QStringLiteral("/%1-%2-checked.png").arg(made.name.c_str(), look.name));
+            window->hide();
+        }
+    }
+    EXPECT_GE(options, 2 * 8);
+    EXPECT_GE(toggles, 2 * 8);
+    EXPECT_TRUE(faults.empty()) << [&] {
+        std::string all;
+        for (const auto& fault : faults) all += fault + "\n";
+        return all;
+    }();
 }
 
 TEST_F(LooksTest, EveryWindowFitsTheScreenWithItsTitleBar) {

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QStyleOption>
+#include <algorithm>
 
 namespace zandrel {
 
@@ -13,6 +14,10 @@ int ScreenStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWi
 
 void ScreenStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                 const QWidget* widget) const {
+    if (element == PE_IndicatorRadioButton) {
+        drawOptionIndicator(option, painter);
+        return;
+    }
     if (element != PE_FrameFocusRect) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
@@ -26,6 +31,27 @@ void ScreenStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(QRectF(option->rect).adjusted(1, 1, -1, -1));
+    painter->restore();
+}
+
+void ScreenStyle::drawOptionIndicator(const QStyleOption* option, QPainter* painter) {
+    // A ring in the text colour around the box colour, and for the checked
+    // option a dot of the text colour half the ring's width: as plain on a
+    // light as on a dark palette as a box's text is on its box.
+    const QColor ink = option->palette.color(QPalette::Text);
+    const QRectF area = QRectF(option->rect).adjusted(1, 1, -1, -1);
+    const qreal side = std::min(area.width(), area.height());
+    const QRectF ring(area.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(QPen(ink, 1.5));
+    painter->setBrush(option->palette.base());
+    painter->drawEllipse(ring.adjusted(0.75, 0.75, -0.75, -0.75));
+    if (option->state & State_On) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(ink);
+        painter->drawEllipse(ring.center(), side / 4, side / 4);
+    }
     painter->restore();
 }
 

@@ -71,6 +71,14 @@ QPushButton* makeButton(const QString& caption, const std::string& controlName, 
 QPushButton* makeToggle(const QString& caption, QWidget* parent) {
     auto* button = new ScreenButton(caption, parent);
     button->setCheckable(true);
+    // Checked, it is green and framed in the button text's colour, which
+    // stands out from the window under a light and a dark palette alike (the
+    // green alone hardly does from a dark window); the frame takes its width
+    // from the padding, so that the caption keeps its room.
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { padding: 4px 8px; }"
+                       "QPushButton:checked { background: #2e7d32; color: white;"
+                       " border: 3px solid palette(button-text); border-radius: 3px; padding: 2px 6px; }"));
     return button;
 }
 

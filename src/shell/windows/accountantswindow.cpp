@@ -53,9 +53,6 @@ AccountantsWindow::AccountantsWindow(RecordStore& store, WorkContext& context, c
         const QString caption = toQt(permissionCaptions()[static_cast<std::size_t>(i)]);
         auto* toggle = makeToggle(caption, this);
         toggle->setAccessibleName(caption);
-        toggle->setStyleSheet(
-            QStringLiteral("QPushButton { padding: 4px 8px; }"
-                           "QPushButton:checked { background: #2e7d32; color: white; }"));
         // The logic follows the checked state whatever changed it: a click,
         // the keyboard, or the toggle action a screen reader uses.
         on(toggle, &QPushButton::toggled, &AccountantsScreen::setPermission, i);
