@@ -230,35 +230,34 @@ char* shortDecimalText(double value, char* out) {
 // fifteen digits. Positional digits for every magnitude a shop figure takes;
 // to_chars alone would pick the shorter "1e+05" for 100000. Only magnitudes
 // the fixed form would spell with long runs of zeros keep the exponent.
-std::string plainForm(double value) {
-    if (value == 0) return "0";
-    std::array<char, 400> buffer;
-    if (!std::isfinite(value)) {
-        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
-        return std::string(buffer.data(), end);
+char* writePlainForm(double value, char* out) {
+    char* const last = out + kPlainFormMaxChars;
+    if (value == 0) {
+        *out = '0';
+        return out + 1;
     }
+    if (!std::isfinite(value)) return std::to_chars(out, last, value).ptr;
     // Most figures are whole numbers or have a few decimals, and need no
     // rounding: a whole number below kPlainFormLargest has fifteen digits at
     // the most, and so has a short decimal number.
     if (std::fabs(value) >= kPlainFormSmallest && std::fabs(value) < kPlainFormLargest) {
-        if (value == std::trunc(value)) {
-            const auto end =
-                std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<std::int64_t>(value)).ptr;
-            return std::string(buffer.data(), end);
-        }
-        if (char* end = shortDecimalText(value, buffer.data())) return std::string(buffer.data(), end);
+        if (value == std::trunc(value)) return std::to_chars(out, last, static_cast<std::int64_t>(value)).ptr;
+        if (char* end = shortDecimalText(value, out)) return end;
     }
-    auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific,
-                             kPlainFormDigits - 1)
-                   .ptr;
+    // Scientific with fifteen digits is the longest text written here (23
+    // characters); the rounded value's own text is no longer.
+    const char* end = std::to_chars(out, last, value, std::chars_format::scientific, kPlainFormDigits - 1).ptr;
     double rounded = value;
-    std::from_chars(buffer.data(), end, rounded);
+    std::from_chars(out, end, rounded);
     const double magnitude = std::fabs(rounded);
     const bool positional = magnitude >= kPlainFormSmallest && magnitude < kPlainFormLargest;
-    end = positional
-              ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded, std::chars_format::fixed).ptr
-              : std::to_chars(buffer.data(), buffer.data() + buffer.size(), rounded).ptr;
-    return std::string(buffer.data(), end);
+    return positional ? std::to_chars(out, last, rounded, std::chars_format::fixed).ptr
+                      : std::to_chars(out, last, rounded).ptr;
+}
+
+std::string plainForm(double value) {
+    char buffer[kPlainFormMaxChars];
+    return std::string(buffer, writePlainForm(value, buffer));
 }
 
 // A value that is not finite stays so, for the step's own check to refuse.

@@ -1,6 +1,7 @@
 #pragma once
 // Numbers as the screens read, round and show them.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,6 +51,11 @@ inline constexpr double kPlainFormLargest = 1e15;
 inline constexpr double kPlainFormSmallest = 1e-6;
 inline constexpr int kPlainFormDigits = 15;
 std::string plainForm(double value);
+// The plain form written at `out`, which has room for kPlainFormMaxChars
+// characters; returns where it ends. For the screens and files that write
+// many figures without a string each.
+inline constexpr std::size_t kPlainFormMaxChars = 32;
+char* writePlainForm(double value, char* out);
 
 // The value a box shows for `value` in plain form: boxValue(plainForm(value));
 // a value that is not finite is returned as it is. A figure the logic

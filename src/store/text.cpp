@@ -184,30 +184,51 @@ std::string unkeptCharacters(std::string_view utf8) {
 
 bool windows1256Holds(std::string_view utf8) { return unkeptCharacters(utf8).empty(); }
 
-std::string fromWindows1256(std::string_view bytes) {
-    // Three bytes a character at the most; each is copied whole into the
-    // room before it and only its own size counted.
-    std::string out(bytes.size() * 3, '\0');
-    char* at = out.data();
-    for (const char ch : bytes) {
+// Three bytes a character at the most; each is copied whole into the room
+// before it and only its own size counted.
+char* writeUtf8(std::string_view windows1256, char* out) {
+    for (const char ch : windows1256) {
         const Utf8Text& t = kUtf8OfByte[static_cast<unsigned char>(ch)];
-        std::memcpy(at, t.bytes, sizeof t.bytes);
-        at += t.size;
+        std::memcpy(out, t.bytes, sizeof t.bytes);
+        out += t.size;
     }
-    out.resize(static_cast<std::size_t>(at - out.data()));
     return out;
 }
 
-std::string shownWindows1256(std::string_view bytes) {
-    // Zero bytes are dropped and blanks trimmed after them, so both are
-    // trimmed from the raw bytes before any is converted.
+void assignFromWindows1256(std::string& out, std::string_view bytes) {
+    out.resize(bytes.size() * kUtf8BytesPerByte);
+    out.resize(static_cast<std::size_t>(writeUtf8(bytes, out.data()) - out.data()));
+}
+
+std::string fromWindows1256(std::string_view bytes) {
+    std::string out;
+    assignFromWindows1256(out, bytes);
+    return out;
+}
+
+// Zero bytes are dropped and blanks trimmed after them, so both are trimmed
+// from the raw bytes before any is converted.
+// A field is mostly padding: eight bytes at a time are skipped while each of
+// them is a zero byte or a blank, the only bytes that clear every bit but 0x20.
+std::string_view shownBytes(std::string_view bytes) {
     const auto trimmed = [](char c) { return c == '\0' || c == ' '; };
+    const auto padding = [&bytes](std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        return (word & ~std::uint64_t{0x2020202020202020}) == 0;
+    };
     std::size_t first = 0;
     std::size_t end = bytes.size();
+    while (first + 8 <= end && padding(first)) first += 8;
     while (first < end && trimmed(bytes[first])) ++first;
+    while (end >= first + 8 && padding(end - 8)) end -= 8;
     while (end > first && trimmed(bytes[end - 1])) --end;
-    return fromWindows1256(bytes.substr(first, end - first));
+    return bytes.substr(first, end - first);
 }
+
+void assignShownWindows1256(std::string& out, std::string_view bytes) { assignFromWindows1256(out, shownBytes(bytes)); }
+
+std::string shownWindows1256(std::string_view bytes) { return fromWindows1256(shownBytes(bytes)); }
 
 std::string foldedForSearch(std::string_view windows1256) {
     std::string out;

@@ -37,6 +37,17 @@ std::string fromWindows1256(std::string_view bytes);
 // The same, then blanks trimmed at both ends: a text as the interface shows it.
 std::string shownWindows1256(std::string_view bytes);
 
+// The bytes of a field that its shown text is made of: zero bytes and blanks
+// trimmed at both ends.
+std::string_view shownBytes(std::string_view bytes);
+// fromWindows1256 written at `out`, which has room for three bytes for each
+// byte; returns where it ends.
+inline constexpr std::size_t kUtf8BytesPerByte = 3;
+char* writeUtf8(std::string_view windows1256, char* out);
+// fromWindows1256 and shownWindows1256 into `out`, in the room it has.
+void assignFromWindows1256(std::string& out, std::string_view bytes);
+void assignShownWindows1256(std::string& out, std::string_view bytes);
+
 // Windows-1256 bytes in the form a search compares, so that the forms people
 // type for one another meet: teh marbuta as heh; alef with hamza above or
 // below and alef with madda as bare alef; alef maksura as yeh; keheh as kaf;
@@ -58,13 +69,10 @@ struct FixedText {
             bytes[i] = i < encoded.size() ? static_cast<std::uint8_t>(encoded[i]) : 0x20;
     }
     // The text as the interface shows and compares it: decoded and trimmed.
-    std::string shown() const {
-        return shownWindows1256(std::string_view(reinterpret_cast<const char*>(bytes.data()), N));
-    }
+    std::string shown() const { return shownWindows1256(view()); }
     // The text as stored: decoded, blanks kept, zero bytes dropped.
-    std::string stored() const {
-        return fromWindows1256(std::string_view(reinterpret_cast<const char*>(bytes.data()), N));
-    }
+    std::string stored() const { return fromWindows1256(view()); }
+    std::string_view view() const { return std::string_view(reinterpret_cast<const char*>(bytes.data()), N); }
     bool neverSet() const {
         for (auto b : bytes)
             if (b != 0) return false;

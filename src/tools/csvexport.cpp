@@ -1,15 +1,14 @@
 #include "tools/csvexport.h"
 
 #include <array>
-#include <charconv>
+#include <cassert>
 #include <cmath>
-#include <cstring>
+#include <type_traits>
 
 #include "store/bytes.h"
 #include "store/hijri.h"
-#include "store/number.h"
-#include "store/text.h"
 #include "tools/csvfile.h"
+#include "tools/csvrow.h"
 
 namespace zandrel {
 namespace {
@@ -27,8 +26,12 @@ struct Name {
 
 std::string nameText(const Name& name) {
     std::string text = name.base;
-    if (name.i >= 0) text += "[" + std::to_string(name.i) + "]";
-    if (name.j >= 0) text += "[" + std::to_string(name.j) + "]";
+    for (const int index : {name.i, name.j}) {
+        if (index < 0) break;
+        text += '[';
+        text += std::to_string(index);
+        text += ']';
+    }
     return text;
 }
 
@@ -39,6 +42,17 @@ public:
 
     void integer(const Name& name, std::int64_t) { names.push_back(nameText(name)); }
     void number(const Name& name, double) { names.push_back(nameText(name)); }
+    // An array of numbers, or of arrays of them: a column for each.
+    template <class T, std::size_t N>
+    void numbers(const char* name, const std::array<T, N>& values) {
+        for (std::size_t i = 0; i < N; ++i) {
+            if constexpr (std::is_arithmetic_v<T>)
+                names.push_back(nameText({name, static_cast<int>(i)}));
+            else
+                for (std::size_t j = 0; j < values[i].size(); ++j)
+                    names.push_back(nameText({name, static_cast<int>(i), static_cast<int>(j)}));
+        }
+    }
     template <std::size_t N>
     void text(const Name& name, const FixedText<N>&) {
         names.push_back(nameText(name));
@@ -53,68 +67,56 @@ private:
     }
 };
 
-// Walks one record: each field appends its cells to the row.
+// Walks one record: each field writes its cells into the row.
 class RowWalk {
 public:
-    explicit RowWalk(std::string& out) : out_(out) {}
+    explicit RowWalk(CsvRow& row) : row_(row) {}
 
-    void integer(const Name&, std::int64_t value) {
-        std::array<char, 24> buffer;
-        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
-        cell(std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())));
+    void integer(const Name&, std::int64_t value) { row_.integer(value); }
+    void number(const Name&, double value) { row_.number(value); }
+    template <class T, std::size_t N>
+    void numbers(const char*, const std::array<T, N>& values) {
+        if constexpr (std::is_arithmetic_v<T>)
+            row_.numbers(values.data(), N);
+        else
+            for (std::size_t i = 0; i < N; ++i) row_.numbers(values[i].data(), values[i].size(), i + 1 < N);
     }
-    void number(const Name&, double value) { cell(plainForm(value)); }
     template <std::size_t N>
     void text(const Name&, const FixedText<N>& value) {
-        cell(csvTextCell(value.shown()));
+        row_.text(value.view());
     }
     // Day 0 is a date never set. A count that is no date of the calendars
     // (damaged) is kept as its number.
     void dayCount(const Name&, double value) {
         if (value == 0) {
-            cell({});
-            cell({});
+            row_.plain({});
+            row_.plain({});
             return;
         }
         const std::string gregorian = gregorianText(value);
         const HijriDate hijri = hijriFromDayCount(value);
         if (gregorian.empty() || value != std::floor(value) || hijri.year < 1 || hijri.year > 9999) {
-            cell(plainForm(value));
-            cell({});
+            row_.number(value);
+            row_.plain({});
             return;
         }
-        cell(hijriText(hijri));
-        cell(gregorian);
+        row_.plain(hijriText(hijri));
+        row_.plain(gregorian);
     }
     void typedDate(const char*, std::int16_t year, std::int16_t month, std::int16_t day) {
         if (isValidHijri(year, month, day)) {
-            cell(hijriText({year, month, day}));
-            cell(gregorianText(*dayCountFromHijri(year, month, day)));
+            row_.plain(hijriText({year, month, day}));
+            row_.plain(gregorianText(*dayCountFromHijri(year, month, day)));
             return;
         }
-        cell(std::to_string(year) + "/" + std::to_string(month) + "/" + std::to_string(day));
-        cell({});
+        row_.plain(std::to_string(year) + "/" + std::to_string(month) + "/" + std::to_string(day));
+        row_.plain({});
     }
 
 private:
-    void cell(std::string_view text) {
-        if (!first_) out_ += ',';
-        first_ = false;
-        out_ += text;
-    }
-
-    std::string& out_;
-    bool first_ = true;
+    CsvRow& row_;
 };
 
-template <class W, class Array>
-void integers(W& w, const char* name, const Array& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) w.integer({name, static_cast<int>(i)}, values[i]);
-}
-template <class W, class Array>
-void numbers(W& w, const char* name, const Array& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) w.number({name, static_cast<int>(i)}, values[i]);
-}
 template <class W, class Array>
 void texts(W& w, const char* name, const Array& values) {
     for (std::size_t i = 0; i < values.size(); ++i) w.text({name, static_cast<int>(i)}, values[i]);
@@ -140,13 +142,11 @@ void walk(W& w, const ItemRecord& r) {
         w.integer({"expiryYear", k}, r.expiryYear[k]);
     }
     texts(w, "names", r.names);
-    for (int row = 0; row < kFigureRows; ++row)
-        for (int b = 0; b < kBranchColumns; ++b) w.number({"branchFigures", row, b}, r.branchFigures[row][b]);
-    for (int s = 0; s < kMovementSlots; ++s)
-        for (int c = 0; c < 10; ++c) w.integer({"movements", s, c}, r.movements[s][c]);
-    integers(w, "movementCount", r.movementCount);
+    w.numbers("branchFigures", r.branchFigures);
+    w.numbers("movements", r.movements);
+    w.numbers("movementCount", r.movementCount);
     texts(w, "supplierNames", r.supplierNames);
-    integers(w, "supplierNumbers", r.supplierNumbers);
+    w.numbers("supplierNumbers", r.supplierNumbers);
     w.text({"notes"}, r.notes);
     saveStamp(w, r);
 }
@@ -156,10 +156,10 @@ void walk(W& w, const InvoiceRecord& r) {
     w.integer({"partyNumber"}, r.partyNumber);
     w.text({"partyName"}, r.partyName);
     w.integer({"paymentType"}, r.paymentType);
-    integers(w, "lineCategoryCode", r.lineCategoryCode);
+    w.numbers("lineCategoryCode", r.lineCategoryCode);
     texts(w, "lineCategoryName", r.lineCategoryName);
-    numbers(w, "accountantBalances", r.accountantBalances);
-    numbers(w, "partyBalances", r.partyBalances);
+    w.numbers("accountantBalances", r.accountantBalances);
+    w.numbers("partyBalances", r.partyBalances);
     w.integer({"invoiceNumber"}, r.invoiceNumber);
     w.number({"invoiceValue"}, r.invoiceValue);
     w.typedDate("year[0]/month[0]/day[0]", r.year[0], r.month[0], r.day[0]);
@@ -167,10 +167,9 @@ void walk(W& w, const InvoiceRecord& r) {
     w.text({"accountantName"}, r.accountantName);
     w.text({"branchName"}, r.branchName);
     w.integer({"recordNumber"}, r.recordNumber);
-    integers(w, "lineItemCode", r.lineItemCode);
+    w.numbers("lineItemCode", r.lineItemCode);
     texts(w, "lineItemName", r.lineItemName);
-    for (int k = 0; k < kInvoiceLines; ++k)
-        for (int j = 0; j < 6; ++j) w.number({"lineFigures", k, j}, r.lineFigures[k][j]);
+    w.numbers("lineFigures", r.lineFigures);
     w.integer({"lineCount"}, r.lineCount);
     w.number({"total"}, r.total);
     w.number({"discount"}, r.discount);
@@ -184,7 +183,7 @@ void walk(W& w, const PartyRecord& r) {
     w.integer({"partyCode"}, r.partyCode);
     texts(w, "details", r.details);
     w.integer({"lastPaymentType"}, r.lastPaymentType);
-    numbers(w, "balances", r.balances);
+    w.numbers("balances", r.balances);
     w.number({"lastDiscount"}, r.lastDiscount);
     w.integer({"lastInvoiceNumber"}, r.lastInvoiceNumber);
     w.number({"lastInvoiceValue"}, r.lastInvoiceValue);
@@ -197,8 +196,8 @@ void walk(W& w, const AccountantRecord& r) {
     w.integer({"recordNumber"}, r.recordNumber);
     w.text({"name"}, r.name);
     w.text({"info"}, r.info);
-    integers(w, "permissions", r.permissions);
-    numbers(w, "balances", r.balances);
+    w.numbers("permissions", r.permissions);
+    w.numbers("balances", r.balances);
     saveStamp(w, r);
 }
 
@@ -245,44 +244,62 @@ void walk(W& w, const IndexRow& r) {
     w.integer({"itemRecordNumber"}, r.itemRecordNumber);
 }
 
+// A record of each type that every slot of its type is decoded into in turn:
+// decoding sets every field, so nothing is left of the slot before, and no
+// record is cleared for each slot first.
+struct Decoded {
+    ItemRecord item;
+    InvoiceRecord invoice;
+    PartyRecord party;
+    AccountantRecord accountant;
+    VoucherRecord voucher;
+    BranchRow branch;
+    CategoryRecord category;
+};
+
 template <class R, class Use>
-void useDecoded(const std::uint8_t* slot, Use& use) {
-    R r;
-    decode(slot, r);
-    use(r);
+void useDecoded(const std::uint8_t* slot, R& record, Use& use) {
+    decode(slot, record);
+    use(record);
 }
 
-// Calls `use` with the row of one slot of `file`, decoded.
+// Calls `use` with the row of one slot of `file`, decoded into `into`.
 template <class Use>
-void withRow(DataFile file, std::int32_t number, const std::uint8_t* slot, Use&& use) {
+void withRow(DataFile file, std::int32_t number, const std::uint8_t* slot, Decoded& into, Use&& use) {
     switch (file) {
-        case DataFile::Items: return useDecoded<ItemRecord>(slot, use);
+        case DataFile::Items: return useDecoded(slot, into.item, use);
         case DataFile::PurchaseInvoices:
         case DataFile::SalesInvoices:
-        case DataFile::Transfers: return useDecoded<InvoiceRecord>(slot, use);
+        case DataFile::Transfers: return useDecoded(slot, into.invoice, use);
         case DataFile::Suppliers:
-        case DataFile::Customers: return useDecoded<PartyRecord>(slot, use);
+        case DataFile::Customers: return useDecoded(slot, into.party, use);
         case DataFile::ItemIndex: return use(IndexRow{number, bytes::getI32(slot)});
-        case DataFile::Accountants: return useDecoded<AccountantRecord>(slot, use);
+        case DataFile::Accountants: return useDecoded(slot, into.accountant, use);
         case DataFile::SupplierSettlements:
         case DataFile::CustomerSettlements:
         case DataFile::ReceiptVouchers:
-        case DataFile::PaymentVouchers: return useDecoded<VoucherRecord>(slot, use);
-        case DataFile::Branches: {
-            BranchRow r{number, {}};
-            decode(slot, r.record);
-            return use(r);
-        }
-        case DataFile::Categories: return useDecoded<CategoryRecord>(slot, use);
+        case DataFile::PaymentVouchers: return useDecoded(slot, into.voucher, use);
+        case DataFile::Branches:
+            into.branch.branchNumber = number;
+            decode(slot, into.branch.record);
+            return use(into.branch);
+        case DataFile::Categories: return useDecoded(slot, into.category, use);
     }
 }
 
-void appendRow(std::string& out, const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0) out += ',';
-        out += csvTextCell(cells[i]);
+void appendHeader(CsvFile& csv, DataFile file) {
+    const std::vector<std::string> names = csvHeader(file);
+    std::size_t room = 2;
+    for (const auto& name : names) room += 2 * name.size() + 4;
+    char* const start = csv.room(room);
+    char* at = start;
+    for (const auto& name : names) {
+        at = writeUtf8Cell(name, at);
+        *at++ = ',';
     }
-    out += "\r\n";
+    at[-1] = '\r';
+    *at++ = '\n';
+    csv.filled(at);
 }
 
 }  // namespace
@@ -295,22 +312,15 @@ std::string csvFileName(DataFile file) {
 std::vector<std::string> csvHeader(DataFile file) {
     HeaderWalk header;
     const std::vector<std::uint8_t> zeros(dataFileInfo(file).slotLength, 0);
-    withRow(file, 0, zeros.data(), [&](const auto& row) { walk(header, row); });
+    const auto decoded = std::make_unique<Decoded>();
+    withRow(file, 0, zeros.data(), *decoded, [&](const auto& row) { walk(header, row); });
     return header.names;
 }
 
 std::string csvTextCell(const std::string& text) {
-    std::string cell;
-    if (!text.empty() && std::strchr("=+-@\t\r", text.front()) != nullptr) cell += '\'';
-    cell += text;
-    if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
-    std::string quoted = "\"";
-    for (char c : cell) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
+    std::string cell(2 * text.size() + 3, '\0');
+    cell.resize(static_cast<std::size_t>(writeUtf8Cell(text, cell.data()) - cell.data()));
+    return cell;
 }
 
 namespace {
@@ -326,6 +336,7 @@ ExportResult exportFiles(RecordStore& store, const std::filesystem::path& folder
         for (auto& csv : written) csv->remove();
         return ExportResult{ExportOutcome::Failed, std::move(message)};
     };
+    const auto decoded = std::make_unique<Decoded>();
     std::int64_t done = 0;
     std::int64_t nextReport = 0;
     bool cancelled = !progress(0, total);
@@ -335,19 +346,23 @@ ExportResult exportFiles(RecordStore& store, const std::filesystem::path& folder
         written.push_back(std::make_unique<CsvFile>(folder / csvFileName(file)));
         CsvFile& csv = *written.back();
         if (!csv.open()) return fail(csv.failure("تعذر انشاء"));
-        csv.buffer() = "\xEF\xBB\xBF";
-        appendRow(csv.buffer(), csvHeader(file));
+        csv.append("\xEF\xBB\xBF");
+        appendHeader(csv, file);
 
         const std::int64_t slotLength = static_cast<std::int64_t>(dataFileInfo(file).slotLength);
+        const std::size_t rowRoom = csvRowRoom(dataFileInfo(file).slotLength);
         bool writeFailed = false;
         const Status status =
             store.scanSlots(file, 1, store.recordCount(file), [&](std::int32_t number, const std::uint8_t* slot) {
-                std::string& out = csv.buffer();
-                withRow(file, number, slot, [&](const auto& row) {
-                    RowWalk cells(out);
-                    walk(cells, row);
+                char* const start = csv.room(rowRoom);
+                CsvRow row(start);
+                withRow(file, number, slot, *decoded, [&](const auto& record) {
+                    RowWalk cells(row);
+                    walk(cells, record);
                 });
-                out += "\r\n";
+                char* const end = row.end();
+                assert(static_cast<std::size_t>(end - start) <= rowRoom);
+                csv.filled(end);
                 if (!csv.flush()) {
                     writeFailed = true;
                     return false;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "store/errortext.h"
@@ -44,12 +45,21 @@ bool CsvFile::open() {
     return false;
 }
 
+// The buffer grows by doubling, so that the room asked for each row rarely
+// has it grow, and never clears again bytes it already has.
+char* CsvFile::room(std::size_t bytes) {
+    if (held_ + bytes > buffer_.size()) buffer_.resize(std::max(2 * buffer_.size(), held_ + bytes));
+    return buffer_.data() + held_;
+}
+
+void CsvFile::append(std::string_view text) { filled(std::copy(text.begin(), text.end(), room(text.size()))); }
+
 bool CsvFile::flush(bool force) {
     if (error_) return false;
-    if (!force && buffer_.size() < kWriteBufferBytes) return true;
+    if (!force && held_ < kWriteBufferBytes) return true;
     std::size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    while (done < held_) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, held_ - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             error_ = errno;
@@ -57,7 +67,7 @@ bool CsvFile::flush(bool force) {
         }
         done += static_cast<std::size_t>(n);
     }
-    buffer_.clear();
+    held_ = 0;
     return true;
 }
 

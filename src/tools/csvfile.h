@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zandrel {
 
@@ -22,7 +24,11 @@ public:
     // is left as it is and refused, as whatever was written into it would
     // become the CSV file.
     bool open();
-    std::string& buffer() { return buffer_; }
+    // Room for `bytes` more bytes after what the buffer holds: they are
+    // written at the pointer returned, and where they end handed to `filled`.
+    char* room(std::size_t bytes);
+    void filled(const char* end) { held_ = static_cast<std::size_t>(end - buffer_.data()); }
+    void append(std::string_view text);
     // Writes the buffer out once it is full, or always with `force`.
     bool flush(bool force = false);
     bool close();
@@ -38,7 +44,8 @@ private:
     bool created_ = false;
     int error_ = 0;
     std::string failure_;  // what the name found in the way is, when open() refused it
-    std::string buffer_;
+    std::vector<char> buffer_;
+    std::size_t held_ = 0;  // the bytes of the buffer written and not yet flushed
 };
 
 }  // namespace zandrel

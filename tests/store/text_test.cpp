@@ -4,6 +4,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <string>
 
 namespace zandrel {
@@ -195,6 +196,34 @@ TEST(FixedText, ShownTextTrimsBlanksAndZerosMixedAtBothEnds) {
     for (const Case& c : cases) {
         FixedText<6> field;
         field.bytes = c.bytes;
+        EXPECT_EQ(field.shown(), c.shown) << c.shown;
+    }
+}
+
+// A field longer than a word is trimmed across its padding wherever the
+// text begins and ends, a no-break blank (0xA0) amid the padding included.
+TEST(FixedText, ShownTextOfALongFieldIsTrimmedAcrossItsPadding) {
+    struct Case {
+        std::string bytes;  // up to 24 bytes, the rest zero
+        std::string shown;
+    };
+    const Case cases[] = {
+        {std::string(24, ' '), ""},
+        {std::string(24, '\0'), ""},
+        {std::string(7, ' ') + "a", "a"},
+        {std::string(8, ' ') + "a", "a"},
+        {std::string(9, '\0') + "ab", "ab"},
+        {std::string(15, ' ') + std::string(1, '\0') + "z", "z"},
+        {"a" + std::string(23, ' '), "a"},
+        {std::string(23, ' ') + "a", "a"},
+        {std::string(16, '\0') + "abcdefgh", "abcdefgh"},
+        {std::string(3, ' ') + "\xA0" + std::string(12, ' ') + "x", "\xC2\xA0" + std::string(12, ' ') + "x"},
+        {"x" + std::string(12, ' ') + "\xA0" + std::string(10, ' '), "x" + std::string(12, ' ') + "\xC2\xA0"},
+        {std::string(4, ' ') + std::string(4, '\0') + "\xC7\xE1" + std::string(9, ' '), "\xD8\xA7\xD9\x84"},
+    };
+    for (const Case& c : cases) {
+        FixedText<24> field;
+        std::copy(c.bytes.begin(), c.bytes.end(), field.bytes.begin());
         EXPECT_EQ(field.shown(), c.shown) << c.shown;
     }
 }

@@ -13,16 +13,20 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "store/hijri.h"
+#include "store/number.h"
+#include "store/text.h"
 #include "support/filebytes.h"
 #include "support/planted.h"
 #include "support/storefixture.h"
 #include "support/tempdir.h"
+#include "tools/csvrow.h"
 
 namespace zandrel {
 namespace {
@@ -450,6 +454,95 @@ TEST_F(CsvExportTest, APlantedPartFileIsRefusedByNameWithoutBlockingAndLeftAsItW
             std::filesystem::remove(out.path() / part);
             expectDataFilesUnchanged();
         }
+    }
+}
+
+// The figures of an item are written in plain form whatever they hold: runs
+// of zeros across the rows of a two-dimensional field, negative zero,
+// the ends of the positional form, values that round to fifteen digits, and
+// the values a damaged file may hold (subnormal, infinite, not a number).
+TEST_F(CsvExportTest, EveryFigureIsWrittenInPlainForm) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        int row;
+        int branch;
+        double value;
+        const char* cell;
+    } figures[] = {
+        {0, 0, -0.0, "0"},
+        {0, 50, 1e15, "1e+15"},
+        {1, 0, 1e-6, "0.000001"},
+        {1, 1, 9.99999999999e-7, "9.99999999999e-07"},
+        {2, 7, 67.19999999999999, "67.2"},
+        {2, 8, 0.30000000000000004, "0.3"},
+        {3, 49, -1234.25, "-1234.25"},
+        {4, 9, 999999999999999.9, "1e+15"},
+        {5, 16, 123456789012345678.0, "123456789012346000"},
+        {6, 31, -1e300, "-1e+300"},
+        {7, 3, std::numeric_limits<double>::denorm_min(), "5e-324"},
+        {8, 0, inf, "inf"},
+        {8, 1, -inf, "-inf"},
+        {8, 2, std::numeric_limits<double>::quiet_NaN(), "nan"},
+        {18, 50, 0.1, "0.1"},
+    };
+    ItemRecord item;
+    item.recordNumber = 1;
+    for (const auto& f : figures) item.figure(f.row, f.branch) = f.value;
+    item.movements[0][9] = std::numeric_limits<std::int32_t>::min();
+    item.movements[1][0] = -1;
+    item.movements[100][9] = std::numeric_limits<std::int32_t>::max();
+    files.write(DataFile::Items, 1, item);
+    ASSERT_EQ(exportCsv(*files.store, out.path(), [](std::int64_t, std::int64_t) { return true; }).outcome,
+              ExportOutcome::Done);
+    const Sheet items = readSheet(out.path() / csvFileName(DataFile::Items));
+    ASSERT_EQ(items.header.size(), 2021u);
+    const auto figure = [&](int row, int branch) {
+        return items.cell(0, "branchFigures[" + std::to_string(row) + "][" + std::to_string(branch) + "]");
+    };
+    for (const auto& f : figures) {
+        SCOPED_TRACE(f.cell);
+        EXPECT_EQ(figure(f.row, f.branch), f.cell);
+        EXPECT_EQ(figure(f.row, f.branch), plainForm(f.value));
+    }
+    for (const auto& [row, branch] : {std::pair{0, 1}, {0, 49}, {1, 2}, {9, 0}, {18, 49}})
+        EXPECT_EQ(figure(row, branch), "0");
+    EXPECT_EQ(items.cell(0, "movements[0][9]"), "-2147483648");
+    EXPECT_EQ(items.cell(0, "movements[0][8]"), "0");
+    EXPECT_EQ(items.cell(0, "movements[1][0]"), "-1");
+    EXPECT_EQ(items.cell(0, "movements[100][9]"), "2147483647");
+    EXPECT_EQ(items.cell(0, "movementCount[0]"), "0");
+}
+
+// A text field is written as csvTextCell writes its shown text: its padding
+// of blanks and zero bytes trimmed, zero bytes within dropped, formulas
+// disarmed and separators quoted.
+TEST(CsvTextCell, AFieldIsWrittenAsCsvTextCellWritesItsShownText) {
+    using namespace std::string_literals;
+    const struct {
+        std::string bytes;  // up to 30 bytes, the rest zero
+        std::string cell;
+    } cases[] = {
+        {"", ""},
+        {std::string(30, ' '), ""},
+        {"\xD3\xDF\xD1" + std::string(27, ' '), "\xD8\xB3\xD9\x83\xD8\xB1"},
+        {std::string(9, ' ') + "\xC7" + std::string(10, '\0'), "\xD8\xA7"},
+        {"  =SUM(A1)  ", "'=SUM(A1)"},
+        {"\0\0-5"s, "'-5"},
+        {"a\0,b"s, "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"=\"x\"", "\"'=\"\"x\"\"\""},
+        {"\r\nx", "\"'\r\nx\""},
+        {"\xA0=x", "\xC2\xA0=x"},
+        {"\"", "\"\"\"\""},
+        {"abcdefghijklmnopqrstuvwxyz0123", "abcdefghijklmnopqrstuvwxyz0123"},
+    };
+    for (const auto& c : cases) {
+        std::string field(30, '\0');
+        std::copy(c.bytes.begin(), c.bytes.end(), field.begin());
+        std::string cell(3 * field.size() + 3, '\0');
+        cell.resize(static_cast<std::size_t>(writeTextCell(field, cell.data()) - cell.data()));
+        EXPECT_EQ(cell, c.cell) << c.cell;
+        EXPECT_EQ(cell, csvTextCell(shownWindows1256(field))) << c.cell;
     }
 }
 
