@@ -8,6 +8,7 @@
 
 #include "app/datafolder.h"
 #include "app/mainwindow.h"
+#include "common/windows/lockwaitwindow.h"
 #include "common/windows/messagebox.h"
 #include "common/windows/screenwindow.h"
 #include "pgstore/folders.h"
@@ -28,17 +29,6 @@ void showFailure(const QString& text) {
 
 }  // namespace
 
-// The wait blocks this thread, so the busy pointer is pushed out at once,
-// without handling the user's input meanwhile.
-void showLockWait(bool waiting) {
-    if (waiting) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    } else {
-        QApplication::restoreOverrideCursor();
-    }
-}
-
 namespace {
 
 const char* databaseConnection() {
@@ -47,28 +37,34 @@ const char* databaseConnection() {
 }
 
 // The books on the server of ZANDREL_DATABASE, backed up into `folder`, or in
-// `folder`.
-Status openStore(const DataFolder& folder, std::unique_ptr<RecordStore>& store) {
+// `folder`; `waiter` is told of every wait for another copy's turn.
+Status openStore(const DataFolder& folder, std::unique_ptr<RecordStore>& store, LockWaiter& waiter) {
     if (const char* database = databaseConnection()) {
         std::unique_ptr<PgStore> server;
         const Status opened = PgStore::open(database, server);
-        if (server) server->setBackupFolder(folder);
+        if (server) {
+            server->setBackupFolder(folder);
+            server->setLockWaiter(&waiter);
+        }
         store = std::move(server);
         return opened;
     }
-    return RecordStore::open(folder.path, store);
+    return RecordStore::open(folder.path, store, &waiter);
 }
 
 }  // namespace
 
 int runProgram(const DataFolder& dataFolder) {
+    // Outlives the store, which tells it of every wait.
+    LockWaitWindow lockWait;
     std::unique_ptr<RecordStore> store;
-    const Status opened = openStore(dataFolder, store);
+    const Status opened = openStore(dataFolder, store, lockWait);
+    // A wait for another copy given up ends the start; the user asked for it.
+    if (opened.code() == Status::Code::GivenUp) return 1;
     if (!opened) {
         showFailure(toQt(opened.message()));
         return 1;
     }
-    store->setLockWaitObserver(showLockWait);
     // A journal set aside: the program works on, and the user is told once
     // what to check and which backup restores the files.
     if (!store->damagedJournalNote().empty())
@@ -79,6 +75,7 @@ int runProgram(const DataFolder& dataFolder) {
     MainScreen mainScreen;
     bool loginNeeded = false;
     const Status started = startUp(*store, context, todayDayCount(), loginNeeded);
+    if (started.code() == Status::Code::GivenUp) return 1;
     if (!started) {
         showFailure(QStringLiteral("تعذر تهيئة ملف الفروع\n") + toQt(started.message()));
         return 1;

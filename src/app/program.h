@@ -28,8 +28,4 @@ int startProgram(const std::filesystem::path& programDirectory);
 // status, or -1 when the arguments name neither.
 int runFolderCommand(int argc, char* argv[]);
 
-// The store's lock-wait observer: the pointer is busy while a save waits for
-// another copy's lock, and shows as before once the wait ends.
-void showLockWait(bool waiting);
-
 }  // namespace zandrel

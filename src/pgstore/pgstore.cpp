@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <thread>
 
 #include "pgstore/pgerrors.h"
 #include "store/bytes.h"
@@ -385,14 +386,25 @@ Status PgStore::beginUnit() {
         takeLengths(begun[3], fileLength_);
         return Status::ok();
     }
-    {
-        if (lockWaitObserver_) lockWaitObserver_(true);
-        Result waited = connection_->run("SELECT pg_advisory_xact_lock($1)", {pg::int8Value(kUnitLockKey)});
-        if (lockWaitObserver_) lockWaitObserver_(false);
-        if (!waited.ok()) {
-            if (waited.sqlState() == "55P03") return Status::error(Status::Code::Busy, kBusyMessage);
-            return failure(waited, true);
+    // Another copy holds the lock: asked for again every poll interval, so
+    // that the lock waiter can show the wait and give it up between two asks.
+    LockWaiter* const waiter = lockWaiter();
+    struct WaitEnd {
+        LockWaiter* waiter;
+        ~WaitEnd() {
+            if (waiter) waiter->waitEnded();
         }
+    } waitEnd{waiter};
+    const auto deadline = std::chrono::steady_clock::now() + lockWaitLimit_;
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return Status::error(Status::Code::Busy, kBusyMessage);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        if (waiter && !waiter->keepWaiting(left)) return Status::error(Status::Code::GivenUp, kWaitGivenUpMessage);
+        std::this_thread::sleep_for(std::min(left, kLockPollInterval));
+        Result tried = connection_->run("SELECT pg_try_advisory_xact_lock($1)", {pg::int8Value(kUnitLockKey)});
+        if (!tried.ok()) return failure(tried, true);
+        if (tried.value(0, 0) == std::string_view("\1", 1)) break;
     }
     return readLengths(fileLength_);
 }

@@ -33,9 +33,6 @@ public:
 
     [[nodiscard]] Status runUnit(const std::function<Status()>& body) override;
     bool inUnit() const override { return inUnit_; }
-    void setLockWaitObserver(std::function<void(bool waiting)> observer) override {
-        lockWaitObserver_ = std::move(observer);
-    }
     void setLockWaitLimit(std::chrono::milliseconds limit) override { lockWaitLimit_ = limit; }
 
     std::int32_t recordCount(DataFile file) override;
@@ -92,7 +89,6 @@ private:
                 bool toCount);
 
     std::unique_ptr<pg::Connection> connection_;
-    std::function<void(bool)> lockWaitObserver_;
     std::chrono::milliseconds lockWaitLimit_ = kLockWaitLimit;
     DataFolder backupFolder_;
 

@@ -85,8 +85,9 @@ std::string damagedJournalText(const std::string& why, const std::string& asideN
                                  "\" (اغلق كل نسخ البرنامج ثم انسخ ملفاتها الى مجلد البيانات)");
 }
 
-Status RecordStore::open(const std::filesystem::path& directory, std::unique_ptr<RecordStore>& store) {
-    return FolderStore::open(directory, posixFileSystem(), store);
+Status RecordStore::open(const std::filesystem::path& directory, std::unique_ptr<RecordStore>& store,
+                         LockWaiter* waiter) {
+    return FolderStore::open(directory, posixFileSystem(), store, waiter);
 }
 
 Status RecordStore::open(const std::filesystem::path& directory, FileSystem& files,

@@ -71,7 +71,9 @@ public:
     //          screen's own text, and nothing the unit wrote reaches a file.
     // Busy:    another copy of the program held the folder's lock for the whole
     //          wait; nothing was written.
-    enum class Code { Ok, BadRecordNumber, WrongRecordType, IoError, Refused, Busy };
+    // GivenUp: the user gave up the wait for another copy's turn; nothing was
+    //          written.
+    enum class Code { Ok, BadRecordNumber, WrongRecordType, IoError, Refused, Busy, GivenUp };
 
     static Status ok() { return Status(Code::Ok, {}); }
     static Status error(Code code, std::string message) { return Status(code, std::move(message)); }
@@ -109,6 +111,22 @@ std::string damagedJournalText(const std::string& why, const std::string& asideN
 
 // How long a unit waits for another copy's lock before it gives up.
 inline constexpr std::chrono::milliseconds kLockWaitLimit{30000};
+// What a unit whose wait the user gave up says.
+inline constexpr const char* kWaitGivenUpMessage = "ألغي الانتظار، لم يحفظ شيء";
+
+// Told of each wait for another copy's turn, so that the program can show the
+// wait and let the user give it up. The store asks it between its attempts to
+// take the turn, on the thread that waits.
+class LockWaiter {
+public:
+    virtual ~LockWaiter() = default;
+    // The wait has begun or goes on, `left` before the store gives up; asked
+    // when it begins and then a few times a second. False gives it up at
+    // once: the unit writes nothing and says kWaitGivenUpMessage.
+    virtual bool keepWaiting(std::chrono::milliseconds left) = 0;
+    // The wait is over: the turn came, the time ran out, or it was given up.
+    virtual void waitEnded() = 0;
+};
 
 // What opening did to files that let other users read or write them: the
 // files it closed to others, and those whose mode the system refused to
@@ -137,8 +155,10 @@ using SlotParts = std::vector<SlotPart>;
 // folder (FolderStore) or on a database server.
 class RecordStore {
 public:
-    // Opens the folder store of `directory` (FolderStore::open).
-    [[nodiscard]] static Status open(const std::filesystem::path& directory, std::unique_ptr<RecordStore>& store);
+    // Opens the folder store of `directory` (FolderStore::open); `waiter`,
+    // when given, is told of the opening's wait already.
+    [[nodiscard]] static Status open(const std::filesystem::path& directory, std::unique_ptr<RecordStore>& store,
+                                     LockWaiter* waiter = nullptr);
     // The same over `files`, which must outlive the store.
     [[nodiscard]] static Status open(const std::filesystem::path& directory, FileSystem& files,
                                      std::unique_ptr<RecordStore>& store);
@@ -162,9 +182,10 @@ public:
     [[nodiscard]] virtual Status runUnit(const std::function<Status()>& body) = 0;
     virtual bool inUnit() const = 0;
 
-    // Called with true when a unit starts waiting for another copy's turn, and
-    // with false when the wait ends.
-    virtual void setLockWaitObserver(std::function<void(bool waiting)> observer) = 0;
+    // Told of every wait for another copy's turn from now on; it must outlive
+    // the store or be taken back (null).
+    void setLockWaiter(LockWaiter* waiter) { lockWaiter_ = waiter; }
+    LockWaiter* lockWaiter() const { return lockWaiter_; }
     // kLockWaitLimit unless set otherwise; Busy after it.
     virtual void setLockWaitLimit(std::chrono::milliseconds limit) = 0;
 
@@ -265,6 +286,9 @@ protected:
                             bool typeFits) = 0;
 
     std::array<std::int32_t, kDataFileCount> counters_{};
+
+private:
+    LockWaiter* lockWaiter_ = nullptr;
 };
 
 struct Journal;
@@ -289,9 +313,11 @@ public:
     // cannot be trusted is set aside instead (damagedJournalNote); a unit that
     // meets one sets it aside and is refused with the same text. On failure
     // `store` stays empty and the status names the file and the system's
-    // reason.
+    // reason. While another copy holds the lock the opening waits for it as a
+    // unit does, telling `waiter`, which the store keeps; a wait given up
+    // fails the opening (GivenUp).
     [[nodiscard]] static Status open(const std::filesystem::path& directory, FileSystem& files,
-                                     std::unique_ptr<RecordStore>& store);
+                                     std::unique_ptr<RecordStore>& store, LockWaiter* waiter = nullptr);
     ~FolderStore() override;
 
     const std::filesystem::path& directory() const { return directory_; }
@@ -312,9 +338,6 @@ public:
     [[nodiscard]] Status runUnit(const std::function<Status()>& body) override;
     bool inUnit() const override { return inUnit_; }
 
-    void setLockWaitObserver(std::function<void(bool waiting)> observer) override {
-        lockWaitObserver_ = std::move(observer);
-    }
     void setLockWaitLimit(std::chrono::milliseconds limit) override { lockWaitLimit_ = limit; }
 
     std::int32_t recordCount(DataFile file) override;
@@ -337,6 +360,10 @@ private:
     Status writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size,
                     bool typeFits) override;
 
+    // Takes the lock file's lock for the wait limit at the most, telling the
+    // lock waiter of a wait: 0, ETIMEDOUT, ECANCELED (given up) or the
+    // system's error.
+    int takeLock();
     int readAt(DataFile file, std::uint64_t offset, std::uint8_t* out, std::size_t size);
     Status writeSlot(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size);
     Status refreshLength(DataFile file);
@@ -354,7 +381,6 @@ private:
     std::unique_ptr<File> lockFile_;
     AccessReport accessReport_;
     std::string damagedJournalNote_;
-    std::function<void(bool)> lockWaitObserver_;
     std::chrono::milliseconds lockWaitLimit_ = kLockWaitLimit;
 
     // While a unit runs: each file's length, its own writes counted, and the

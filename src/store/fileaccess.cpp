@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -134,29 +135,24 @@ public:
         return 0;
     }
 
-    int lock(std::chrono::milliseconds limit, const std::function<void(bool)>& waiting) override {
+    int lock(std::chrono::milliseconds limit, const KeepWaiting& keepWaiting) override {
         struct flock range = wholeFile(F_WRLCK);
         if (::fcntl(fd_, F_SETLK, &range) == 0) return 0;
         if (errno != EAGAIN && errno != EACCES && errno != EINTR) return errno;
         const auto deadline = std::chrono::steady_clock::now() + limit;
         lockTimeoutSignal();
-        if (waiting) waiting(true);
-        int result = 0;
-        {
-            LockWatchdog watchdog(::pthread_self(), deadline);
-            while (::fcntl(fd_, F_SETLKW, &range) != 0) {
-                if (errno != EINTR) {
-                    result = errno;
-                    break;
-                }
-                if (std::chrono::steady_clock::now() >= deadline) {
-                    result = ETIMEDOUT;
-                    break;
-                }
-            }
+        // The wait goes in slices of the poll interval, each a blocking wait
+        // that the watchdog ends, so that the lock is taken the moment it is
+        // free and the waiter is asked between two slices.
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) return ETIMEDOUT;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+            if (keepWaiting && !keepWaiting(left)) return ECANCELED;
+            const LockWatchdog watchdog(::pthread_self(), std::min(deadline, now + kLockPollInterval));
+            if (::fcntl(fd_, F_SETLKW, &range) == 0) return 0;
+            if (errno != EINTR) return errno;
         }
-        if (waiting) waiting(false);
-        return result;
     }
 
     int unlock() override {

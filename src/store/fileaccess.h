@@ -31,6 +31,9 @@ inline constexpr int kNotRegularFile = -1;
 // `name` and saying what it is: "الملف "x" رابط رمزي، ليس ملفا عاديا".
 std::string notRegularFileText(const std::string& name, const std::filesystem::path& path);
 
+// How often a wait for a lock asks whether to go on.
+inline constexpr std::chrono::milliseconds kLockPollInterval{100};
+
 class File {
 public:
     virtual ~File() = default;
@@ -46,11 +49,14 @@ public:
     virtual int sync() = 0;
 
     // Takes the exclusive lock on the whole file, waiting for another process
-    // that holds it for `limit` at the most (ETIMEDOUT then). `waiting` is
-    // called with true when the wait starts and with false when it ends; it is
-    // not called when the lock was free. Locks are the system's record locks,
-    // which network shares honour; a process's lock goes when it ends.
-    virtual int lock(std::chrono::milliseconds limit, const std::function<void(bool)>& waiting) = 0;
+    // that holds it for `limit` at the most (ETIMEDOUT then). While it waits
+    // it asks `keepWaiting`, with the time left, when the wait starts and
+    // then every kLockPollInterval or so; false ends the wait at once
+    // (ECANCELED). It is not asked when the lock was free. Locks are the
+    // system's record locks, which network shares honour; a process's lock
+    // goes when it ends.
+    using KeepWaiting = std::function<bool(std::chrono::milliseconds left)>;
+    virtual int lock(std::chrono::milliseconds limit, const KeepWaiting& keepWaiting) = 0;
     virtual int unlock() = 0;
 
     // Takes every permission of other users off the file; `changed` says

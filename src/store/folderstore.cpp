@@ -22,8 +22,8 @@ constexpr std::size_t kScanBlockBytes = 4 << 20;
 
 }  // namespace
 
-Status FolderStore::open(const std::filesystem::path& directory, FileSystem& files,
-                         std::unique_ptr<RecordStore>& store) {
+Status FolderStore::open(const std::filesystem::path& directory, FileSystem& files, std::unique_ptr<RecordStore>& store,
+                         LockWaiter* waiter) {
     store.reset();
     Files data;
     AccessReport report;
@@ -43,9 +43,11 @@ Status FolderStore::open(const std::filesystem::path& directory, FileSystem& fil
 
     std::unique_ptr<FolderStore> opened(new FolderStore(directory, files, std::move(data), std::move(lock)));
     opened->accessReport_ = std::move(report);
+    opened->setLockWaiter(waiter);
     // A copy that holds the lock for the whole wait is alive, and a journal
     // beside it is its own: the next unit rolls back whatever it leaves.
-    const int lockError = opened->lockFile_->lock(opened->lockWaitLimit_, {});
+    const int lockError = opened->takeLock();
+    if (lockError == ECANCELED) return Status::error(Status::Code::GivenUp, kWaitGivenUpMessage);
     if (lockError == 0) {
         const Status recovered = opened->recoverJournal();
         opened->lockFile_->unlock();

@@ -21,10 +21,22 @@ constexpr const char* kBusyMessage = "نسخة أخرى من البرنامج ت
 
 }  // namespace
 
+int FolderStore::takeLock() {
+    LockWaiter* const waiter = lockWaiter();
+    bool waited = false;
+    const int error = lockFile_->lock(lockWaitLimit_, [&](std::chrono::milliseconds left) {
+        waited = true;
+        return !waiter || waiter->keepWaiting(left);
+    });
+    if (waited && waiter) waiter->waitEnded();
+    return error;
+}
+
 Status FolderStore::runUnit(const std::function<Status()>& body) {
     if (inUnit_) return body();
-    if (int error = lockFile_->lock(lockWaitLimit_, lockWaitObserver_)) {
+    if (int error = takeLock()) {
         if (error == ETIMEDOUT) return Status::error(Status::Code::Busy, kBusyMessage);
+        if (error == ECANCELED) return Status::error(Status::Code::GivenUp, kWaitGivenUpMessage);
         return ioError(kLockFileName, kCannotLock, error);
     }
     // Whatever happens below, the unit ends with nothing held back, fresh

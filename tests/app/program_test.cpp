@@ -257,23 +257,5 @@ TEST_F(ProgramTest, WithTheBooksOnAServerTheDataFolderHoldsOnlyTheBackupsAndIsMa
     }
 }
 
-TEST(LockWait, ThePointerIsBusyWhileASaveWaitsForAnotherCopyAndAsBeforeAfterwards) {
-    testing::TempDir dir;
-    std::unique_ptr<RecordStore> store;
-    ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk());
-    std::vector<bool> busy;
-    store->setLockWaitObserver([&](bool waiting) {
-        showLockWait(waiting);
-        const QCursor* cursor = QApplication::overrideCursor();
-        busy.push_back(cursor && cursor->shape() == Qt::WaitCursor);
-    });
-    // Another copy holds the folder's lock for a moment.
-    const testing::LockHolder other(dir.path(), std::chrono::milliseconds(300));
-    ASSERT_TRUE(other.holding());
-    EXPECT_TRUE(store->runUnit([] { return Status::ok(); }).isOk());
-    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-}
-
 }  // namespace
 }  // namespace zandrel

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -459,29 +460,86 @@ TEST_F(UnitTest, EveryFailureOrStopOfAUnitLeavesTheFilesAsBeforeOrAsAfter) {
     testing::sweepFaults({prepare, [](RecordStore& s) { return [&s] { return sampleUnit(s); }; }});
 }
 
-TEST_F(UnitTest, AUnitWaitsForAnotherCopysLockAndGivesUpAfterTheLimitWritingNothing) {
-    std::vector<bool> seen;
-    store->setLockWaitObserver([&](bool waiting) { seen.push_back(waiting); });
+// A lock waiter that keeps what it was told, and gives the wait up at its
+// `giveUpAt`-th ask (never when 0).
+struct RecordingWaiter final : LockWaiter {
+    bool keepWaiting(std::chrono::milliseconds left) override {
+        asked.push_back(left);
+        return static_cast<int>(asked.size()) != giveUpAt;
+    }
+    void waitEnded() override { ++ended; }
+
+    int giveUpAt = 0;
+    std::vector<std::chrono::milliseconds> asked;
+    int ended = 0;
+};
+
+TEST_F(UnitTest, AUnitWaitsForAnotherCopysLockAndGivesUpAfterTheLimitOrWhenTheWaiterDoesWritingNothing) {
+    RecordingWaiter waiter;
+    store->setLockWaiter(&waiter);
 
     struct Case {
         int limitMs;
+        int giveUpAt;
         Status::Code code;
-    } cases[] = {{100, Status::Code::Busy}, {20000, Status::Code::Ok}};
+        const char* said;
+    } cases[] = {
+        {100, 0, Status::Code::Busy, "نسخة أخرى من البرنامج"},
+        {20000, 2, Status::Code::GivenUp, kWaitGivenUpMessage},
+        {20000, 0, Status::Code::Ok, ""},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limitMs);
-        seen.clear();
+        waiter = RecordingWaiter{};
+        waiter.giveUpAt = c.giveUpAt;
         // Another copy holds the folder's lock for 600 ms.
         const testing::LockHolder other(dir.path(), std::chrono::milliseconds(600));
         ASSERT_TRUE(other.holding());
         store->setLockWaitLimit(std::chrono::milliseconds(c.limitMs));
         const Status s = store->runUnit([&] { return store->writeRecord(DataFile::Suppliers, 1, party(1, 1)); });
         EXPECT_EQ(s.code(), c.code) << s.message();
-        EXPECT_EQ(seen, (std::vector<bool>{true, false}));
-        if (c.code == Status::Code::Busy) {
-            EXPECT_NE(s.message().find("نسخة أخرى من البرنامج"), std::string::npos);
+        // Asked as the wait began and between its slices, with less time left
+        // each time, and told once that it ended.
+        ASSERT_FALSE(waiter.asked.empty());
+        EXPECT_LE(waiter.asked.front(), std::chrono::milliseconds(c.limitMs));
+        EXPECT_TRUE(std::is_sorted(waiter.asked.rbegin(), waiter.asked.rend()));
+        EXPECT_EQ(waiter.ended, 1);
+        if (c.giveUpAt != 0) {
+            EXPECT_EQ(static_cast<int>(waiter.asked.size()), c.giveUpAt) << "the wait went on after it was given up";
+        }
+        if (c.code != Status::Code::Ok) {
+            EXPECT_NE(s.message().find(c.said), std::string::npos) << s.message();
             EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
         }
     }
+    // A free lock is taken without a word to the waiter.
+    waiter = RecordingWaiter{};
+    EXPECT_TRUE(store->runUnit([] { return Status::ok(); }).isOk());
+    EXPECT_TRUE(waiter.asked.empty());
+    EXPECT_EQ(waiter.ended, 0);
+    store->setLockWaiter(nullptr);
+}
+
+// The opening waits for another copy's turn to roll back a journal as a unit
+// does; given up, it opens nothing.
+TEST(OpeningWait, AnOpeningWhoseWaitIsGivenUpOpensNothing) {
+    testing::TempDir dir;
+    {
+        std::unique_ptr<RecordStore> made;
+        ASSERT_TRUE(RecordStore::open(dir.path(), made).isOk());
+    }
+    const auto before = dataFileBytes(dir.path());
+    testing::LockHolder other(dir.path(), std::chrono::seconds(60));
+    ASSERT_TRUE(other.holding());
+    RecordingWaiter waiter;
+    waiter.giveUpAt = 1;
+    std::unique_ptr<RecordStore> store;
+    const Status s = RecordStore::open(dir.path(), store, &waiter);
+    EXPECT_EQ(s.code(), Status::Code::GivenUp);
+    EXPECT_EQ(s.message(), kWaitGivenUpMessage);
+    EXPECT_EQ(store, nullptr);
+    EXPECT_EQ(waiter.ended, 1);
+    EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
 }
 
 TEST_F(UnitTest, AUnitWithoutWritesLeavesNoJournalAndSyncsNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,8 +40,8 @@ public:
         if (int error = system_.before(FaultOp::Sync)) return error;
         return base_->sync();
     }
-    int lock(std::chrono::milliseconds limit, const std::function<void(bool)>& waiting) override {
-        return base_->lock(limit, waiting);
+    int lock(std::chrono::milliseconds limit, const KeepWaiting& keepWaiting) override {
+        return base_->lock(limit, keepWaiting);
     }
     int unlock() override { return base_->unlock(); }
     int closeToOthers(bool& changed) override { return base_->closeToOthers(changed); }
@@ -113,9 +114,16 @@ int runInChild(const std::function<void()>& body) {
 
 LockHolder::LockHolder(const fs::path& folder, std::chrono::milliseconds hold) {
     int ready[2];
+    int release[2];
     if (::pipe(ready) != 0) return;
+    if (::pipe(release) != 0) {
+        ::close(ready[0]);
+        ::close(ready[1]);
+        return;
+    }
     pid_ = ::fork();
     if (pid_ == 0) {
+        ::close(release[1]);
         const int fd = ::open((folder / kLockFileName).c_str(), O_RDWR);
         struct flock range {};
         range.l_type = F_WRLCK;
@@ -123,18 +131,30 @@ LockHolder::LockHolder(const fs::path& folder, std::chrono::milliseconds hold) {
         if (fd < 0 || ::fcntl(fd, F_SETLK, &range) != 0) std::_Exit(1);
         const char one = 1;
         if (::write(ready[1], &one, 1) != 1) std::_Exit(1);
-        std::this_thread::sleep_for(hold);
+        // Until the hold is over or the parent lets go (its end closes).
+        struct pollfd released {
+            release[0], POLLIN, 0
+        };
+        ::poll(&released, 1, static_cast<int>(hold.count()));
         std::_Exit(0);
     }
     ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
     char one = 0;
     holding_ = pid_ > 0 && ::read(ready[0], &one, 1) == 1;
     ::close(ready[0]);
 }
 
-LockHolder::~LockHolder() {
+LockHolder::~LockHolder() { letGo(); }
+
+void LockHolder::letGo() {
+    if (release_ >= 0) ::close(release_);
+    release_ = -1;
     int status = 0;
     if (pid_ > 0) ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    holding_ = false;
 }
 
 FolderBytes folderBytes(const fs::path& folder) {

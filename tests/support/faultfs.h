@@ -77,8 +77,9 @@ private:
 int runInChild(const std::function<void()>& body);
 
 // Another copy of the program holding the folder's lock: a child process takes
-// it, keeps it for `hold` and ends. The constructor returns once the lock is
-// taken; the destructor waits for the child.
+// it, keeps it for `hold` or until it is let go, and ends. The constructor
+// returns once the lock is taken; the destructor lets it go and waits for the
+// child.
 class LockHolder {
 public:
     LockHolder(const std::filesystem::path& folder, std::chrono::milliseconds hold);
@@ -87,9 +88,12 @@ public:
     LockHolder& operator=(const LockHolder&) = delete;
     // Whether the child took the lock.
     bool holding() const { return holding_; }
+    // Ends the hold now; returns once the child has ended.
+    void letGo();
 
 private:
     int pid_ = -1;
+    int release_ = -1;  // the write end of the pipe the child waits on
     bool holding_ = false;
 };
 

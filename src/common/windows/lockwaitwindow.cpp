@@ -1,0 +1,78 @@
+#include "common/windows/lockwaitwindow.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/screenhost.h"
+#include "common/windows/look.h"
+#include "common/windows/qttext.h"
+#include "common/windows/widgets.h"
+
+namespace zandrel {
+
+QString secondsLeftText(std::chrono::milliseconds left) {
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(left).count();
+    if (seconds == 1) return QStringLiteral("باقي ثانية واحدة");
+    if (seconds == 2) return QStringLiteral("باقي ثانيتان");
+    if (seconds >= 3 && seconds <= 10) return QStringLiteral("باقي %1 ثوان").arg(seconds);
+    return QStringLiteral("باقي %1 ثانية").arg(seconds);
+}
+
+LockWaitWindow::LockWaitWindow() = default;
+
+LockWaitWindow::~LockWaitWindow() { waitEnded(); }
+
+void LockWaitWindow::open() {
+    QWidget* over = QApplication::activeModalWidget();
+    if (!over) over = QApplication::activeWindow();
+    window_ = std::make_unique<QDialog>(over);
+    window_->setObjectName(QStringLiteral("lockWait"));
+    window_->setWindowTitle(toQt(kApplicationTitle));
+    window_->setLayoutDirection(Qt::RightToLeft);
+    window_->setFont(screenFont());
+    window_->setWindowModality(Qt::ApplicationModal);
+    // A title and a close box, which gives the wait up as "الغاء" does.
+    window_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto* layout = new QVBoxLayout(window_.get());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* text = new QLabel(toQt(kWaitingText), window_.get());
+    nameControl(text, "waitText");
+    left_ = new QLabel(window_.get());
+    nameControl(left_, "waitLeft");
+    QPushButton* cancel = makeButton(QStringLiteral("الغاء"), "cancelWait", window_.get());
+    layout->addWidget(text);
+    layout->addWidget(left_);
+    layout->addWidget(cancel, 0, Qt::AlignHCenter);
+    // The button, Escape and the close box give the wait up alike.
+    QObject::connect(cancel, &QPushButton::clicked, window_.get(), [this] { givenUp_ = true; });
+    QObject::connect(window_.get(), &QDialog::rejected, window_.get(), [this] { givenUp_ = true; });
+
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    cancel->setFocus(Qt::OtherFocusReason);
+}
+
+bool LockWaitWindow::keepWaiting(std::chrono::milliseconds left) {
+    if (!window_) {
+        givenUp_ = false;
+        open();
+    }
+    left_->setText(secondsLeftText(left));
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return !givenUp_;
+}
+
+void LockWaitWindow::waitEnded() {
+    if (!window_) return;
+    window_.reset();
+    left_ = nullptr;
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace zandrel
