@@ -32,6 +32,7 @@
 namespace zandrel {
 namespace {
 
+using testing::describe;
 using testing::ProgramWindows;
 
 bool scaled() { return QGuiApplication::primaryScreen()->devicePixelRatio() > 1.2; }
@@ -69,11 +70,6 @@ std::vector<QWidget*> controlsOf(QWidget* window) {
         controls.push_back(w);
     }
     return controls;
-}
-
-std::string describe(const QWidget* w) {
-    const QString name = w->accessibleDescription().isEmpty() ? w->objectName() : w->accessibleDescription();
-    return (name.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : name).toStdString();
 }
 
 std::string size(QSize s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
@@ -186,11 +182,7 @@ TEST_F(FitsScreen, EveryWindowFitsBesideTheTaskBarAndEveryControlComesIntoView) 
         }
         window->hide();
     }
-    EXPECT_TRUE(faults.empty()) << [&] {
-        std::string all;
-        for (const auto& fault : faults) all += fault + "\n";
-        return all;
-    }();
+    EXPECT_TRUE(faults.empty()) << testing::faultLines(faults);
 }
 
 }  // namespace

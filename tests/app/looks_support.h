@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
+#include <QStyle>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -47,6 +48,31 @@ inline QPalette darkDesktopPalette() {
     for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
     return p;
+}
+
+// The looks every window is checked under: the style's own light palette
+// and a dark desktop's.
+struct DesktopLook {
+    const char* name;  // "default", "dark"
+    QPalette palette;
+};
+inline std::vector<DesktopLook> desktopLooks() {
+    return {{"default", QApplication::style()->standardPalette()}, {"dark", darkDesktopPalette()}};
+}
+
+// A control as a failure names it: its control name, else its objectName,
+// else its class.
+inline std::string describe(const QWidget* widget) {
+    const QString name =
+        widget->accessibleDescription().isEmpty() ? widget->objectName() : widget->accessibleDescription();
+    return (name.isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : name).toStdString();
+}
+
+// Faults found, one a line, for a failure's message.
+inline std::string faultLines(const std::vector<std::string>& faults) {
+    std::string all;
+    for (const auto& fault : faults) all += fault + "\n";
+    return all;
 }
 
 // The application's palette for as long as it lives; the one before after.

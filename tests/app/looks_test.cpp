@@ -34,6 +34,7 @@
 namespace zandrel {
 namespace {
 
+using testing::describe;
 using testing::ProgramWindows;
 
 constexpr double kReadable = 4.5;  // WCAG AA, for text
@@ -56,12 +57,6 @@ void whenBoxShows(std::function<void(QMessageBox*)> inspect,
             box->done(0);
     });
     timer->start(10);
-}
-
-std::string describe(const QWidget* widget) {
-    const QString name =
-        widget->accessibleDescription().isEmpty() ? widget->objectName() : widget->accessibleDescription();
-    return (name.isEmpty() ? QString::fromLatin1(widget->metaObject()->className()) : name).toStdString();
 }
 
 // The area of a widget that shows its text, in the window's coordinates, or
@@ -125,6 +120,24 @@ class LooksTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(loadQtArabic(*qApp)); }
 
+    // Runs `check` on every window, shown, under each desktop look; "where"
+    // names the look and the form ("dark Form8").
+    void underEachLook(
+        const std::function<void(const testing::DesktopLook&, const std::string& where, QWidget* window)>& check) {
+        for (const auto& look : testing::desktopLooks()) {
+            testing::DesktopPalette desktop(look.palette);
+            for (const auto& made : program.all()) {
+                std::unique_ptr<QWidget> window = made.make();
+                window->show();
+                QApplication::processEvents();
+                check(look, std::string(look.name) + " " + made.name, window.get());
+                // Hidden rather than closed: what a check typed is typed work,
+                // which closing would ask about.
+                window->hide();
+            }
+        }
+    }
+
     ProgramWindows program;
 };
 
@@ -132,44 +145,23 @@ protected:
 // grab of every window under each palette, as a person would see it.
 TEST_F(LooksTest, EveryTextIsReadableUnderADarkAndTheDefaultPalette) {
     const QString shots = qEnvironmentVariable("ZANDREL_SCREENSHOTS");
-    const struct {
-        const char* name;
-        QPalette palette;
-    } looks[] = {
-        {"default", QApplication::style()->standardPalette()},
-        {"dark", testing::darkDesktopPalette()},
-    };
     std::vector<std::string> faults;
     int windows = 0;
-    for (const auto& look : looks) {
-        testing::DesktopPalette desktop(look.palette);
-        for (const auto& made : program.all()) {
-            ++windows;
-            std::unique_ptr<QWidget> window = made.make();
-            window->show();
-            QApplication::processEvents();
-            if (!shots.isEmpty())
-                window->grab().save(shots + QStringLiteral("/%1-%2.png").arg(made.name.c_str(), look.name));
-            fillEmptyTexts(window.get());
-            QApplication::processEvents();
-            const std::string where = std::string(look.name) + " " + made.name;
-            checkContrast(window.get(), where, faults);
-            // A message box the screen shows keeps the palette's colours.
-            if (auto* host = dynamic_cast<ScreenWindow*>(window.get())) {
-                whenBoxShows([&](QMessageBox* box) { checkContrast(box, where + " box", faults); });
-                host->showMessage("الرقم السري غير صحيح");
-            }
-            // Hidden rather than closed: the sample texts are typed work, which
-            // closing would ask about.
-            window->hide();
+    underEachLook([&](const testing::DesktopLook& look, const std::string& where, QWidget* window) {
+        ++windows;
+        if (!shots.isEmpty())
+            window->grab().save(shots + QStringLiteral("/%1-%2.png").arg(window->objectName(), look.name));
+        fillEmptyTexts(window);
+        QApplication::processEvents();
+        checkContrast(window, where, faults);
+        // A message box the screen shows keeps the palette's colours.
+        if (auto* host = dynamic_cast<ScreenWindow*>(window)) {
+            whenBoxShows([&](QMessageBox* box) { checkContrast(box, where + " box", faults); });
+            host->showMessage("الرقم السري غير صحيح");
         }
-    }
+    });
     EXPECT_GE(windows, 2 * 11);
-    EXPECT_TRUE(faults.empty()) << [&] {
-        std::string all;
-        for (const auto& fault : faults) all += fault + "\n";
-        return all;
-    }();
+    EXPECT_TRUE(faults.empty()) << testing::faultLines(faults);
 }
 
 bool holdsArabic(const QString& text) {
@@ -214,43 +206,30 @@ TEST_F(LooksTest, EveryWindowHasAnArabicTitleAndEveryButtonACaption) {
 // against the read-only box's background at 3:1 or more, under the default
 // and a dark palette, on every window that has both kinds.
 TEST_F(LooksTest, EditableAndReadOnlyBoxesDifferAtThreeToOne) {
-    const struct {
-        const char* name;
-        QPalette palette;
-    } looks[] = {
-        {"default", QApplication::style()->standardPalette()},
-        {"dark", testing::darkDesktopPalette()},
-    };
     int measured = 0;
-    for (const auto& look : looks) {
-        testing::DesktopPalette desktop(look.palette);
-        for (const auto& made : program.all()) {
-            std::unique_ptr<QWidget> window = made.make();
-            window->show();
-            QApplication::processEvents();
-            QLineEdit* editable = nullptr;
-            QLineEdit* locked = nullptr;
-            for (auto* box : window->findChildren<QLineEdit*>()) {
-                if (!box->isVisibleTo(window.get()) || !box->isEnabled() || box->hasFocus()) continue;
-                if (box->isReadOnly())
-                    locked = locked ? locked : box;
-                else
-                    editable = editable ? editable : box;
-            }
-            if (!editable || !locked) continue;
-            SCOPED_TRACE(std::string(look.name) + " " + made.name);
-            const QImage image = window->grab().toImage();
-            const double scale = image.devicePixelRatio();
-            const auto at = [&](QLineEdit* box, QPoint point) {
-                return QColor(image.pixel((box->mapTo(window.get(), point)) * scale));
-            };
-            const QColor frame = at(editable, QPoint(0, editable->height() / 2));
-            const QColor shade = at(locked, QPoint(3, 3));
-            EXPECT_GE(testing::contrastRatio(frame, shade), 3.0)
-                << frame.name().toStdString() << " against " << shade.name().toStdString();
-            ++measured;
+    underEachLook([&](const testing::DesktopLook&, const std::string& where, QWidget* window) {
+        QLineEdit* editable = nullptr;
+        QLineEdit* locked = nullptr;
+        for (auto* box : window->findChildren<QLineEdit*>()) {
+            if (!box->isVisibleTo(window) || !box->isEnabled() || box->hasFocus()) continue;
+            if (box->isReadOnly())
+                locked = locked ? locked : box;
+            else
+                editable = editable ? editable : box;
         }
-    }
+        if (!editable || !locked) return;
+        SCOPED_TRACE(where);
+        const QImage image = window->grab().toImage();
+        const double scale = image.devicePixelRatio();
+        const auto at = [&](QLineEdit* box, QPoint point) {
+            return QColor(image.pixel((box->mapTo(window, point)) * scale));
+        };
+        const QColor frame = at(editable, QPoint(0, editable->height() / 2));
+        const QColor shade = at(locked, QPoint(3, 3));
+        EXPECT_GE(testing::contrastRatio(frame, shade), 3.0)
+            << frame.name().toStdString() << " against " << shade.name().toStdString();
+        ++measured;
+    });
     EXPECT_GE(measured, 4);
 }
 
@@ -260,13 +239,6 @@ TEST_F(LooksTest, EditableAndReadOnlyBoxesDifferAtThreeToOne) {
 // toggle's edge, three pixels wide, against the window beside it at 3:1 or
 // more.
 TEST_F(LooksTest, ACheckedOptionOrToggleShowsAtThreeToOne) {
-    const struct {
-        const char* name;
-        QPalette palette;
-    } looks[] = {
-        {"default", QApplication::style()->standardPalette()},
-        {"dark", testing::darkDesktopPalette()},
-    };
     const QString shots = qEnvironmentVariable("ZANDREL_SCREENSHOTS");
     int options = 0, toggles = 0;
     std::vector<std::string> faults;
@@ -274,70 +246,58 @@ TEST_F(LooksTest, ACheckedOptionOrToggleShowsAtThreeToOne) {
         if (testing::contrastRatio(a, b) < 3.0)
             faults.push_back(what + ": " + a.name().toStdString() + " against " + b.name().toStdString());
     };
-    for (const auto& look : looks) {
-        testing::DesktopPalette desktop(look.palette);
-        for (const auto& made : program.all()) {
-            std::unique_ptr<QWidget> window = made.make();
-            window->show();
-            QApplication::processEvents();
-            // The buttons change state here without their screen's logic.
-            std::vector<std::unique_ptr<QSignalBlocker>> quiet;
-            for (auto* button : window->findChildren<QAbstractButton*>())
-                quiet.push_back(std::make_unique<QSignalBlocker>(button));
-            const std::string where = std::string(look.name) + " " + made.name + " ";
-            for (auto* option : window->findChildren<QRadioButton*>()) {
-                if (!option->isVisibleTo(window.get())) continue;
-                ++options;
-                // An option of an exclusive group cannot be unchecked alone.
-                option->setAutoExclusive(false);
-                const auto grabbed = [&](bool checked) {
-                    option->setChecked(checked);
-                    QApplication::processEvents();
-                    return option->grab().toImage();
-                };
-                const QImage on = grabbed(true), off = grabbed(false);
-                QStyleOptionButton style;
-                style.initFrom(option);
-                const QRect indicator =
-                    option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, option);
-                const double scale = on.devicePixelRatio();
-                const QPoint centre = indicator.center() * scale;
-                expectAtLeast3(where + describe(option) + " dot", on.pixelColor(centre), off.pixelColor(centre));
-                // The ring: the pixel of the row through the centre that stands
-                // out most from the window above the indicator.
-                const QColor window = off.pixelColor(centre.x(), 0);
-                QColor ring = window;
-                for (int x = indicator.left() * scale; x <= indicator.right() * scale; ++x)
-                    if (testing::contrastRatio(off.pixelColor(x, centre.y()), window) >
-                        testing::contrastRatio(ring, window))
-                        ring = off.pixelColor(x, centre.y());
-                expectAtLeast3(where + describe(option) + " ring", ring, window);
-            }
-            for (auto* toggle : window->findChildren<QPushButton*>()) {
-                if (!toggle->isCheckable() || !toggle->isVisibleTo(window.get())) continue;
-                ++toggles;
-                toggle->setChecked(true);
+    underEachLook([&](const testing::DesktopLook& look, const std::string& shown, QWidget* window) {
+        // The buttons change state here without their screen's logic.
+        std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+        for (auto* button : window->findChildren<QAbstractButton*>())
+            quiet.push_back(std::make_unique<QSignalBlocker>(button));
+        const std::string where = shown + " ";
+        for (auto* option : window->findChildren<QRadioButton*>()) {
+            if (!option->isVisibleTo(window)) continue;
+            ++options;
+            // An option of an exclusive group cannot be unchecked alone.
+            option->setAutoExclusive(false);
+            const auto grabbed = [&](bool checked) {
+                option->setChecked(checked);
                 QApplication::processEvents();
-                const QImage image = window->grab().toImage();
-                const double scale = image.devicePixelRatio();
-                const auto at = [&](int x) {
-                    return image.pixelColor(toggle->mapTo(window.get(), QPoint(x, toggle->height() / 2)) * scale);
-                };
-                for (int x = 0; x < 3; ++x)
-                    expectAtLeast3(where + describe(toggle) + " edge " + std::to_string(x), at(x), at(-2));
-            }
-            if (!shots.isEmpty())
-                window->grab().save(shots + QStringLiteral("/%1-%2-checked.png").arg(made.name.c_str(), look.name));
-            window->hide();
+                return option->grab().toImage();
+            };
+            const QImage on = grabbed(true), off = grabbed(false);
+            QStyleOptionButton style;
+            style.initFrom(option);
+            const QRect indicator = option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, option);
+            const double scale = on.devicePixelRatio();
+            const QPoint centre = indicator.center() * scale;
+            expectAtLeast3(where + describe(option) + " dot", on.pixelColor(centre), off.pixelColor(centre));
+            // The ring: the pixel of the row through the centre that stands
+            // out most from the window above the indicator.
+            const QColor behind = off.pixelColor(centre.x(), 0);
+            QColor ring = behind;
+            for (int x = indicator.left() * scale; x <= indicator.right() * scale; ++x)
+                if (testing::contrastRatio(off.pixelColor(x, centre.y()), behind) >
+                    testing::contrastRatio(ring, behind))
+                    ring = off.pixelColor(x, centre.y());
+            expectAtLeast3(where + describe(option) + " ring", ring, behind);
         }
-    }
+        for (auto* toggle : window->findChildren<QPushButton*>()) {
+            if (!toggle->isCheckable() || !toggle->isVisibleTo(window)) continue;
+            ++toggles;
+            toggle->setChecked(true);
+            QApplication::processEvents();
+            const QImage image = window->grab().toImage();
+            const double scale = image.devicePixelRatio();
+            const auto at = [&](int x) {
+                return image.pixelColor(toggle->mapTo(window, QPoint(x, toggle->height() / 2)) * scale);
+            };
+            for (int x = 0; x < 3; ++x)
+                expectAtLeast3(where + describe(toggle) + " edge " + std::to_string(x), at(x), at(-2));
+        }
+        if (!shots.isEmpty())
+            window->grab().save(shots + QStringLiteral("/%1-%2-checked.png").arg(window->objectName(), look.name));
+    });
     EXPECT_GE(options, 2 * 8);
     EXPECT_GE(toggles, 2 * 8);
-    EXPECT_TRUE(faults.empty()) << [&] {
-        std::string all;
-        for (const auto& fault : faults) all += fault + "\n";
-        return all;
-    }();
+    EXPECT_TRUE(faults.empty()) << testing::faultLines(faults);
 }
 
 TEST_F(LooksTest, EveryWindowFitsTheScreenWithItsTitleBar) {
@@ -494,11 +454,7 @@ TEST_F(LooksTest, TheFocusedControlIsMarkedHoweverTheFocusGotThere) {
         }
         window->close();
     }
-    EXPECT_TRUE(faults.empty()) << [&] {
-        std::string all;
-        for (const auto& fault : faults) all += fault + "\n";
-        return all;
-    }();
+    EXPECT_TRUE(faults.empty()) << testing::faultLines(faults);
 }
 
 }  // namespace
