@@ -105,6 +105,7 @@ TEST(Figures, EveryPlaceOfAFigureShowsTheWidestWhole) {
         {"Form14", {"nx1(%)", "nx4(%)", "km(%)", "sr(%)", "o2(2)", "rm(2)", "gm", "mkm", "gf"}, 20},
         {"Form15", {"nx1(%)", "nx2(%)", "km(%)", "nx3(%)", "nx4(%)"}, kGridRows},
         {"Form21", {"l6(%)", "l7(%)", "l8(%)", "l9(%)"}, 20},
+        {"Form25", {"nx2(%)", "nx3(%)"}, 20},
         {"Form6", {"gn(%)", "gn1(0)", "gn1(1)", "gn1(2)", "gn1(3)"}, 19},
         {"Form7", {"l3(%)", "l4(%)", "l5(%)"}, 7},
         {"Form19", {"l3(%)", "l4(%)", "l5(%)"}, 7},

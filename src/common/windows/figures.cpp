@@ -72,7 +72,7 @@ protected:
 }  // namespace
 
 bool isFigure(const QString& text) {
-    static const QRegularExpression figure(QStringLiteral("^\\s*-?[0-9]+(?:[,.][0-9]+)*(?:[eE][-+]?[0-9]+)?\\s*$"));
+    static const QRegularExpression figure(QStringLiteral("^-?[0-9]+(?:[,.][0-9]+)*(?:[eE][-+]?[0-9]+)?$"));
     return figure.match(text).hasMatch();
 }
 

@@ -14,7 +14,8 @@ class QLineEdit;
 namespace zandrel {
 
 // Whether `text` is a figure as the screens write them: an optional minus
-// sign, digits with "," and "." between them, and an optional exponent.
+// sign, digits with "," and "." between them, and an optional exponent,
+// nothing around them (a stored text of digits and blanks stays a text).
 bool isFigure(const QString& text);
 
 // The widest figure a place for figures must show whole.
