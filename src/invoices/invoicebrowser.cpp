@@ -2,14 +2,12 @@
 
 #include "common/messages.h"
 #include "invoices/invoiceprint.h"
+#include "store/bytes.h"
+#include "store/layouts.h"
 #include "store/number.h"
+#include "store/text.h"
 
 namespace zandrel {
-namespace {
-
-std::string integer(std::int64_t value) { return std::to_string(value); }
-
-}  // namespace
 
 InvoiceBrowserScreen::InvoiceBrowserScreen(InvoiceKind kind, RecordStore& store, ScreenHost& host)
     : kind_(kind), store_(store), host_(host) {}
@@ -27,40 +25,52 @@ void InvoiceBrowserScreen::scrollTo(int value) {
 void InvoiceBrowserScreen::showInvoice(int n) {
     const std::int32_t count = store_.recordCount(invoiceFile());
     if (n < 1 || n > count) return;
-    InvoiceRecord invoice;
-    if (host_.reportFailure(store_.readRecord(invoiceFile(), n, invoice))) return;
+    // The fields shown, read straight from the slot and written into the
+    // strings the window reads, in the room they have: stepping from invoice
+    // to invoice builds no string and decodes no field that is not shown.
+    std::array<std::uint8_t, InvoiceRecord::kSize> slot;
+    if (host_.reportFailure(store_.readRecordBytes<InvoiceRecord>(invoiceFile(), n, slot))) return;
+    using namespace invoiceLayout;
+    const std::uint8_t* p = slot.data();
+    const auto i16 = [p](std::size_t at, int k = 0) { return bytes::getI16(p + at + k * kWidth<std::int16_t>); };
+    const auto i32 = [p](std::size_t at, int k = 0) { return bytes::getI32(p + at + k * kWidth<std::int32_t>); };
+    const auto f64 = [p](std::size_t at, int k = 0) { return bytes::getF64(p + at + k * kWidth<double>); };
+    constexpr std::size_t kTextLength = kWidth<decltype(InvoiceRecord::partyName)>;
+    const auto text = [p](std::string& out, std::size_t at, int k = 0) {
+        assignShownWindows1256(out, fieldBytes(p + at + k * kTextLength, kTextLength));
+    };
 
     shown_ = n;
-    lf = integer(invoice.recordNumber);
-    mh = invoice.accountantName.shown();
-    mr = integer(invoice.partyNumber);
-    mr1 = invoice.partyName.shown();
-    o1 = invoice.paymentType >= 0 && invoice.paymentType <= 2 ? invoice.paymentType : -1;
+    assignWholeNumber(lf, i32(kRecordNumber));
+    text(mh, kAccountantName);
+    assignWholeNumber(mr, i32(kPartyNumber));
+    text(mr1, kPartyName);
+    const std::int16_t paymentType = i16(kPaymentType);
+    o1 = paymentType >= 0 && paymentType <= 2 ? paymentType : -1;
     for (int k = 0; k < 3; ++k) {
-        o2[k] = plainForm(invoice.accountantBalances[k]);
-        rm[k] = plainForm(invoice.partyBalances[k]);
+        assignPlainForm(o2[k], f64(kAccountantBalances, k));
+        assignPlainForm(rm[k], f64(kPartyBalances, k));
     }
     for (int k = 0; k < 2; ++k) {
-        td[k] = integer(invoice.day[k]);
-        tm[k] = integer(invoice.month[k]);
-        ty[k] = integer(invoice.year[k]);
+        assignWholeNumber(td[k], i16(kDay, k));
+        assignWholeNumber(tm[k], i16(kMonth, k));
+        assignWholeNumber(ty[k], i16(kYear, k));
     }
-    rf = integer(invoice.invoiceNumber);
-    gf = plainForm(invoice.invoiceValue);
-    asn = integer(invoice.lineCount);
-    gm = plainForm(invoice.total);
-    mkm = plainForm(invoice.discount);
+    assignWholeNumber(rf, i32(kInvoiceNumber));
+    assignPlainForm(gf, f64(kInvoiceValue));
+    assignWholeNumber(asn, i16(kLineCount));
+    assignPlainForm(gm, f64(invoiceLayout::kTotal));
+    assignPlainForm(mkm, f64(kDiscount));
 
     for (int r = 0; r < kBrowserRows; ++r) {
-        const auto& figures = invoice.lineFigures[r];
-        no[r] = integer(invoice.lineItemCode[r]);
-        nx[r] = invoice.lineItemName[r].shown();
-        nx1[r] = plainForm(figures[kLineStock]);
-        nx2[r] = plainForm(figures[kLineLastPrice]);
-        nx3[r] = plainForm(figures[kLineAveragePrice]);
-        km[r] = plainForm(figures[kLineQuantity]);
-        sr[r] = plainForm(figures[kLinePrice]);
-        nx4[r] = plainForm(figures[kLineTotal]);
+        assignWholeNumber(no[r], i32(kLineItemCode, r));
+        text(nx[r], kLineItemName, r);
+        assignPlainForm(nx1[r], f64(lineFigure(r, kLineStock)));
+        assignPlainForm(nx2[r], f64(lineFigure(r, kLineLastPrice)));
+        assignPlainForm(nx3[r], f64(lineFigure(r, kLineAveragePrice)));
+        assignPlainForm(km[r], f64(lineFigure(r, kLineQuantity)));
+        assignPlainForm(sr[r], f64(lineFigure(r, kLinePrice)));
+        assignPlainForm(nx4[r], f64(lineFigure(r, kLineTotal)));
     }
 }
 

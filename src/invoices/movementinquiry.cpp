@@ -1,10 +1,12 @@
 #include "invoices/movementinquiry.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "store/bytes.h"
 #include "store/layouts.h"
 #include "store/number.h"
+#include "store/text.h"
 
 namespace zandrel {
 
@@ -30,19 +32,25 @@ void MovementInquiryScreen::refreshMovements() {
     // The card hands over only items it found; an entry naming no record
     // leaves the table as it is.
     if (record < 1) return;
-    ItemRecord item;
-    if (host_.reportFailure(store_.readRecord(DataFile::Items, record, item))) return;
+    // The item's name, its count and its movements of the kind, read from
+    // the slot; nothing else of the item is decoded.
+    std::array<std::uint8_t, ItemRecord::kSize> item;
+    if (host_.reportFailure(store_.readRecordBytes<ItemRecord>(DataFile::Items, record, item))) return;
+    const std::uint8_t* p = item.data();
 
-    nx = item.names[0].shown();
+    assignShownWindows1256(nx, fieldBytes(p + itemLayout::kNames, kWidth<decltype(ItemRecord::names)::value_type>));
     const int kind = o1 == 0 ? kMovementPurchase : kMovementSale;
     ll = kind == kMovementPurchase ? "المورد" : "العميل";
     invoiceFile_ = kind == kMovementPurchase ? DataFile::PurchaseInvoices : DataFile::SalesInvoices;
-    af = std::to_string(item.movementCount[kind]);
+    const std::int32_t stored = bytes::getI32(p + itemLayout::movementCount(kind));
+    assignWholeNumber(af, stored);
 
     // A count beyond the slots of the list (a damaged record) lists every slot.
-    const int count = std::clamp(item.movementCount[kind], 0, kMovementSlots);
+    const int count = std::clamp(stored, 0, kMovementSlots);
     listed_.clear();
-    for (int s = 0; s < count; ++s) listed_.emplace_back(item.movementInvoice(s, kind), item.movementLine(s, kind));
+    for (int s = 0; s < count; ++s)
+        listed_.emplace_back(bytes::getI32(p + itemLayout::movement(s, kind)),
+                             bytes::getI32(p + itemLayout::movement(s, kMovementKinds + kind)));
     vMaximum = count > 0 ? (count - 1) / kMovementRows : 0;
     vValue = 0;
     showPage();
@@ -71,29 +79,32 @@ void MovementInquiryScreen::showPage() {
         if (number < 1 || number > invoiceCount || line < 0 || line >= kInvoiceLines) continue;
         // The invoice's header fields and its one line, read from the slot.
         if (host_.reportFailure(store_.readRecordBytes<InvoiceRecord>(invoiceFile_, number, slot))) return;
+        // Each text written into the row's string in the room it has.
         const std::uint8_t* p = slot.data();
-        const auto text = [p](std::size_t at) {
-            decltype(InvoiceRecord::partyName) t;
-            bytes::getRaw(p + at, t.bytes);
-            return t.stored();
+        const auto text = [p](std::string& out, std::size_t at) {
+            assignFromWindows1256(out, fieldBytes(p + at, kWidth<decltype(InvoiceRecord::partyName)>));
         };
         const auto figure = [p, at = line](int element) {
             return bytes::getF64(p + invoiceLayout::lineFigure(at, element));
         };
-        l[r] = std::to_string(m + 1);
-        l1[r] = std::to_string(bytes::getI32(p + invoiceLayout::kInvoiceNumber));
-        l2[r] = std::to_string(line + 1);
-        l3[r] = text(invoiceLayout::kPartyName);
-        l4[r] = text(invoiceLayout::kBranchName);
-        l5[r] = text(invoiceLayout::kAccountantName);
-        l6[r] = plainForm(figure(kLineStock));
-        l7[r] = plainForm(figure(kLineQuantity));
-        l8[r] = plainForm(figure(kLinePrice));
+        assignWholeNumber(l[r], static_cast<std::int64_t>(m + 1));
+        assignWholeNumber(l1[r], bytes::getI32(p + invoiceLayout::kInvoiceNumber));
+        assignWholeNumber(l2[r], line + 1);
+        text(l3[r], invoiceLayout::kPartyName);
+        text(l4[r], invoiceLayout::kBranchName);
+        text(l5[r], invoiceLayout::kAccountantName);
+        assignPlainForm(l6[r], figure(kLineStock));
+        assignPlainForm(l7[r], figure(kLineQuantity));
+        assignPlainForm(l8[r], figure(kLinePrice));
         // From the two shown texts, as the row shows them.
-        l9[r] = plainForm(boxValue(l7[r]) * boxValue(l8[r]));
-        l10[r] = std::to_string(bytes::getI16(p + invoiceLayout::kYear)) + "/" +
-                 std::to_string(bytes::getI16(p + invoiceLayout::kMonth)) + "/" +
-                 std::to_string(bytes::getI16(p + invoiceLayout::kDay));
+        assignPlainForm(l9[r], boxValue(l7[r]) * boxValue(l8[r]));
+        char date[3 * 7];
+        char* end = std::to_chars(date, date + sizeof date, bytes::getI16(p + invoiceLayout::kYear)).ptr;
+        *end++ = '/';
+        end = std::to_chars(end, date + sizeof date, bytes::getI16(p + invoiceLayout::kMonth)).ptr;
+        *end++ = '/';
+        end = std::to_chars(end, date + sizeof date, bytes::getI16(p + invoiceLayout::kDay)).ptr;
+        l10[r].assign(date, end);
     }
 }
 

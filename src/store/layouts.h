@@ -199,12 +199,23 @@ static_assert(offsetOf(&AccountantRecord::unused84) == 84 && offsetOf(&Accountan
 static_assert(offsetOf(&BranchRecord::unused68) == 68);
 static_assert(offsetOf(&VoucherRecord::unused66) == 66);
 
-// The item fields that scans read straight from a slot.
+// The item fields that scans and the movement inquiry read straight from a slot.
 namespace itemLayout {
 inline constexpr std::size_t kItemCode = offsetOf(&ItemRecord::itemCode);
 inline constexpr std::size_t kCategoryRecord = offsetOf(&ItemRecord::categoryRecord);
 inline constexpr std::size_t kNames = offsetOf(&ItemRecord::names);
 inline constexpr std::size_t kBranchFigures = offsetOf(&ItemRecord::branchFigures);
+inline constexpr std::size_t kMovements = offsetOf(&ItemRecord::movements);
+inline constexpr std::size_t kMovementCount = offsetOf(&ItemRecord::movementCount);
+
+// The offset of movements[slot][column] and of movementCount[kind].
+constexpr std::size_t movement(int slot, int column) {
+    return kMovements + (static_cast<std::size_t>(slot) * kMovementColumns + static_cast<std::size_t>(column)) *
+                            kWidth<std::int32_t>;
+}
+constexpr std::size_t movementCount(int kind) {
+    return kMovementCount + static_cast<std::size_t>(kind) * kWidth<std::int32_t>;
+}
 
 // The offset of branchFigures[row][branch].
 constexpr std::size_t figure(int row, int branch) {
@@ -213,9 +224,21 @@ constexpr std::size_t figure(int row, int branch) {
 }
 }  // namespace itemLayout
 
-// The invoice fields that the movement inquiry reads straight from a slot.
+// The invoice fields that the movement inquiry and the browsers read
+// straight from a slot.
 namespace invoiceLayout {
+inline constexpr std::size_t kPartyNumber = offsetOf(&InvoiceRecord::partyNumber);
 inline constexpr std::size_t kPartyName = offsetOf(&InvoiceRecord::partyName);
+inline constexpr std::size_t kPaymentType = offsetOf(&InvoiceRecord::paymentType);
+inline constexpr std::size_t kAccountantBalances = offsetOf(&InvoiceRecord::accountantBalances);
+inline constexpr std::size_t kPartyBalances = offsetOf(&InvoiceRecord::partyBalances);
+inline constexpr std::size_t kInvoiceValue = offsetOf(&InvoiceRecord::invoiceValue);
+inline constexpr std::size_t kRecordNumber = offsetOf(&InvoiceRecord::recordNumber);
+inline constexpr std::size_t kLineItemCode = offsetOf(&InvoiceRecord::lineItemCode);
+inline constexpr std::size_t kLineItemName = offsetOf(&InvoiceRecord::lineItemName);
+inline constexpr std::size_t kLineCount = offsetOf(&InvoiceRecord::lineCount);
+inline constexpr std::size_t kTotal = offsetOf(&InvoiceRecord::total);
+inline constexpr std::size_t kDiscount = offsetOf(&InvoiceRecord::discount);
 inline constexpr std::size_t kInvoiceNumber = offsetOf(&InvoiceRecord::invoiceNumber);
 inline constexpr std::size_t kDay = offsetOf(&InvoiceRecord::day);
 inline constexpr std::size_t kMonth = offsetOf(&InvoiceRecord::month);

@@ -260,6 +260,16 @@ std::string plainForm(double value) {
     return std::string(buffer, writePlainForm(value, buffer));
 }
 
+void assignPlainForm(std::string& out, double value) {
+    char buffer[kPlainFormMaxChars];
+    out.assign(buffer, writePlainForm(value, buffer));
+}
+
+void assignWholeNumber(std::string& out, std::int64_t value) {
+    char buffer[24];
+    out.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
 // A value that is not finite stays so, for the step's own check to refuse.
 double shownValue(double value) { return std::isfinite(value) ? boxValue(plainForm(value)) : value; }
 

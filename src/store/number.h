@@ -56,6 +56,11 @@ std::string plainForm(double value);
 // many figures without a string each.
 inline constexpr std::size_t kPlainFormMaxChars = 32;
 char* writePlainForm(double value, char* out);
+// The plain form, and a whole number's decimal digits, into `out` in the room
+// it has: a screen that shows a record's figures in the same strings each
+// time builds none.
+void assignPlainForm(std::string& out, double value);
+void assignWholeNumber(std::string& out, std::int64_t value);
 
 // The value a box shows for `value` in plain form: boxValue(plainForm(value));
 // a value that is not finite is returned as it is. A figure the logic

@@ -40,6 +40,10 @@ std::string shownWindows1256(std::string_view bytes);
 // The bytes of a field that its shown text is made of: zero bytes and blanks
 // trimmed at both ends.
 std::string_view shownBytes(std::string_view bytes);
+// The bytes of the text field of `length` bytes at `at` in a slot.
+inline std::string_view fieldBytes(const std::uint8_t* at, std::size_t length) {
+    return std::string_view(reinterpret_cast<const char*>(at), length);
+}
 // fromWindows1256 written at `out`, which has room for three bytes for each
 // byte; returns where it ends.
 inline constexpr std::size_t kUtf8BytesPerByte = 3;
