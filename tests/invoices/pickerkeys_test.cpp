@@ -31,6 +31,8 @@ using testing::InvoiceFiles;
 using testing::type;
 using testing::typeAndEnter;
 
+const ScreenRequest kPurchase{ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم", 0, {}};
+
 class PickerKeysTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,12 +81,17 @@ protected:
         };
     }
 
-    static void press(QWidget& window, Qt::Key key) { QTest::keyClick(window.windowHandle(), key); }
-    // Enter in the item box, which opens the picker.
-    static void openPicker(QWidget& window) {
+    // The purchase screen typed up to its item box, where Enter opens the
+    // picker, which `drive` drives; then the screen is active again.
+    void pickThroughKeys(InvoiceWindow& window) {
+        startPurchase(window);
         ASSERT_EQ(focused(), "no(19)");
         testing::enter(window);
+        ASSERT_EQ(pickerOpenings, 1);
+        activate(window);
     }
+
+    static void press(QWidget& window, Qt::Key key) { QTest::keyClick(window.windowHandle(), key); }
     static QLabel* cell(QWidget& window, const char* array, int row) {
         return window.findChild<QLabel*>(QStringLiteral("%1_%2").arg(QLatin1String(array)).arg(row));
     }
@@ -126,12 +133,8 @@ TEST_F(PickerKeysTest, TheKeysAloneChooseAnItemPastTheFirstPage) {
         press(picker, Qt::Key_Return);
         EXPECT_EQ(picker.givenAnswer(), "222");
     };
-    InvoiceWindow window(*files.store, files.context, InvoiceKind::Purchase,
-                         ScreenRequest{ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم", 0, {}}, opener(), nullptr);
-    startPurchase(window);
-    openPicker(window);
-    ASSERT_EQ(pickerOpenings, 1);
-    activate(window);
+    InvoiceWindow window(*files.store, files.context, InvoiceKind::Purchase, kPurchase, opener(), nullptr);
+    pickThroughKeys(window);
     EXPECT_EQ(findControl<QLineEdit>(window, "no_19")->text(), "222");
     EXPECT_EQ(focused(), "no(19)");
     testing::enter(window);
@@ -161,12 +164,8 @@ TEST_F(PickerKeysTest, TabReachesTheListAndEscapeChoosesNothing) {
         press(picker, Qt::Key_Escape);
         EXPECT_EQ(picker.givenAnswer(), "");
     };
-    InvoiceWindow window(*files.store, files.context, InvoiceKind::Purchase,
-                         ScreenRequest{ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم", 0, {}}, opener(), nullptr);
-    startPurchase(window);
-    openPicker(window);
-    ASSERT_EQ(pickerOpenings, 1);
-    activate(window);
+    InvoiceWindow window(*files.store, files.context, InvoiceKind::Purchase, kPurchase, opener(), nullptr);
+    pickThroughKeys(window);
     EXPECT_EQ(findControl<QLineEdit>(window, "no_19")->text(), "");
     EXPECT_EQ(focused(), "no(19)");
 }
