@@ -48,11 +48,12 @@ TEST(PdfDialog, ProposesTheDocumentsNameAddsTheSuffixAndAsksBeforeReplacing) {
     document.fileName = "فاتورة شراء 77";
     QWidget parent;
 
-    QString proposed, suffix;
+    QString proposed, suffix, cancel;
     bool asked = false;
     whenShown<QFileDialog>([&](QFileDialog* dialog) {
         proposed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
         suffix = dialog->defaultSuffix();
+        cancel = dialog->labelText(QFileDialog::Reject);
         dialog->setDirectory(folder);
         // The name typed without its suffix names the file that exists.
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("قديم"));
@@ -66,6 +67,7 @@ TEST(PdfDialog, ProposesTheDocumentsNameAddsTheSuffixAndAsksBeforeReplacing) {
     const QString path = askPdfPath(&parent, document);
     EXPECT_EQ(proposed.toStdString(), "فاتورة شراء 77.pdf");
     EXPECT_EQ(suffix.toStdString(), "pdf");
+    EXPECT_EQ(cancel.toStdString(), "الغاء");
     EXPECT_TRUE(asked) << "the dialog replaced a file without asking";
     EXPECT_TRUE(path.isEmpty());
     QFile file(existing);

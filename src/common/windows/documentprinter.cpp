@@ -17,6 +17,7 @@
 #include "common/screenhost.h"
 #include "common/windows/figures.h"
 #include "common/windows/look.h"
+#include "common/windows/messagebox.h"
 #include "common/windows/qttext.h"
 #include "common/windows/widgets.h"
 
@@ -196,6 +197,8 @@ QString askPdfPath(QWidget* parent, const PrintedDocument& document) {
     dialog.setObjectName(QStringLiteral("pdfDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // Cancelled as every box of the program is.
+    dialog.setLabelText(QFileDialog::Reject, QString::fromUtf8(kCancelCaption));
     // The dialog adds the suffix to a typed name before it checks the name,
     // so that it asks before it replaces the file that will be written.
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
