@@ -148,7 +148,9 @@ bool InvoiceGrid::totalFits(int line, double total) const {
     double gross = 0;
     for (int k = 0; k < linesEntered; ++k) gross += k == line ? total : draftInvoice.lineFigures[k][kLineTotal];
     if (line >= linesEntered) gross += total;
-    if (std::isfinite(total) && std::isfinite(gross)) return true;
+    // The gross is added to the party's and the accountant's balances: both
+    // stay below the bound of a typed figure.
+    if (typedFigureFits(total) && typedFigureFits(gross)) return true;
     host_.showMessage(kBadValueMessage);
     return false;
 }
@@ -158,15 +160,20 @@ void InvoiceGrid::quantityStep(int row) {
     // current line; closed, its Enter does nothing.
     if (row == kEntryRow && !km19Enabled) return;
     const double quantity = boxValue(km[row]);
-    // A quantity that is not finite is refused as any other refused quantity.
+    if (kind_ == InvoiceKind::Purchase && row != kEntryRow) return;
+    // A quantity past the bound of a typed figure (or not finite) could not
+    // be taken off the stock again exactly.
+    if (!typedFigureFits(quantity)) {
+        host_.showMessage(kBadValueMessage);
+        return;
+    }
     if (kind_ == InvoiceKind::Purchase) {
-        if (row != kEntryRow) return;
-        if (!(quantity > 0) || !std::isfinite(quantity)) {
+        if (!(quantity > 0)) {
             host_.showMessage(plainForm(quantity));
             return;
         }
     } else {
-        if (!(quantity > 0 && quantity <= boxValue(nx1[row])) || !std::isfinite(quantity)) {
+        if (!(quantity > 0 && quantity <= boxValue(nx1[row]))) {
             host_.showMessage(kShortStockMessage);
             return;
         }
@@ -178,7 +185,7 @@ void InvoiceGrid::quantityStep(int row) {
     // cost or last sale price), which Enter accepts and typing replaces; a
     // price of 0 or less would only be refused, so it is not proposed.
     const double proposal = draftInvoice.lineFigures[line][kLineLastPrice];
-    const bool proposed = trimBlanks(sr[kEntryRow]).empty() && proposal > 0 && std::isfinite(proposal);
+    const bool proposed = trimBlanks(sr[kEntryRow]).empty() && proposal > 0 && typedFigureFits(proposal);
     const std::string priceText = proposed ? plainForm(proposal) : sr[kEntryRow];
     const double price = boxValue(priceText);
     const double total = shownValue(quantity * price);
@@ -196,7 +203,11 @@ void InvoiceGrid::commitLine() {
     // Only a quantity accepted for the item in the row opens the price box.
     if (!sr19Enabled) return;
     const double price = boxValue(sr[kEntryRow]);
-    if (!(price > 0) || !std::isfinite(price)) {
+    if (!typedFigureFits(price)) {
+        host_.showMessage(kBadValueMessage);
+        return;
+    }
+    if (!(price > 0)) {
         host_.showMessage(plainForm(price));
         return;
     }

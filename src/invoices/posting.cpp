@@ -180,8 +180,13 @@ std::optional<std::string> checkPosting(RecordStore& store, const WorkContext& c
         if (filled < 0 || filled >= kMovementSlots) return kErrorFoundMessage;
         checked.lineSlot[i] = filled;
         ++item.movementCount[kind];
-        postLineFigures(item, purchase, branch, invoice.lineFigures[i][kLineQuantity],
-                        invoice.lineFigures[i][kLinePrice]);
+        // The stock (and a sale's count of sold) takes the quantity only when
+        // taking it off again gives the figure back.
+        const double quantity = invoice.lineFigures[i][kLineQuantity];
+        if (!addsExactly(stockBefore, purchase ? quantity : -quantity) ||
+            (!purchase && !addsExactly(item.figure(kSoldSoFar, branch), quantity)))
+            return kBadValueMessage;
+        postLineFigures(item, purchase, branch, quantity, invoice.lineFigures[i][kLinePrice]);
         if (!postedFiguresFinite(item, purchase, branch)) return kBadValueMessage;
         // A sale's quantity was checked against the stock shown at its
         // lookup; another copy may have sold since, so it is checked again
@@ -197,10 +202,10 @@ std::optional<std::string> checkPosting(RecordStore& store, const WorkContext& c
     if (Status s = store.readRecord(DataFile::Accountants, context.accountantNumber, checked.accountant); !s)
         return s.message();
     checked.accountantColumn = purchase || posting.paymentType != 1 ? posting.paymentType : 2;
-    checked.accountantBalance =
-        checked.accountant.balances[checked.accountantColumn] + (purchase ? -posting.net : posting.net);
-    if (!std::isfinite(checked.party.balances[posting.paymentType] + posting.net) ||
-        !std::isfinite(checked.accountantBalance))
+    const double accountantChange = purchase ? -posting.net : posting.net;
+    checked.accountantBalance = checked.accountant.balances[checked.accountantColumn] + accountantChange;
+    if (!addsExactly(checked.party.balances[posting.paymentType], posting.net) ||
+        !addsExactly(checked.accountant.balances[checked.accountantColumn], accountantChange))
         return kBadValueMessage;
     return std::nullopt;
 }

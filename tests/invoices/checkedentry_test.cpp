@@ -201,44 +201,75 @@ TEST_F(CheckedEntryTest, AClosedQuantityBoxStepsNothing) {
     }
 }
 
-// ---- Values that are not finite, and sums that overflow --------------------
+// ---- Values past the bound of a typed figure, and sums that overflow -------
 
-TEST_F(CheckedEntryTest, QuantitiesThatAreNotFiniteAreRefusedAsTheStepRefusesAny) {
+// A quantity or price of magnitude 1e15 or more (or not finite) could not be
+// taken off a stored figure again exactly: refused with its message, no line
+// stored, nothing written. Just below the bound it is accepted.
+TEST_F(CheckedEntryTest, QuantitiesPastTheBoundAreRefused) {
     struct Case {
         InvoiceKind kind;
         const char* typed;
-        const char* message;
+        const char* message;  // empty: accepted
     };
     const Case cases[] = {
-        {InvoiceKind::Purchase, "1e999", "inf"},
-        {InvoiceKind::Purchase, "-1e999", "-inf"},
+        {InvoiceKind::Purchase, "1e999", kBadValueMessage},
+        {InvoiceKind::Purchase, "-1e999", kBadValueMessage},
         {InvoiceKind::Purchase, "nan", "0"},
-        {InvoiceKind::Sales, "1e999", "الكميه لاتكفي"},
-        {InvoiceKind::Sales, "-1e999", "الكميه لاتكفي"},
+        {InvoiceKind::Purchase, "1e15", kBadValueMessage},
+        {InvoiceKind::Purchase, "-1e15", kBadValueMessage},
+        {InvoiceKind::Purchase, "1000000000000000.5", kBadValueMessage},
+        {InvoiceKind::Purchase, "499999999999999", ""},
+        {InvoiceKind::Sales, "1e999", kBadValueMessage},
+        {InvoiceKind::Sales, "-1e999", kBadValueMessage},
         {InvoiceKind::Sales, "nan", "الكميه لاتكفي"},
+        {InvoiceKind::Sales, "1e15", kBadValueMessage},
+        {InvoiceKind::Sales, "-1e15", kBadValueMessage},
+        {InvoiceKind::Sales, "499999999999999", ""},
     };
-    // Even against a stock that is itself infinite (a damaged record).
-    ItemRecord damaged = files.read<ItemRecord>(DataFile::Items, a);
-    damaged.figure(kStock, InvoiceFiles::kBranch) = std::numeric_limits<double>::infinity();
-    files.write(DataFile::Items, a, damaged);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        // A refusal even against a stock that is itself infinite (a damaged
+        // record); the quantity accepted against a stock that holds it.
+        ItemRecord stored = files.read<ItemRecord>(DataFile::Items, a);
+        stored.figure(kStock, InvoiceFiles::kBranch) = *c.message ? std::numeric_limits<double>::infinity() : 6e14;
+        files.write(DataFile::Items, a, stored);
+        const auto before = files.allFiles();
         open(c.kind);
         lookUp("101");
         host.forget();
         quantity(c.typed);
+        if (*c.message == 0) {
+            EXPECT_EQ(host.messages, std::vector<std::string>{});
+            EXPECT_TRUE(grid().sr19Enabled);
+            EXPECT_EQ(grid().draftInvoice.lineFigures[0][kLineQuantity], 499999999999999.0);
+            continue;
+        }
         EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
         EXPECT_FALSE(grid().sr19Enabled);
         EXPECT_EQ(grid().draftInvoice.lineFigures[0][kLineQuantity], 0);
+        price("1");
+        EXPECT_EQ(grid().asn, "0");
+        party();
+        expectRefusedSave("لايوجد اصناف");
+        EXPECT_TRUE(files.allFiles() == before) << "a file changed";
     }
 }
 
-TEST_F(CheckedEntryTest, PricesThatAreNotFiniteAreRefusedAsTheStepRefusesAny) {
+TEST_F(CheckedEntryTest, PricesPastTheBoundAreRefused) {
     struct Case {
         const char* typed;
-        const char* message;
+        const char* message;  // empty: accepted
     };
-    const Case cases[] = {{"1e999", "inf"}, {"-1e999", "-inf"}, {"nan", "0"}, {"1e400", "inf"}};
+    const Case cases[] = {{"1e999", kBadValueMessage},
+                          {"-1e999", kBadValueMessage},
+                          {"nan", "0"},
+                          {"1e400", kBadValueMessage},
+                          {"1e15", kBadValueMessage},
+                          {"-1e15", kBadValueMessage},
+                          {"1234567890123456", kBadValueMessage},
+                          {"999999999999999", ""}};
+    const auto before = files.allFiles();
     for (InvoiceKind kind : kBothKinds) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.typed);
@@ -247,46 +278,58 @@ TEST_F(CheckedEntryTest, PricesThatAreNotFiniteAreRefusedAsTheStepRefusesAny) {
             quantity("1");
             host.forget();
             price(c.typed);
+            if (*c.message == 0) {
+                EXPECT_TRUE(host.messages.empty());
+                EXPECT_EQ(grid().asn, "1");
+                EXPECT_EQ(grid().draftInvoice.lineFigures[0][kLinePrice], 999999999999999.0);
+                continue;
+            }
             EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
             EXPECT_EQ(grid().asn, "0");
             EXPECT_EQ(grid().draftInvoice.lineFigures[0][kLinePrice], 0);
+            party();
+            expectRefusedSave("لايوجد اصناف");
         }
     }
+    EXPECT_TRUE(files.allFiles() == before) << "a file changed";
 }
 
+// A line total or a gross at the bound, of a quantity and a price each below
+// it, is refused as well: the gross is added to the party's and the
+// accountant's balances.
 TEST_F(CheckedEntryTest, LineTotalsAndGrossThatOverflowAreRefused) {
-    item(103, {{kStock, kHuge}});
-    item(104, {{kStock, kHuge}});
+    item(103, {{kStock, 1e8}});
+    item(104, {{kStock, 1e8}});
     for (InvoiceKind kind : kBothKinds) {
         SCOPED_TRACE(kind == InvoiceKind::Purchase ? "purchase" : "sales");
-        // 1e200 × 1e200 at the price step.
+        // 4e7 × 3e7 at the price step.
         open(kind);
         lookUp("103");
-        quantity("1e200");
+        quantity("4e7");
         EXPECT_TRUE(host.messages.empty());
         host.forget();
-        price("1e200");
+        price("3e7");
         EXPECT_EQ(host.messages, std::vector<std::string>{kBadValueMessage});
         EXPECT_EQ(grid().asn, "0");
         EXPECT_EQ(grid().gm, "0");
 
         // The same product at the quantity step of a loaded line.
-        line("103", "1", "1e200");
+        line("103", "1", "3e7");
         grid().loadLine(0);
         host.forget();
-        quantity("1e200");
+        quantity("4e7");
         EXPECT_EQ(host.messages, std::vector<std::string>{kBadValueMessage});
         EXPECT_EQ(grid().draftInvoice.lineFigures[0][kLineQuantity], 1);
-        EXPECT_EQ(grid().gm, "1e+200");
+        EXPECT_EQ(grid().gm, "30000000");
 
-        // Two finite totals whose sum is not.
+        // Two totals below the bound whose sum is not.
         open(kind);
-        line("103", "1e154", "1.5e154");
+        line("103", "1e7", "6e7");
         host.forget();
-        line("104", "1e154", "1.5e154");
+        line("104", "1e7", "6e7");
         EXPECT_EQ(host.messages, std::vector<std::string>{kBadValueMessage});
         EXPECT_EQ(grid().asn, "1");
-        EXPECT_EQ(grid().gm, plainForm(1e154 * 1.5e154));
+        EXPECT_EQ(grid().gm, "600000000000000");
     }
 }
 
@@ -303,7 +346,7 @@ TEST_F(CheckedEntryTest, DiscountAndNetThatAreNotFiniteAreRefusedAtTheSave) {
         SCOPED_TRACE(c.typed);
         open(c.kind);
         party();
-        line("101", "1", "1.7e308");
+        line("101", "1", "1e14");
         if (c.kind == InvoiceKind::Purchase) {
             screen->header.ksm = c.typed;
             screen->header.discountChanged();
@@ -358,10 +401,10 @@ TEST_F(CheckedEntryTest, PostingsWhoseSumsOverflowTheStoredTotalsWriteNothing) {
     std::int32_t code = 200;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::int32_t record = item(++code, {{kStock, 1e300}});
+        const std::int32_t record = item(++code, {{kStock, 1e7}});
         open(c.kind);
         party();
-        line(std::to_string(code), "1e300", "1e8");
+        line(std::to_string(code), "1e6", "1e8");
         ASSERT_EQ(grid().asn, "1");
         if (c.kind == InvoiceKind::Sales) {
             screen->header.gf = grid().gm;
@@ -370,7 +413,7 @@ TEST_F(CheckedEntryTest, PostingsWhoseSumsOverflowTheStoredTotalsWriteNothing) {
         c.damage(files, record);
         expectRefusedSave(kBadValueMessage);
         // Undo the damage so the next case starts sound.
-        figure(kStock, 1e300)(files, record);
+        figure(kStock, 1e7)(files, record);
         figure(kAverageCost, 0)(files, record);
         figure(kSoldSoFar, 0)(files, record);
         figure(kAverageSalePrice, 0)(files, record);
@@ -380,13 +423,56 @@ TEST_F(CheckedEntryTest, PostingsWhoseSumsOverflowTheStoredTotalsWriteNothing) {
     }
     // Undamaged, the same invoice posts.
     for (InvoiceKind kind : kBothKinds) {
-        item(++code, {{kStock, 1e300}});
+        item(++code, {{kStock, 1e7}});
         open(kind);
         party();
-        line(std::to_string(code), "1e300", "1e8");
+        line(std::to_string(code), "1e6", "1e8");
         host.forget();
         screen->save();
         EXPECT_EQ(host.messages, std::vector<std::string>{"تم الحفظ"});
+    }
+}
+
+// A stored figure that a posting adds a quantity or an amount to, below the
+// bound, whose sum would reach it or lose the figure's fraction (taking the
+// quantity off again would not give the figure back): refused before the
+// first write.
+TEST_F(CheckedEntryTest, PostingsWhoseSumsCannotBeTakenBackExactlyWriteNothing) {
+    struct Case {
+        const char* name;
+        InvoiceKind kind;
+        double stock;
+        double sold;
+        double partyBalance;
+        const char* quantity;
+    };
+    const Case cases[] = {
+        {"purchase stock reaching the bound", InvoiceKind::Purchase, 999999999500000, 0, 0, "1e6"},
+        {"purchase stock losing its fraction", InvoiceKind::Purchase, 0.1, 0, 0, "9e14"},
+        {"purchase supplier reaching the bound", InvoiceKind::Purchase, 0, 0, 999999999500000, "1e6"},
+        {"sales sold so far reaching the bound", InvoiceKind::Sales, 1e7, 999999999500000, 0, "1e6"},
+        {"sales sold so far losing its fraction", InvoiceKind::Sales, 9.5e14, 0.1, 0, "9e14"},
+        {"sales customer reaching the bound", InvoiceKind::Sales, 1e7, 0, 999999999500000, "1e6"},
+    };
+    std::int32_t code = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        item(++code, {{kStock, c.stock}, {kSoldSoFar, c.sold}});
+        const DataFile partyFile = c.kind == InvoiceKind::Purchase ? DataFile::Suppliers : DataFile::Customers;
+        PartyRecord stored = files.read<PartyRecord>(partyFile, 1);
+        stored.balances[0] = c.partyBalance;
+        files.write(partyFile, 1, stored);
+        open(c.kind);
+        party();
+        line(std::to_string(code), c.quantity, "1");
+        ASSERT_EQ(grid().asn, "1");
+        if (c.kind == InvoiceKind::Sales) {
+            screen->header.gf = grid().gm;
+            screen->header.netChanged();
+        }
+        expectRefusedSave(kBadValueMessage);
+        stored.balances[0] = 0;
+        files.write(partyFile, 1, stored);
     }
 }
 
