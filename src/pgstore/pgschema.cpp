@@ -278,6 +278,7 @@ std::string schemaDefinition() {
     // the unit committed can learn whether it did.
     sql += "CREATE TABLE " + std::string(kUnitsTable) +
            " (token text PRIMARY KEY, committed_at timestamptz NOT NULL DEFAULT now());\n";
+    sql += pendingTableDefinition();
     for (const Table& t : tables()) {
         const DataFileInfo& info = dataFileInfo(t.file);
         sql += "CREATE TABLE " + t.name + " (\n  " + t.key + " int4 PRIMARY KEY CHECK (" + t.key + " >= 1)";
@@ -295,6 +296,12 @@ std::string schemaDefinition() {
     return sql;
 }
 
+std::string pendingTableDefinition() {
+    return "CREATE TABLE IF NOT EXISTS " + std::string(kPendingTable) +
+           " (branch int4 PRIMARY KEY CHECK (branch BETWEEN 1 AND " + std::to_string(kHighestPendingBranch) +
+           "), lines bytea NOT NULL);\n";
+}
+
 Value int4Value(std::int32_t v) {
     std::string out;
     appendBig32(out, static_cast<std::uint32_t>(v));
@@ -309,6 +316,10 @@ Value int8Value(std::int64_t v) {
 }
 
 Value textValue(std::string_view utf8) { return {kText, std::string(utf8)}; }
+
+Value byteaValue(const std::uint8_t* data, std::size_t size) {
+    return {kBytea, std::string(reinterpret_cast<const char*>(data), size)};
+}
 
 Value int4ArrayValue(const std::vector<std::int32_t>& values) {
     std::string out;

@@ -60,6 +60,11 @@ std::string schemaDefinition();
 inline constexpr const char* kFilesTable = "zandrel_files";
 inline constexpr const char* kVersionTable = "zandrel_schema";
 inline constexpr const char* kUnitsTable = "zandrel_units";
+// The confirmed lines of each branch's transfer not yet saved, one row a
+// branch, as the folder's pending transfers file holds them.
+inline constexpr const char* kPendingTable = "zandrel_pending";
+// The statement that makes it, for a database made before it too.
+std::string pendingTableDefinition();
 
 // A value in PostgreSQL's binary form, with its type.
 struct Value {
@@ -73,6 +78,7 @@ std::vector<Value> rowValues(const Table& table, std::int32_t number, const std:
 Value int4Value(std::int32_t v);
 Value int8Value(std::int64_t v);
 Value textValue(std::string_view utf8);
+Value byteaValue(const std::uint8_t* data, std::size_t size);
 Value int4ArrayValue(const std::vector<std::int32_t>& values);
 
 // A piece of a slot that a SELECT brings back: a whole column, or one element

@@ -17,6 +17,9 @@ using pg::Value;
 
 // The key of the advisory lock that every unit of every copy takes.
 constexpr std::int64_t kUnitLockKey = 0x5A414E4452454C;  // "ZANDREL"
+// The first key of the session lock that holds a branch's transfer screen;
+// the branch is the second.
+constexpr std::int32_t kTransferLockKey = 0x5A4E4454;  // "ZNDT"
 
 constexpr const char* kCannotConnect = "تعذر الاتصال بقاعدة البيانات";
 constexpr const char* kUnreachable = "تعذر الوصول إلى خادم قاعدة البيانات";
@@ -99,7 +102,15 @@ Status PgStore::prepareSchema() {
     if (!r.ok()) return failure(r, false);
     if (r.rows() != 1 || pg::readInt4(r.value(0, 0)) != pg::kSchemaVersion)
         return Status::error(Status::Code::IoError, "جداول قاعدة البيانات من إصدار لا يعرفه هذا البرنامج");
-    return Status::ok();
+    // A database made before the pending lines table gets it.
+    Result has = connection_->run("SELECT to_regclass($1) IS NOT NULL", {pg::textValue(pg::kPendingTable)});
+    if (!has.ok()) return failure(has, false);
+    if (has.value(0, 0) == std::string_view("\1", 1)) return Status::ok();
+    Result made = connection_->runScript("BEGIN; SELECT pg_advisory_xact_lock(" + std::to_string(kUnitLockKey) +
+                                         "); " + pg::pendingTableDefinition() + "COMMIT;");
+    if (made.ok()) return Status::ok();
+    connection_->runScript("ROLLBACK");
+    return failure(made, false);
 }
 
 // The names keep left to right inside the Arabic line; a server reached
@@ -301,6 +312,73 @@ Status PgStore::writeIndexEntry(std::int32_t itemCode, std::int32_t itemRecordNu
     return writeSlot(DataFile::ItemIndex, itemCode, std::move(slot));
 }
 
+Status PgStore::readPendingBytes(std::int32_t branch, std::uint8_t* out) {
+    if (branch < 1 || branch > kHighestPendingBranch) return badPendingBranch(branch);
+    if (inUnit_) {
+        if (auto it = pendingLines_.find(branch); it != pendingLines_.end()) {
+            std::memcpy(out, it->second.data(), PendingTransfer::kSize);
+            return Status::ok();
+        }
+    }
+    if (!connected())
+        return Status::error(Status::Code::IoError, std::string(kUnreachable) + (inUnit_ ? kNothingSaved : ""));
+    Result r = read(std::string("SELECT lines FROM ") + pg::kPendingTable + " WHERE branch = $1",
+                    {pg::int4Value(branch)});
+    if (!r.ok()) return failure(r, inUnit_);
+    std::memset(out, 0, PendingTransfer::kSize);
+    if (r.rows() == 1) {
+        const std::string_view lines = r.value(0, 0);
+        if (lines.size() == PendingTransfer::kSize) {
+            std::memcpy(out, lines.data(), lines.size());
+        } else {
+            std::memset(out, 0xFF, PendingTransfer::kSize);
+        }
+    }
+    return Status::ok();
+}
+
+namespace {
+
+// The statement that makes a branch's row hold `lines`: none for an entry
+// without lines.
+Statement pendingStatement(std::int32_t branch, const std::vector<std::uint8_t>& lines) {
+    if (std::all_of(lines.begin(), lines.end(), [](std::uint8_t b) { return b == 0; }))
+        return {std::string("DELETE FROM ") + pg::kPendingTable + " WHERE branch = $1", {pg::int4Value(branch)}};
+    return {std::string("INSERT INTO ") + pg::kPendingTable +
+                " (branch, lines) VALUES ($1, $2) ON CONFLICT (branch) DO UPDATE SET lines = EXCLUDED.lines",
+            {pg::int4Value(branch), pg::byteaValue(lines.data(), lines.size())}};
+}
+
+}  // namespace
+
+Status PgStore::writePendingBytes(std::int32_t branch, const std::uint8_t* in) {
+    if (branch < 1 || branch > kHighestPendingBranch) return badPendingBranch(branch);
+    std::vector<std::uint8_t> lines(in, in + PendingTransfer::kSize);
+    if (inUnit_) {
+        pendingLines_[branch] = std::move(lines);
+        return Status::ok();
+    }
+    if (!connected()) return Status::error(Status::Code::IoError, std::string(kUnreachable) + kNothingSaved);
+    Result r = connection_->run(pendingStatement(branch, lines));
+    return r.ok() ? Status::ok() : failure(r, true);
+}
+
+Status PgStore::holdTransferBranch(std::int32_t branch) {
+    if (branch < 1 || branch > kHighestPendingBranch) return badPendingBranch(branch);
+    if (!connected()) return Status::error(Status::Code::IoError, kUnreachable);
+    Result r = connection_->run("SELECT pg_try_advisory_lock($1, $2)",
+                                {pg::int4Value(kTransferLockKey), pg::int4Value(branch)});
+    if (!r.ok()) return failure(r, false);
+    if (r.value(0, 0) != std::string_view("\1", 1))
+        return Status::error(Status::Code::Busy, kTransferBranchHeldMessage);
+    return Status::ok();
+}
+
+void PgStore::releaseTransferBranch(std::int32_t branch) {
+    if (connection_->lost()) return;
+    connection_->run("SELECT pg_advisory_unlock($1, $2)", {pg::int4Value(kTransferLockKey), pg::int4Value(branch)});
+}
+
 Status PgStore::scanSlots(DataFile file, std::int32_t first, std::int32_t last, const SlotVisitor& visit,
                           const SlotParts& parts) {
     if (first < 1) return badNumber(file, first);
@@ -421,6 +499,7 @@ Status PgStore::runUnit(const std::function<Status()>& body) {
             store.inUnit_ = false;
             for (auto& slots : store.pending_) slots.clear();
             for (auto& slots : store.read_) slots.clear();
+            store.pendingLines_.clear();
             for (DataFile file : kAllDataFiles)
                 store.counters_[index(file)] = countOf(store.fileLength_[index(file)], dataFileInfo(file).slotLength);
         }
@@ -450,6 +529,7 @@ Status PgStore::commitUnit() {
                 {std::string("UPDATE ") + pg::kFilesTable + " SET byte_length = $2 WHERE file = $1",
                  {pg::int4Value(static_cast<int>(file)), pg::int8Value(static_cast<std::int64_t>(fileLength_[i]))}});
     }
+    for (const auto& [branch, lines] : pendingLines_) statements.push_back(pendingStatement(branch, lines));
     if (statements.empty()) return Status::ok();
     const std::string token = unitToken();
     statements.push_back(

@@ -45,6 +45,14 @@ public:
     // Inside a unit, fetches the records not yet read in one query.
     void readAhead(DataFile file, const std::vector<std::int32_t>& numbers) override;
 
+    // A branch's row of the pending lines table; a row of another length than
+    // an entry's reads as a damaged entry.
+    [[nodiscard]] Status readPendingBytes(std::int32_t branch, std::uint8_t* out) override;
+    [[nodiscard]] Status writePendingBytes(std::int32_t branch, const std::uint8_t* in) override;
+    // A session's advisory lock per branch, which goes with the connection.
+    [[nodiscard]] Status holdTransferBranch(std::int32_t branch) override;
+    void releaseTransferBranch(std::int32_t branch) override;
+
     // Slots `first` to `last` as scanSlots gives them, past the record count
     // too (the last slot of a file cut short).
     [[nodiscard]] Status scanRows(DataFile file, std::int32_t first, std::int32_t last, const SlotVisitor& visit,
@@ -101,6 +109,8 @@ private:
     std::array<std::uint64_t, kDataFileCount> lengthBeforeUnit_{};
     std::array<std::map<std::int32_t, std::vector<std::uint8_t>>, kDataFileCount> read_;
     std::array<std::map<std::int32_t, std::vector<std::uint8_t>>, kDataFileCount> pending_;
+    // The pending transfer entries the unit wrote, by branch.
+    std::map<std::int32_t, std::vector<std::uint8_t>> pendingLines_;
 };
 
 }  // namespace zandrel

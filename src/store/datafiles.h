@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "store/fileaccess.h"
+#include "store/pendingtransfer.h"
 #include "store/records.h"
 
 namespace zandrel {
@@ -90,11 +91,17 @@ private:
     std::string message_;
 };
 
-// The two files the store adds to the data folder: the lock file, which stays,
-// and the journal, which exists only while a unit commits or after a copy
-// died while committing.
+// The files the store adds to the data folder: the lock file and the pending
+// transfers file, which stay, and the journal, which exists only while a unit
+// commits or after a copy died while committing. The pending transfers file
+// holds one PendingTransfer entry per branch, entry n at (n - 1) x its size;
+// the journal covers it as file number kPendingFileNumber.
 inline constexpr const char* kLockFileName = "zandrel.lock";
 inline constexpr const char* kJournalFileName = "zandrel.journal";
+inline constexpr const char* kPendingFileName = "zandrel.pending";
+inline constexpr int kPendingFileNumber = kDataFileCount + 1;
+// The branches that keep pending transfer lines: those of an item's columns.
+inline constexpr std::int32_t kHighestPendingBranch = kBranchColumns - 1;
 
 // Backups of the fourteen files, one folder each, "backups/2026-12-25-0800",
 // inside the data folder.
@@ -139,6 +146,11 @@ struct AccessReport {
 // A record number below 1, and a record type that is not the file's.
 Status badNumber(DataFile file, std::int32_t number);
 Status wrongType(DataFile file);
+// A branch outside 1 to kHighestPendingBranch, which keeps no pending lines.
+Status badPendingBranch(std::int32_t branch);
+// Another copy has the transfer screen of the branch open.
+inline constexpr const char* kTransferBranchHeldMessage =
+    "شاشة التحويل مفتوحة في هذا الفرع في نسخة اخرى من البرنامج، اغلقها هناك ثم افتحها هنا";
 // A length in slots, an exact half to the even neighbour: a file's record
 // count.
 std::int32_t countOf(std::uint64_t length, std::size_t slotLength);
@@ -247,6 +259,22 @@ public:
     [[nodiscard]] virtual Status scanBlocks(DataFile file, std::int32_t first, std::int32_t last,
                                             const BlockVisitor& visit, const SlotParts& parts = {});
 
+    // The confirmed lines of a transfer not yet saved in `branch` (1 to
+    // kHighestPendingBranch): PendingTransfer::kSize bytes, all zero when
+    // there are none. Screens write them inside a unit only, with the stock
+    // moves they describe; outside one the write goes to the store at once.
+    [[nodiscard]] virtual Status readPendingBytes(std::int32_t branch, std::uint8_t* out) = 0;
+    [[nodiscard]] virtual Status writePendingBytes(std::int32_t branch, const std::uint8_t* in) = 0;
+    // The same through their encoding; `read` says what the bytes held, and
+    // damaged ones give an empty `lines`.
+    [[nodiscard]] Status readPendingTransfer(std::int32_t branch, PendingTransfer& lines, PendingRead& read);
+    [[nodiscard]] Status writePendingTransfer(std::int32_t branch, const PendingTransfer& lines);
+    // Holds the transfer screen of `branch` for this copy, so that no other
+    // copy takes its pending lines for those of a copy that died: Busy when
+    // another copy holds it. The hold goes with the release, or with the copy.
+    [[nodiscard]] virtual Status holdTransferBranch(std::int32_t branch) = 0;
+    virtual void releaseTransferBranch(std::int32_t branch) = 0;
+
     // Tells the store that the unit is about to read these records of `file`
     // (item codes for the item index), so that a store whose records are
     // across a network fetches them together. The folder reads each one when
@@ -306,9 +334,9 @@ struct Journal;
 class FolderStore final : public RecordStore {
 public:
     // Opens the fourteen files of `directory` in the order of their numbers,
-    // creating a missing one empty with exactly kDataFileMode, takes every permission
-    // of other users off a file that has one, opens (or creates) the lock
-    // file, rolls back a journal left by a copy that died while committing
+    // and the pending transfers file, creating a missing one empty with
+    // exactly kDataFileMode, takes every permission of other users off a file
+    // that has one, opens (or creates) the lock file, rolls back a journal left by a copy that died while committing
     // (before any record is read), and sets every counter. A journal that
     // cannot be trusted is set aside instead (damagedJournalNote); a unit that
     // meets one sets it aside and is refused with the same text. On failure
@@ -351,8 +379,19 @@ public:
     [[nodiscard]] Status scanBlocks(DataFile file, std::int32_t first, std::int32_t last, const BlockVisitor& visit,
                                     const SlotParts& parts) override;
 
+    // Entry `branch` of the pending transfers file.
+    [[nodiscard]] Status readPendingBytes(std::int32_t branch, std::uint8_t* out) override;
+    [[nodiscard]] Status writePendingBytes(std::int32_t branch, const std::uint8_t* in) override;
+    // A lock on byte `branch` of the pending transfers file, which goes when
+    // the store closes it or the copy ends.
+    [[nodiscard]] Status holdTransferBranch(std::int32_t branch) override;
+    void releaseTransferBranch(std::int32_t branch) override;
+
 private:
-    using Files = std::array<std::unique_ptr<File>, kDataFileCount>;
+    // The fourteen data files and, as number kPendingFileNumber, the pending
+    // transfers file: the files a unit writes and its journal covers.
+    static constexpr int kStoreFileCount = kPendingFileNumber;
+    using Files = std::array<std::unique_ptr<File>, kStoreFileCount>;
     FolderStore(std::filesystem::path directory, FileSystem& files, Files data, std::unique_ptr<File> lock);
     static int index(DataFile file) { return static_cast<int>(file) - 1; }
 
@@ -386,9 +425,9 @@ private:
     // While a unit runs: each file's length, its own writes counted, and the
     // slots it wrote (by record number, whole slots), not yet in the files.
     bool inUnit_ = false;
-    std::array<std::uint64_t, kDataFileCount> fileLength_{};
-    std::array<std::uint64_t, kDataFileCount> lengthBeforeUnit_{};
-    std::array<std::map<std::int32_t, std::vector<std::uint8_t>>, kDataFileCount> pending_;
+    std::array<std::uint64_t, kStoreFileCount> fileLength_{};
+    std::array<std::uint64_t, kStoreFileCount> lengthBeforeUnit_{};
+    std::array<std::map<std::int32_t, std::vector<std::uint8_t>>, kStoreFileCount> pending_;
 };
 
 }  // namespace zandrel

@@ -160,6 +160,12 @@ public:
         return ::fcntl(fd_, F_SETLK, &range) == 0 ? 0 : errno;
     }
 
+    // Locks of the open file description (F_OFD_SETLK): unlike the record
+    // locks of `lock`, two Files of one process exclude each other too, and
+    // closing another descriptor of the file keeps them.
+    int tryLockByte(std::uint64_t offset) override { return lockByte(offset, F_WRLCK); }
+    int unlockByte(std::uint64_t offset) override { return lockByte(offset, F_UNLCK); }
+
     int closeToOthers(bool& changed) override {
         changed = false;
         struct stat st {};
@@ -171,6 +177,16 @@ public:
     }
 
 private:
+    int lockByte(std::uint64_t offset, short type) {
+        struct flock range {};
+        range.l_type = type;
+        range.l_whence = SEEK_SET;
+        range.l_start = static_cast<off_t>(offset);
+        range.l_len = 1;
+        if (::fcntl(fd_, F_OFD_SETLK, &range) == 0) return 0;
+        return errno == EACCES ? EAGAIN : errno;
+    }
+
     int fd_;
 };
 

@@ -58,6 +58,13 @@ public:
     using KeepWaiting = std::function<bool(std::chrono::milliseconds left)>;
     virtual int lock(std::chrono::milliseconds limit, const KeepWaiting& keepWaiting) = 0;
     virtual int unlock() = 0;
+    // Takes an exclusive lock on the one byte at `offset` without waiting:
+    // EAGAIN when another holder has it. The lock belongs to this File, not
+    // to the process: another File of the same file, in this process or in
+    // another, is refused it until unlockByte, or until this File is closed
+    // or its process ends.
+    virtual int tryLockByte(std::uint64_t offset) = 0;
+    virtual int unlockByte(std::uint64_t offset) = 0;
 
     // Takes every permission of other users off the file; `changed` says
     // whether it had any.

@@ -1,6 +1,6 @@
 #pragma once
-// What the folder store's source files share: the fourteen files with their
-// names and slot lengths, the error values that name a file with the system's
+// What the folder store's source files share: the fourteen files and the
+// pending transfers file with their names and slot lengths, the error values that name a file with the system's
 // reason, and where a slot starts. Used by the store's own files only.
 
 #include <array>
@@ -19,7 +19,9 @@ inline constexpr std::size_t kIndexEntrySize = sizeof(std::int32_t);
 // record, as existing files hold them.
 inline constexpr std::size_t kCustomerSlotSize = ItemRecord::kSize;
 
-inline constexpr std::array<DataFileInfo, kDataFileCount> kFiles{{
+// The fourteen data files, then the pending transfers file, which only the
+// folder store itself reads and writes.
+inline constexpr std::array<DataFileInfo, kPendingFileNumber> kFiles{{
     {DataFile::Items, "الاصناف.mdb", ItemRecord::kSize},
     {DataFile::PurchaseInvoices, "فاتورة شراء.mdb", InvoiceRecord::kSize},
     {DataFile::Suppliers, "الموردين.mdb", PartyRecord::kSize},
@@ -34,7 +36,9 @@ inline constexpr std::array<DataFileInfo, kDataFileCount> kFiles{{
     {DataFile::PaymentVouchers, "سند صرف.mdb", VoucherRecord::kSize},
     {DataFile::Branches, "الفروع.mdb", BranchRecord::kSize},
     {DataFile::Categories, "الفئات.mdb", CategoryRecord::kSize},
+    {static_cast<DataFile>(kPendingFileNumber), kPendingFileName, PendingTransfer::kSize},
 }};
+inline constexpr auto kPendingFile = static_cast<DataFile>(kPendingFileNumber);
 
 inline constexpr const char* kCannotRead = "تعذر القراءة من";
 inline constexpr const char* kCannotWrite = "تعذر الكتابة في";

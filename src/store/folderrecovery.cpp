@@ -102,8 +102,8 @@ Status FolderStore::recoverJournal() {
     if (got != bytes.size()) return setJournalAside("طوله او بدايته غير صحيحة");
     Journal journal;
     if (!decodeJournal(bytes, journal)) return setJournalAside("مجموع التحقق غير صحيح");
-    std::vector<std::uint64_t> lengths(kDataFileCount);
-    for (int i = 0; i < kDataFileCount; ++i)
+    std::vector<std::uint64_t> lengths(kStoreFileCount);
+    for (int i = 0; i < kStoreFileCount; ++i)
         if (int error = files_[i]->length(lengths[i])) return ioError(kFiles[i].file, kCannotRead, error);
     if (!journalFitsFiles(journal, lengths)) return setJournalAside("يذكر مواضع خارج ملفات البيانات");
     return rollBack(journal);

@@ -27,7 +27,7 @@ Status FolderStore::open(const std::filesystem::path& directory, FileSystem& fil
     store.reset();
     Files data;
     AccessReport report;
-    for (int i = 0; i < kDataFileCount; ++i) {
+    for (std::size_t i = 0; i < kFiles.size(); ++i) {
         if (int error = files.open(directory / kFiles[i].name, FileSystem::Open::OrCreate, data[i]))
             return openFailure(directory, kFiles[i].name, error);
         bool closed = false;
@@ -70,10 +70,13 @@ FolderStore::FolderStore(std::filesystem::path directory, FileSystem& files, Fil
 FolderStore::~FolderStore() = default;
 
 void FolderStore::setCounter(DataFile file, std::uint64_t length) {
+    // The pending transfers file has no record counter.
+    if (file == kPendingFile) return;
     counters_[index(file)] = countOf(length, dataFileInfo(file).slotLength);
 }
 
 std::int32_t FolderStore::recordCount(DataFile file) {
+    if (file == kPendingFile) return 0;
     if (inUnit_) {
         setCounter(file, fileLength_[index(file)]);
     } else {
@@ -195,6 +198,29 @@ Status FolderStore::scanBlocks(DataFile file, std::int32_t first, std::int32_t l
         if (!visit(static_cast<std::int32_t>(start), static_cast<std::int32_t>(n), block.data())) return Status::ok();
     }
     return Status::ok();
+}
+
+Status FolderStore::readPendingBytes(std::int32_t branch, std::uint8_t* out) {
+    if (branch < 1 || branch > kHighestPendingBranch) return badPendingBranch(branch);
+    const int error = readAt(kPendingFile, slotOffset(branch, PendingTransfer::kSize), out, PendingTransfer::kSize);
+    return error ? ioError(kPendingFile, kCannotRead, error) : Status::ok();
+}
+
+Status FolderStore::writePendingBytes(std::int32_t branch, const std::uint8_t* in) {
+    if (branch < 1 || branch > kHighestPendingBranch) return badPendingBranch(branch);
+    return writeSlot(kPendingFile, branch, in, PendingTransfer::kSize);
+}
+
+Status FolderStore::holdTransferBranch(std::int32_t branch) {
+    if (branch < 1 || branch > kHighestPendingBranch) return badPendingBranch(branch);
+    const int error = files_[index(kPendingFile)]->tryLockByte(static_cast<std::uint64_t>(branch));
+    if (error == EAGAIN) return Status::error(Status::Code::Busy, kTransferBranchHeldMessage);
+    return error ? ioError(kPendingFile, kCannotLock, error) : Status::ok();
+}
+
+void FolderStore::releaseTransferBranch(std::int32_t branch) {
+    if (branch >= 1 && branch <= kHighestPendingBranch)
+        files_[index(kPendingFile)]->unlockByte(static_cast<std::uint64_t>(branch));
 }
 
 }  // namespace zandrel

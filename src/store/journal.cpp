@@ -47,7 +47,8 @@ struct Writer {
     }
 };
 
-bool validFile(std::uint32_t file) { return file >= 1 && file <= kDataFileCount; }
+// The fourteen data files and the pending transfers file.
+bool validFile(std::uint32_t file) { return file >= 1 && file <= kPendingFileNumber; }
 
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace zandrel {
 
 struct Journal {
     struct Length {
-        int file;  // the data file's number, 1 to 14
+        int file;  // the data file's number, 1 to 14, or kPendingFileNumber
         std::uint64_t oldLength;
     };
     struct Slot {

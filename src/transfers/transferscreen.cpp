@@ -16,6 +16,10 @@ TransferScreen::TransferScreen(RecordStore& store, const WorkContext& context, S
     clearLines();
 }
 
+TransferScreen::~TransferScreen() {
+    if (holdsBranch_) store_.releaseTransferBranch(context_.branchNumber);
+}
+
 int TransferScreen::currentLine() const { return entryLineSlot(nl[kEntryRow]); }
 
 bool TransferScreen::readStatus(const Status& status) { return !host_.reportFailure(status); }
@@ -30,8 +34,51 @@ bool TransferScreen::open() {
     AccountantRecord accountant;
     if (!readStatus(store_.readRecord(DataFile::Accountants, context_.accountantNumber, accountant))) return false;
     mh = accountant.name.shown();
+    if (!holdsBranch_) {
+        if (!readStatus(store_.holdTransferBranch(context_.branchNumber))) return false;
+        holdsBranch_ = true;
+    }
+    PendingTransfer pending;
+    PendingRead read = PendingRead::None;
+    if (!readStatus(store_.readPendingTransfer(context_.branchNumber, pending, read))) return false;
+    if (read == PendingRead::Lines) {
+        showPendingLines(pending);
+        host_.showMessage(kPendingLinesShownMessage);
+        host_.moveFocus("Command1");
+        return true;
+    }
+    // The next confirmed line takes the damaged entry's place.
+    if (read == PendingRead::Damaged) host_.showMessage(kPendingLinesDamagedMessage);
     host_.moveFocus("tf(0)");
     return true;
+}
+
+void TransferScreen::showPendingLines(const PendingTransfer& lines) {
+    fromBranch = lines.fromBranch;
+    toBranch = lines.toBranch;
+    tf = {std::to_string(fromBranch), std::to_string(toBranch)};
+    tfEnabled = {false, false};
+    transfer = lines.lines;
+    lineItemRecord = lines.lineItemRecord;
+    linesEntered = lines.linesEntered;
+    asn = std::to_string(linesEntered);
+    nl[kEntryRow] = std::to_string(linesEntered + 1);
+    scrollPosition = scrollToShowLine(linesEntered - 1, 0);
+    showLines();
+}
+
+PendingTransfer TransferScreen::pendingLines() const {
+    PendingTransfer lines;
+    lines.fromBranch = fromBranch;
+    lines.toBranch = toBranch;
+    lines.linesEntered = linesEntered;
+    lines.lines = transfer;
+    lines.lineItemRecord = lineItemRecord;
+    return lines;
+}
+
+Status TransferScreen::keepLines(const PendingTransfer& lines) {
+    return store_.writePendingTransfer(context_.branchNumber, lines);
 }
 
 void TransferScreen::clearLines() {
@@ -174,25 +221,30 @@ void TransferScreen::commitLine() {
     // difference stays moved (or, for another item, the old item gets its
     // whole quantity back).
     const bool stored = line < linesEntered;
-    const Status status = store_.runUnit([&]() -> Status {
-        if (stored) {
-            if (Status s = moveLineBack(line); !s) return s;
-        }
-        return moveStock(item.code, item.itemRecord, quantity);
-    });
-    if (!readStatus(status)) return;
-
-    if (!stored) ++linesEntered;
-    asn = std::to_string(linesEntered);
-    transfer.lineItemCode[line] = item.code;
-    transfer.lineItemName[line].set(item.name);
-    auto& figures = transfer.lineFigures[line];
+    PendingTransfer next = pendingLines();
+    if (!stored) ++next.linesEntered;
+    next.lines.lineItemCode[line] = item.code;
+    next.lines.lineItemName[line].set(item.name);
+    auto& figures = next.lines.lineFigures[line];
     figures[kFromBefore] = item.fromStock;
     figures[kToBefore] = item.toStock;
     figures[kFromAfter] = fromAfter;
     figures[kToAfter] = toAfter;
     figures[kMoved] = quantity;
-    lineItemRecord[line] = item.itemRecord;
+    next.lineItemRecord[line] = item.itemRecord;
+    const Status status = store_.runUnit([&]() -> Status {
+        if (stored) {
+            if (Status s = moveLineBack(line); !s) return s;
+        }
+        if (Status s = moveStock(item.code, item.itemRecord, quantity); !s) return s;
+        return keepLines(next);
+    });
+    if (!readStatus(status)) return;
+
+    transfer = next.lines;
+    lineItemRecord = next.lineItemRecord;
+    linesEntered = next.linesEntered;
+    asn = std::to_string(linesEntered);
     scrollPosition = scrollToShowLine(line, scrollPosition);
     showLines();
     emptyEntryRow();
@@ -222,9 +274,16 @@ void TransferScreen::deleteLine() {
     if (committed) {
         // The line's stock moves back, so that the files, "الغاء" and the
         // screen agree on what is moved.
-        const Status status = store_.runUnit([&] { return moveLineBack(line); });
+        PendingTransfer next = pendingLines();
+        removeLine(next.lines, next.lineItemRecord, line, next.linesEntered);
+        const Status status = store_.runUnit([&]() -> Status {
+            if (Status s = moveLineBack(line); !s) return s;
+            return keepLines(next);
+        });
         if (!readStatus(status)) return;
-        removeLine(transfer, lineItemRecord, line, linesEntered);
+        transfer = next.lines;
+        lineItemRecord = next.lineItemRecord;
+        linesEntered = next.linesEntered;
     }
     emptyEntryRow();
     nl[kEntryRow] = std::to_string(linesEntered + 1);
@@ -285,7 +344,8 @@ bool TransferScreen::save() {
     record.savedOn = workingDayCount(context_);
     const Status status = store_.runUnit([&] {
         record.recordNumber = store_.recordCount(DataFile::Transfers) + 1;
-        return store_.writeRecord(DataFile::Transfers, record.recordNumber, record);
+        if (Status s = store_.writeRecord(DataFile::Transfers, record.recordNumber, record); !s) return s;
+        return keepLines({});
     });
     if (!readStatus(status)) return false;
     host_.showMessage(kSavedMessage);
@@ -302,7 +362,7 @@ Status TransferScreen::moveAllBack() {
     return store_.runUnit([&]() -> Status {
         for (int line = 0; line < linesEntered; ++line)
             if (Status s = moveLineBack(line); !s) return s;
-        return Status::ok();
+        return keepLines({});
     });
 }
 

@@ -7,7 +7,11 @@
 // of work: it reads the item records it changes inside the unit and moves the
 // quantity, so another line or another copy's sale of the same item in between
 // is never lost. Stock never stays moved without either a confirmed line on
-// the screen or a saved transfer record.
+// the screen or a saved transfer record: each unit that moves a line's stock
+// also keeps the confirmed lines in the store (store/pendingtransfer.h), the
+// save and "الغاء" clear them, and the next opening in the branch of a copy
+// that died with lines confirmed shows them back, to save or to cancel. One
+// copy at a time holds a branch's transfer screen.
 
 #include <array>
 #include <cstdint>
@@ -18,6 +22,7 @@
 #include "common/linegrid.h"
 #include "common/screenhost.h"
 #include "store/datafiles.h"
+#include "store/pendingtransfer.h"
 #include "store/workcontext.h"
 
 namespace zandrel {
@@ -31,10 +36,16 @@ inline constexpr const char* kPermitNumberInvalidMessage = "رقم الاذن غ
 // The entry row's item number was changed after its lookup.
 inline constexpr const char* kLineItemChangedMessage = "dd";
 inline constexpr const char* kUnsavedTransferQuestion = "التحويل غير محفوظ، هل تريد حفظه؟";
+inline constexpr const char* kPendingLinesShownMessage =
+    "اصناف تحويل لم يحفظ، نقل مخزونها قبل ان يتوقف البرنامج: احفظ التحويل او الغه";
+inline constexpr const char* kPendingLinesDamagedMessage =
+    "اصناف تحويل لم يحفظ في هذا الفرع تالفة فلم تعرض: راجع مخزون الاصناف";
 
 class TransferScreen {
 public:
     TransferScreen(RecordStore& store, const WorkContext& context, ScreenHost& host);
+    // Lets go of the branch's transfer screen.
+    ~TransferScreen();
     TransferScreen(const TransferScreen&) = delete;
     TransferScreen& operator=(const TransferScreen&) = delete;
 
@@ -69,8 +80,10 @@ public:
     // The slot shown in the entry row: `nl(19)` minus 1.
     int currentLine() const;
 
-    // The screen loads. False (after one message) when no accountant has
-    // logged in or his record cannot be read; the screen must then close.
+    // The screen loads, and shows the lines a copy that died left confirmed
+    // in this branch. False (after one message) when no accountant has logged
+    // in, his record or the branch's lines cannot be read, or another copy
+    // holds the branch's transfer screen; the screen must then close.
     bool open();
 
     void confirmBranch(int box);  // Enter in tf(box)
@@ -100,6 +113,12 @@ private:
     };
 
     bool save();
+    // The screen's confirmed lines as the store keeps them.
+    PendingTransfer pendingLines() const;
+    // Keeps `lines` as the branch's confirmed lines, inside the running unit.
+    Status keepLines(const PendingTransfer& lines);
+    // Takes over the lines a copy that died left in the branch.
+    void showPendingLines(const PendingTransfer& lines);
     // Moves `quantity` of the item in record `itemRecord` from the
     // from-branch to the to-branch (a negative quantity moves it back), read
     // and written inside the running unit of work.
@@ -118,6 +137,7 @@ private:
     const WorkContext& context_;
     ScreenHost& host_;
     std::optional<FoundItem> found_;
+    bool holdsBranch_ = false;
 };
 
 }  // namespace zandrel

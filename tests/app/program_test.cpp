@@ -89,9 +89,11 @@ TEST_F(ProgramTest, FirstStartCreatesTheFilesAndTheBranchesAndAStartAgainWritesN
         const bool branches = entry.path().filename() == "الفروع.mdb";
         EXPECT_EQ(sizeOf(entry.path()), branches ? 4400u : 0u) << entry.path();
     }
-    // The fourteen data files and the lock file; no journal is left.
-    EXPECT_EQ(files, 15);
+    // The fourteen data files, the lock file and the (empty) pending
+    // transfers file; no journal is left.
+    EXPECT_EQ(files, 16);
     EXPECT_TRUE(fs::exists(dir.path() / "zandrel.lock"));
+    EXPECT_TRUE(fs::exists(dir.path() / "zandrel.pending"));
 
     // A mark in the branch file survives a second start: nothing rewrites it.
     const fs::path branchFile = dir.path() / "الفروع.mdb";

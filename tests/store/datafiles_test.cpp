@@ -35,14 +35,15 @@ protected:
     std::unique_ptr<RecordStore> store;
 };
 
-TEST_F(DataFilesTest, FirstOpenCreatesTheFourteenFilesEmptyAndTheLockFile) {
+TEST_F(DataFilesTest, FirstOpenCreatesTheFourteenFilesEmptyTheLockFileAndThePendingTransfersFile) {
     int files = 0;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
         ++files;
         EXPECT_EQ(fs::file_size(entry.path()), 0u) << entry.path();
     }
-    EXPECT_EQ(files, 15);
+    EXPECT_EQ(files, 16);
     EXPECT_TRUE(fs::exists(dir.path() / "zandrel.lock"));
+    EXPECT_TRUE(fs::exists(dir.path() / "zandrel.pending"));
     for (int n = 1; n <= 14; ++n) {
         SCOPED_TRACE(n);
         EXPECT_TRUE(fs::exists(dir.path() / kNames[n - 1]));

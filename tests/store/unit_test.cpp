@@ -363,7 +363,7 @@ TEST_F(UnitTest, ADamagedJournalIsSetAsideOrRemovedAndNeitherRolledBackNorReadPa
         {"an old length past the file's length now",
          edited([](Journal& j) { j.lengths[0].oldLength = std::uint64_t{1} << 40; }), 0, SetAside},
         {"a file named twice", edited([](Journal& j) { j.lengths.push_back(j.lengths[0]); }), 0, SetAside},
-        {"file number 15", edited([](Journal& j) { j.slots[0].file = 15; }), 0, SetAside},
+        {"file number 16", edited([](Journal& j) { j.slots[0].file = 16; }), 0, SetAside},
         {"file number 0 in a length", edited([](Journal& j) { j.lengths[1].file = 0; }), 0, SetAside},
         {"a wrong checksum at full length", flipped, 0, SetAside},
         {"bytes past the length its header says", whole, whole.size() + 100, SetAside},

@@ -44,6 +44,8 @@ public:
         return base_->lock(limit, keepWaiting);
     }
     int unlock() override { return base_->unlock(); }
+    int tryLockByte(std::uint64_t offset) override { return base_->tryLockByte(offset); }
+    int unlockByte(std::uint64_t offset) override { return base_->unlockByte(offset); }
     int closeToOthers(bool& changed) override { return base_->closeToOthers(changed); }
 
 private:
@@ -173,6 +175,12 @@ FolderBytes dataFileBytes(const fs::path& folder) {
     return bytes;
 }
 
+FolderBytes unitFileBytes(const fs::path& folder) {
+    FolderBytes bytes = dataFileBytes(folder);
+    bytes[kPendingFileName] = fileBytes(folder / kPendingFileName);
+    return bytes;
+}
+
 void copyFolder(const fs::path& from, const fs::path& to) {
     for (const auto& entry : fs::directory_iterator(to)) fs::remove_all(entry.path());
     for (const auto& entry : fs::directory_iterator(from))
@@ -195,7 +203,7 @@ void sweepFaults(const UnitKind& kind) {
         ASSERT_TRUE(RecordStore::open(base.path(), store).isOk());
         kind.prepare(*store);
     }
-    const FolderBytes before = dataFileBytes(base.path());
+    const FolderBytes before = unitFileBytes(base.path());
 
     TempDir work;
     FolderBytes after;
@@ -210,7 +218,7 @@ void sweepFaults(const UnitKind& kind) {
         const Status saved = save();
         ASSERT_TRUE(saved.isOk()) << saved.message();
         for (int op = 0; op < 3; ++op) counts[op] = files.count(static_cast<FaultOp>(op));
-        after = dataFileBytes(work.path());
+        after = unitFileBytes(work.path());
     }
     ASSERT_NE(differing(before, after), "") << "the unit changes nothing";
     ASSERT_GT(counts[static_cast<int>(FaultOp::Write)], 0);
@@ -262,24 +270,25 @@ void sweepFaults(const UnitKind& kind) {
                         EXPECT_NE(first.message().find(std::strerror(fault.error)), std::string::npos)
                             << first.message();
                         EXPECT_TRUE(first.message().find(".mdb") != std::string::npos ||
-                                    first.message().find(kJournalFileName) != std::string::npos)
+                                    first.message().find(kJournalFileName) != std::string::npos ||
+                                    first.message().find(kPendingFileName) != std::string::npos)
                             << first.message();
                         if (!v.sticky) {
-                            EXPECT_EQ(differing(before, dataFileBytes(work.path())), "");
+                            EXPECT_EQ(differing(before, unitFileBytes(work.path())), "");
                             files.disarm();
                             const Status again = save();
                             EXPECT_TRUE(again.isOk()) << again.message();
-                            EXPECT_EQ(differing(after, dataFileBytes(work.path())), "");
+                            EXPECT_EQ(differing(after, unitFileBytes(work.path())), "");
                             continue;
                         }
                     } else {
-                        EXPECT_EQ(differing(after, dataFileBytes(work.path())), "");
+                        EXPECT_EQ(differing(after, unitFileBytes(work.path())), "");
                     }
                 }
                 std::unique_ptr<RecordStore> reopened;
                 ASSERT_TRUE(RecordStore::open(work.path(), reopened).isOk());
                 EXPECT_FALSE(fs::exists(work.path() / kJournalFileName));
-                const FolderBytes now = dataFileBytes(work.path());
+                const FolderBytes now = unitFileBytes(work.path());
                 EXPECT_TRUE(now == before || now == after)
                     << "before: " << differing(before, now) << " after: " << differing(after, now);
                 if (reported) {

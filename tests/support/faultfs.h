@@ -102,6 +102,8 @@ using FolderBytes = std::map<std::string, std::vector<std::uint8_t>>;
 FolderBytes folderBytes(const std::filesystem::path& folder);
 // The fourteen data files only.
 FolderBytes dataFileBytes(const std::filesystem::path& folder);
+// The files a unit writes: the fourteen and the pending transfers file.
+FolderBytes unitFileBytes(const std::filesystem::path& folder);
 // The names of the files of `a` whose bytes differ in `b` (or that `b` lacks),
 // each followed by a blank; empty when they agree.
 std::string differing(const FolderBytes& a, const FolderBytes& b);
@@ -121,8 +123,8 @@ struct UnitKind {
 // For every n of the unit's writes and syncs, and for its journal's removal:
 // a failure (EIO, and ENOSPC for writes), a half write that fails, a dead disk
 // from there on, a stop of the process, and a half write then a stop. After
-// each, the folder reopened holds every data file byte for byte as before the
-// unit or as after it and no journal; a failure the screen reported names the
+// each, the folder reopened holds every data file (and the pending transfers
+// file) byte for byte as before the unit or as after it and no journal; a failure the screen reported names the
 // file and the system's reason and leaves the files as before, and saving
 // again gives the files as after, once.
 void sweepFaults(const UnitKind& kind);

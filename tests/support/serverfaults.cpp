@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pgstore/folders.h"
+#include "pgstore/pgschema.h"
 #include "pgstore/pgstore.h"
 #include "support/tempdir.h"
 #include "support/testdatabase.h"
@@ -21,6 +22,23 @@ FolderBytes databaseBytes(const std::string& conninfo) {
 }
 
 namespace {
+
+// What a unit writes on the server: the fourteen files, and the pending
+// transfer lines, each branch's row after its number.
+FolderBytes unitBytes(const std::string& conninfo) {
+    FolderBytes bytes = databaseBytes(conninfo);
+    std::unique_ptr<PgStore> store;
+    EXPECT_TRUE(PgStore::open(conninfo, store).isOk());
+    if (!store) return bytes;
+    const pg::Result pending =
+        store->connection().run(std::string("SELECT branch, lines FROM ") + pg::kPendingTable + " ORDER BY branch");
+    EXPECT_TRUE(pending.ok()) << pending.message();
+    auto& lines = bytes[kPendingFileName];
+    for (int row = 0; row < pending.rows(); ++row)
+        for (int column = 0; column < 2; ++column)
+            for (const char c : pending.value(row, column)) lines.push_back(static_cast<std::uint8_t>(c));
+    return bytes;
+}
 
 enum class Break { Terminated, SocketShut, AnswerLost };
 
@@ -44,13 +62,13 @@ void sweepConnectionFaults(const UnitKind& kind) {
         Prepared clean(kind);
         ZANDREL_NEEDS_SERVER(clean.database);
         ASSERT_TRUE(clean.store);
-        before = databaseBytes(clean.database.conninfo());
+        before = unitBytes(clean.database.conninfo());
         auto save = kind.screen(*clean.store);
         const long start = clean.store->connection().roundTrips();
         const Status saved = save();
         ASSERT_TRUE(saved.isOk()) << saved.message();
         roundTrips = clean.store->connection().roundTrips() - start;
-        after = databaseBytes(clean.database.conninfo());
+        after = unitBytes(clean.database.conninfo());
     }
     ASSERT_NE(differing(before, after), "") << "the unit changes nothing";
     ASSERT_GT(roundTrips, 0);
@@ -84,7 +102,7 @@ void sweepConnectionFaults(const UnitKind& kind) {
             connection.setBeforeRoundTrip({});
             connection.setAfterSend({});
             if (!broken) continue;  // the k-th round trip sent no batch of statements
-            const FolderBytes now = databaseBytes(run.database.conninfo());
+            const FolderBytes now = unitBytes(run.database.conninfo());
             EXPECT_TRUE(now == before || now == after)
                 << "before: " << differing(before, now) << " after: " << differing(after, now);
             if (first.isOk()) {
@@ -96,7 +114,7 @@ void sweepConnectionFaults(const UnitKind& kind) {
             EXPECT_EQ(differing(before, now), "");
             const Status again = save();
             EXPECT_TRUE(again.isOk()) << again.message();
-            EXPECT_EQ(differing(after, databaseBytes(run.database.conninfo())), "");
+            EXPECT_EQ(differing(after, unitBytes(run.database.conninfo())), "");
         }
     }
     EXPECT_GT(settledByToken, 0) << "no answer was lost after the commit";

@@ -1,7 +1,8 @@
 // Every stock movement of the transfer screen and its save are units of work:
 // whatever write or sync fails, and wherever the process stops, the folder
 // holds its files as before the action or as after it, and the action done
-// again after a reported failure gives the state after it exactly once. On a
+// again after a reported failure gives the state after it exactly once; the
+// lines kept for a copy that dies before "حفظ" follow the stock. On a
 // database server the same holds wherever the connection breaks.
 
 #include <gtest/gtest.h>
@@ -46,6 +47,23 @@ void prepareItems(RecordStore& store, bool linesMoved) {
     }
 }
 
+// The first `count` of the two lines that prepareItems describes, as their
+// confirmation left them.
+PendingTransfer confirmedLines(int count) {
+    PendingTransfer lines;
+    lines.fromBranch = 1;
+    lines.toBranch = 2;
+    lines.linesEntered = static_cast<std::int16_t>(count);
+    const double figures[2][5] = {{10, 4, 7, 7, 3}, {5, 0, 3, 2, 2}};
+    for (int line = 0; line < count; ++line) {
+        lines.lines.lineItemCode[line] = 101 + line;
+        lines.lines.lineItemName[line].set(line == 0 ? "حليب" : "جبن");
+        for (int j = 0; j < 5; ++j) lines.lines.lineFigures[line][j] = figures[line][j];
+        lines.lineItemRecord[line] = line + 1;
+    }
+    return lines;
+}
+
 // A transfer screen from branch 1 to branch 2, opened over `store`; with
 // `lines`, holding the two confirmed lines that prepareItems describes, as
 // their confirmation left them.
@@ -58,17 +76,15 @@ struct Screen {
         screen.tf = {"1", "2"};
         screen.confirmBranch(0);
         screen.confirmBranch(1);
-        const double figures[2][5] = {{10, 4, 7, 7, 3}, {5, 0, 3, 2, 2}};
-        for (int line = 0; line < lines; ++line) {
-            screen.transfer.lineItemCode[line] = 101 + line;
-            screen.transfer.lineItemName[line].set(line == 0 ? "حليب" : "جبن");
-            for (int j = 0; j < 5; ++j) screen.transfer.lineFigures[line][j] = figures[line][j];
-            screen.lineItemRecord[line] = line + 1;
+        if (lines > 0) {
+            const PendingTransfer confirmed = confirmedLines(lines);
+            screen.transfer = confirmed.lines;
+            screen.lineItemRecord = confirmed.lineItemRecord;
+            screen.linesEntered = confirmed.linesEntered;
+            screen.asn = std::to_string(lines);
+            screen.nl[19] = std::to_string(lines + 1);
+            screen.showLines();
         }
-        screen.linesEntered = static_cast<std::int16_t>(lines);
-        screen.asn = std::to_string(lines);
-        screen.nl[19] = std::to_string(lines + 1);
-        screen.showLines();
         host.forget();
     }
 
@@ -154,6 +170,35 @@ UnitKind saving() {
     });
 }
 
+// The two lines as a copy killed before "حفظ" left them: the stock moved and
+// the lines kept for the next opening in branch 1, which shows them.
+UnitKind restored(std::function<Status(Screen&)> action) {
+    return {[](RecordStore& store) {
+                prepareItems(store, true);
+                ASSERT_TRUE(store.writePendingTransfer(1, confirmedLines(2)).isOk());
+            },
+            [action](RecordStore& store) {
+                auto s = std::make_shared<Screen>(store);
+                EXPECT_EQ(s->screen.asn, "2");
+                return [s, action]() -> Status { return action(*s); };
+            }};
+}
+
+UnitKind cancellingRestoredLines() {
+    return restored([](Screen& s) {
+        s.screen.cancelTransfer();
+        return s.outcome({}, true);
+    });
+}
+
+UnitKind savingRestoredLines() {
+    return restored([](Screen& s) {
+        s.screen.rf = "12";
+        s.screen.saveTransfer();
+        return s.outcome("تم الحفظ");
+    });
+}
+
 TEST(TransferFaults, ConfirmingANewLine) { sweepFaults(confirmingANewLine()); }
 
 TEST(TransferFaults, ConfirmingALineAgainUnderAnotherItem) { sweepFaults(confirmingALineAgainUnderAnotherItem()); }
@@ -164,6 +209,10 @@ TEST(TransferFaults, Cancelling) { sweepFaults(cancelling()); }
 
 TEST(TransferFaults, Saving) { sweepFaults(saving()); }
 
+TEST(TransferFaults, CancellingRestoredLines) { sweepFaults(cancellingRestoredLines()); }
+
+TEST(TransferFaults, SavingRestoredLines) { sweepFaults(savingRestoredLines()); }
+
 TEST(TransferFaults, OnAServerEveryActionLeavesTheDatabaseAsBeforeOrAsAfterWhereverTheConnectionBreaks) {
     const std::pair<const char*, UnitKind (*)()> actions[] = {
         {"ConfirmingANewLine", confirmingANewLine},
@@ -171,6 +220,8 @@ TEST(TransferFaults, OnAServerEveryActionLeavesTheDatabaseAsBeforeOrAsAfterWhere
         {"RemovingAConfirmedLine", removingAConfirmedLine},
         {"Cancelling", cancelling},
         {"Saving", saving},
+        {"CancellingRestoredLines", cancellingRestoredLines},
+        {"SavingRestoredLines", savingRestoredLines},
     };
     for (const auto& [name, action] : actions) {
         SCOPED_TRACE(name);

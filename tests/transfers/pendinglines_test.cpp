@@ -1,0 +1,421 @@
+// The confirmed lines of a transfer not yet saved: kept beside the stock they
+// moved, in the same unit, so that a copy killed before "حفظ" leaves them for
+// the next opening of the transfer screen in its branch, to save or to cancel;
+// a damaged entry is reported and never acted on; one copy at a time holds a
+// branch's transfer screen. In a folder and on a database server.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "common/messages.h"
+#include "pgstore/pgstore.h"
+#include "store/journal.h"
+#include "support/faultfs.h"
+#include "support/filebytes.h"
+#include "support/recordinghost.h"
+#include "support/tempdir.h"
+#include "support/testdatabase.h"
+#include "transfers/transferscreen.h"
+
+namespace zandrel {
+namespace {
+
+using testing::f64At;
+using testing::i16At;
+using testing::i32At;
+using testing::RecordingHost;
+
+// Offsets of a branch's entry in the pending transfers file.
+constexpr std::size_t kEntrySize = 4508;
+constexpr std::size_t kLineAt = 16;
+constexpr std::size_t kLineSize = 88;
+constexpr std::size_t kCrcAt = 4504;
+std::size_t lineAt(int line) { return kLineAt + kLineSize * static_cast<std::size_t>(line); }
+std::size_t figureAt(int line, int j) { return lineAt(line) + 48 + 8 * static_cast<std::size_t>(j); }
+
+// The books of one test: a folder, or a database on the test server.
+struct Books {
+    explicit Books(bool server) {
+        if (server) database.emplace();
+    }
+    bool usable() const { return !database || database->available(); }
+    std::unique_ptr<RecordStore> open() {
+        std::unique_ptr<RecordStore> store;
+        const Status status =
+            database ? PgStore::open(database->conninfo(), store) : RecordStore::open(dir.path(), store);
+        EXPECT_TRUE(status.isOk()) << status.message();
+        return store;
+    }
+
+    testing::TempDir dir;
+    std::optional<testing::TestDatabase> database;
+};
+
+// Accountant 1; items 101 (record 1: 10 in branch 1, 4 in branch 2) and 102
+// (record 2: 5 and 0).
+void prepareItems(RecordStore& store) {
+    AccountantRecord accountant;
+    accountant.recordNumber = 1;
+    accountant.name.set("سالم");
+    ASSERT_TRUE(store.writeRecord(DataFile::Accountants, 1, accountant).isOk());
+    const double stock[2][2] = {{10, 4}, {5, 0}};
+    for (int i = 0; i < 2; ++i) {
+        ItemRecord item;
+        item.recordNumber = i + 1;
+        item.itemCode = 101 + i;
+        item.names[0].set(i == 0 ? "حليب" : "جبن");
+        item.figure(kStock, 1) = stock[i][0];
+        item.figure(kStock, 2) = stock[i][1];
+        ASSERT_TRUE(store.writeRecord(DataFile::Items, i + 1, item).isOk());
+        ASSERT_TRUE(store.writeIndexEntry(101 + i, i + 1).isOk());
+    }
+    store.recordCount(DataFile::Items);
+}
+
+std::vector<double> stocks(RecordStore& store, std::int32_t record) {
+    ItemRecord item;
+    EXPECT_TRUE(store.readRecord(DataFile::Items, record, item).isOk());
+    return {item.figure(kStock, 1), item.figure(kStock, 2)};
+}
+
+// A transfer screen opened over `store` in branch `branch`.
+struct Screen {
+    Screen(RecordStore& store, int branch) : screen(store, context, host) {
+        context.accountantNumber = 1;
+        context.branchNumber = branch;
+        context.dateText = workingDateText("1445/03/07");
+        opened = screen.open();
+    }
+    void branches() {
+        screen.tf = {"1", "2"};
+        screen.confirmBranch(0);
+        screen.confirmBranch(1);
+    }
+    void line(const std::string& code, const std::string& quantity) {
+        screen.no[19] = code;
+        screen.lookUpItem();
+        screen.km[19] = quantity;
+        screen.commitLine();
+    }
+
+    WorkContext context;
+    RecordingHost host;
+    TransferScreen screen;
+    bool opened = false;
+};
+
+PendingRead pendingOf(RecordStore& store, int branch, PendingTransfer& lines) {
+    PendingRead read = PendingRead::Damaged;
+    EXPECT_TRUE(store.readPendingTransfer(branch, lines, read).isOk());
+    return read;
+}
+
+// Each case in a fresh folder, then in a fresh database when the tests have a
+// server.
+void inEachStore(const std::function<void(Books&)>& body) {
+    for (const bool server : {false, true}) {
+        SCOPED_TRACE(server ? "server" : "folder");
+        Books books(server);
+        if (server && !books.database->configured()) continue;
+        ASSERT_TRUE(books.usable());
+        body(books);
+    }
+}
+
+TEST(PendingLines, AKilledCopyLeavesItsConfirmedLinesToTheNextOpeningInItsBranch) {
+    enum class Ending { Cancel, Save };
+    for (const Ending ending : {Ending::Cancel, Ending::Save}) {
+        SCOPED_TRACE(ending == Ending::Cancel ? "cancel" : "save");
+        inEachStore([&](Books& books) {
+            prepareItems(*books.open());
+            // The child confirms two lines and is killed before "حفظ".
+            const int code = testing::runInChild([&] {
+                auto store = books.open();
+                Screen copy(*store, 1);
+                copy.branches();
+                copy.line("101", "3");
+                copy.line("102", "2");
+                if (!copy.opened || !copy.host.messages.empty() || copy.screen.asn != "2") std::_Exit(3);
+                ::kill(::getpid(), SIGKILL);
+            });
+            ASSERT_EQ(code, 128 + SIGKILL);
+
+            auto store = books.open();
+            EXPECT_EQ(stocks(*store, 1), (std::vector<double>{7, 7}));
+            EXPECT_EQ(stocks(*store, 2), (std::vector<double>{3, 2}));
+            EXPECT_EQ(store->recordCount(DataFile::Transfers), 0);
+            {
+                // Another branch has no lines waiting.
+                Screen other(*store, 2);
+                ASSERT_TRUE(other.opened);
+                EXPECT_TRUE(other.host.messages.empty());
+                EXPECT_EQ(other.screen.asn, "0");
+            }
+            Screen next(*store, 1);
+            ASSERT_TRUE(next.opened);
+            EXPECT_EQ(next.host.messages, std::vector<std::string>{kPendingLinesShownMessage});
+            EXPECT_EQ(next.screen.asn, "2");
+            EXPECT_EQ(next.screen.nl[19], "3");
+            EXPECT_EQ(next.screen.tf, (std::array<std::string, 2>{"1", "2"}));
+            EXPECT_FALSE(next.screen.tfEnabled[0] || next.screen.tfEnabled[1]);
+            EXPECT_EQ(next.screen.no[0], "101");
+            EXPECT_EQ(next.screen.nx[0], "حليب");
+            EXPECT_EQ(next.screen.nx1[0], "10");
+            EXPECT_EQ(next.screen.nx4[0], "7");
+            EXPECT_EQ(next.screen.km[0], "3");
+            EXPECT_EQ(next.screen.no[1], "102");
+            EXPECT_EQ(next.screen.km[1], "2");
+            next.host.forget();
+
+            if (ending == Ending::Cancel) {
+                next.screen.cancelTransfer();
+                EXPECT_TRUE(next.host.messages.empty());
+                EXPECT_EQ(next.host.closeCount, 1);
+                EXPECT_EQ(stocks(*store, 1), (std::vector<double>{10, 4}));
+                EXPECT_EQ(stocks(*store, 2), (std::vector<double>{5, 0}));
+                EXPECT_EQ(store->recordCount(DataFile::Transfers), 0);
+            } else {
+                next.screen.rf = "5";
+                next.screen.saveTransfer();
+                EXPECT_EQ(next.host.messages, std::vector<std::string>{"تم الحفظ"});
+                ASSERT_EQ(store->recordCount(DataFile::Transfers), 1);
+                InvoiceRecord saved;
+                ASSERT_TRUE(store->readRecord(DataFile::Transfers, 1, saved).isOk());
+                EXPECT_EQ(saved.lineCount, 2);
+                EXPECT_EQ(saved.lineItemCode[0], 101);
+                EXPECT_EQ(saved.lineFigures[0][kMoved], 3);
+                EXPECT_EQ(saved.lineItemCode[1], 102);
+                EXPECT_EQ(saved.lineFigures[1][kMoved], 2);
+                EXPECT_EQ(saved.partyBalances[0], 1);
+                EXPECT_EQ(saved.partyBalances[1], 2);
+                EXPECT_EQ(saved.invoiceNumber, 5);
+                EXPECT_EQ(stocks(*store, 1), (std::vector<double>{7, 7}));
+            }
+            PendingTransfer left;
+            EXPECT_EQ(pendingOf(*store, 1, left), PendingRead::None);
+        });
+    }
+}
+
+// The entry of branch 1 as the file holds it after each action: the lines
+// then confirmed, at the offsets of its layout.
+TEST(PendingLines, EachStockMoveWritesTheLinesThenConfirmedIntoTheFile) {
+    Books books(false);
+    auto store = books.open();
+    prepareItems(*store);
+    Screen s(*store, 1);
+    ASSERT_TRUE(s.opened);
+    const auto entry = [&] {
+        auto all = testing::fileBytes(books.dir.path() / kPendingFileName);
+        all.resize(std::max(all.size(), kEntrySize));
+        return std::vector<std::uint8_t>(all.begin(), all.begin() + kEntrySize);
+    };
+    const auto expectLine = [&](const std::vector<std::uint8_t>& e, int line, std::int32_t code, std::int32_t record,
+                                std::vector<double> figures) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(i32At(e, lineAt(line)), code);
+        EXPECT_EQ(i32At(e, lineAt(line) + 4), record);
+        for (int j = 0; j < 5; ++j) EXPECT_EQ(f64At(e, figureAt(line, j)), figures[static_cast<std::size_t>(j)]);
+    };
+    const auto expectHeader = [&](const std::vector<std::uint8_t>& e, int lines) {
+        EXPECT_EQ(testing::textAt(e, 0, 8), "ZNDPEND1");
+        EXPECT_EQ(i16At(e, 8), 1);
+        EXPECT_EQ(i16At(e, 10), 2);
+        EXPECT_EQ(i16At(e, 12), lines);
+        EXPECT_EQ(i16At(e, 14), 0);
+        EXPECT_EQ(static_cast<std::uint32_t>(i32At(e, kCrcAt)), crc32(e.data(), kCrcAt));
+        EXPECT_TRUE(testing::allZero(e, lineAt(lines), kCrcAt - lineAt(lines)));
+    };
+
+    s.branches();
+    s.line("101", "3");
+    auto e = entry();
+    expectHeader(e, 1);
+    expectLine(e, 0, 101, 1, {10, 4, 7, 7, 3});
+    EXPECT_EQ(testing::decodedTextAt(e, lineAt(0) + 8, 40), "حليب" + std::string(36, ' '));
+
+    s.line("102", "2");
+    e = entry();
+    expectHeader(e, 2);
+    expectLine(e, 1, 102, 2, {5, 0, 3, 2, 2});
+
+    // Line 1 again with 5: its figures from the stock before it.
+    s.screen.loadLine(0);
+    s.screen.km[19] = "5";
+    s.screen.commitLine();
+    e = entry();
+    expectHeader(e, 2);
+    expectLine(e, 0, 101, 1, {10, 4, 5, 9, 5});
+    EXPECT_EQ(stocks(*store, 1), (std::vector<double>{5, 9}));
+
+    // Line 1 removed: line 2 moves up.
+    s.screen.loadLine(0);
+    s.host.yesNoScript = {true};
+    s.screen.deleteLine();
+    e = entry();
+    expectHeader(e, 1);
+    expectLine(e, 0, 102, 2, {5, 0, 3, 2, 2});
+
+    // Saved: no line waits, the entry is all zero.
+    s.screen.rf = "1";
+    s.screen.saveTransfer();
+    EXPECT_TRUE(testing::allZero(entry(), 0, kEntrySize));
+
+    s.line("101", "1");
+    expectHeader(entry(), 1);
+    s.screen.cancelTransfer();
+    EXPECT_TRUE(testing::allZero(entry(), 0, kEntrySize));
+    EXPECT_EQ(stocks(*store, 1), (std::vector<double>{10, 4}));
+}
+
+// An entry whose bytes a transfer screen could not have written: the opening
+// says so, shows no line and writes nothing; the next confirmed line takes
+// its place.
+TEST(PendingLines, ADamagedEntryIsReportedAndNeverActedOn) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        bool seal;  // the checksum computed again over the damage
+    };
+    const auto at16 = [](std::size_t at, std::int16_t v) {
+        return [at, v](std::vector<std::uint8_t>& e) { testing::put16(e, at, v); };
+    };
+    const auto at32 = [](std::size_t at, std::int32_t v) {
+        return [at, v](std::vector<std::uint8_t>& e) { testing::put32(e, at, v); };
+    };
+    const auto atF64 = [](std::size_t at, double v) {
+        return [at, v](std::vector<std::uint8_t>& e) { testing::putF64(e, at, v); };
+    };
+    const Case cases[] = {
+        {"a figure changed, checksum kept", atF64(figureAt(0, kMoved), 30), false},
+        {"another magic", [](std::vector<std::uint8_t>& e) { e[0] = 'X'; }, true},
+        {"the same branch twice", at16(10, 1), true},
+        {"a branch past the columns", at16(8, 51), true},
+        {"no branch", at16(10, 0), true},
+        {"no line", at16(12, 0), true},
+        {"52 lines", at16(12, 52), true},
+        {"more lines than written", at16(12, 2), true},
+        {"no item code", at32(lineAt(0), 0), true},
+        {"an item code past the index", at32(lineAt(0), 100000000), true},
+        {"no item record", at32(lineAt(0) + 4, 0), true},
+        {"a negative item record", at32(lineAt(0) + 4, -1), true},
+        {"a quantity of 0", atF64(figureAt(0, kMoved), 0), true},
+        {"a quantity past every number", atF64(figureAt(0, kMoved), std::numeric_limits<double>::infinity()), true},
+        {"a figure that is no number", atF64(figureAt(0, kFromAfter), std::nan("")), true},
+        {"bytes after the last line", [](std::vector<std::uint8_t>& e) { e[lineAt(1) + 3] = 1; }, true},
+        {"cut short", [](std::vector<std::uint8_t>& e) { e.resize(100); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Books books(false);
+        auto store = books.open();
+        prepareItems(*store);
+        {
+            Screen s(*store, 1);
+            s.branches();
+            s.line("101", "3");
+        }
+        const auto path = books.dir.path() / kPendingFileName;
+        std::vector<std::uint8_t> e = testing::fileBytes(path);
+        ASSERT_EQ(e.size(), kEntrySize);
+        c.damage(e);
+        if (c.seal) testing::put32(e, kCrcAt, static_cast<std::int32_t>(crc32(e.data(), kCrcAt)));
+        testing::writeFileBytes(path, e);
+        const auto before = testing::folderBytes(books.dir.path());
+
+        Screen s(*store, 1);
+        ASSERT_TRUE(s.opened);
+        EXPECT_EQ(s.host.messages, std::vector<std::string>{kPendingLinesDamagedMessage});
+        EXPECT_EQ(s.screen.asn, "0");
+        EXPECT_EQ(s.screen.no[0], "");
+        EXPECT_TRUE(s.screen.tfEnabled[0] && s.screen.tfEnabled[1]);
+        EXPECT_EQ(testing::differing(before, testing::folderBytes(books.dir.path())), "");
+
+        s.host.forget();
+        s.branches();
+        s.line("102", "1");
+        EXPECT_TRUE(s.host.messages.empty());
+        PendingTransfer lines;
+        ASSERT_EQ(pendingOf(*store, 1, lines), PendingRead::Lines);
+        EXPECT_EQ(lines.linesEntered, 1);
+        EXPECT_EQ(lines.lines.lineItemCode[0], 102);
+    }
+}
+
+// A row of the server's table that is not an entry reads as a damaged one.
+TEST(PendingLines, OnAServerARowOfAnotherLengthIsADamagedEntry) {
+    Books books(true);
+    ZANDREL_NEEDS_SERVER(*books.database);
+    auto store = books.open();
+    prepareItems(*store);
+    ASSERT_EQ(books.database->queryValue("INSERT INTO zandrel_pending VALUES (1, '\\x5a4e44') RETURNING branch"), "1");
+    Screen s(*store, 1);
+    ASSERT_TRUE(s.opened);
+    EXPECT_EQ(s.host.messages, std::vector<std::string>{kPendingLinesDamagedMessage});
+    EXPECT_EQ(s.screen.asn, "0");
+    s.branches();
+    s.line("101", "3");
+    PendingTransfer lines;
+    EXPECT_EQ(pendingOf(*store, 1, lines), PendingRead::Lines);
+}
+
+// A line restored whose item (by code or by record) lies past the items file
+// moves nothing:
+// "الغاء" is refused with its message and every file stays as it was.
+TEST(PendingLines, ARestoredLineIsCheckedAgainstTheFilesBeforeItMovesStock) {
+    Books books(false);
+    auto store = books.open();
+    prepareItems(*store);
+    PendingTransfer forged;
+    forged.fromBranch = 1;
+    forged.toBranch = 2;
+    forged.linesEntered = 1;
+    forged.lines.lineItemCode[0] = 999;
+    forged.lines.lineFigures[0] = {10, 4, 7, 7, 3, 0};
+    forged.lineItemRecord[0] = 40;
+    ASSERT_TRUE(store->writePendingTransfer(1, forged).isOk());
+    const auto before = testing::folderBytes(books.dir.path());
+    Screen s(*store, 1);
+    ASSERT_TRUE(s.opened);
+    EXPECT_EQ(s.screen.asn, "1");
+    s.host.forget();
+    s.screen.cancelTransfer();
+    EXPECT_EQ(s.host.messages, std::vector<std::string>{kErrorFoundMessage});
+    EXPECT_EQ(s.host.closeCount, 0);
+    EXPECT_EQ(testing::differing(before, testing::folderBytes(books.dir.path())), "");
+}
+
+TEST(PendingLines, OneCopyAtATimeHoldsABranchsTransferScreen) {
+    inEachStore([](Books& books) {
+        auto first = books.open();
+        prepareItems(*first);
+        auto second = books.open();
+        auto held = std::make_unique<Screen>(*first, 1);
+        ASSERT_TRUE(held->opened);
+        {
+            Screen refused(*second, 1);
+            EXPECT_FALSE(refused.opened);
+            EXPECT_EQ(refused.host.messages, std::vector<std::string>{kTransferBranchHeldMessage});
+            Screen otherBranch(*second, 2);
+            EXPECT_TRUE(otherBranch.opened);
+            EXPECT_TRUE(otherBranch.host.messages.empty());
+        }
+        held.reset();
+        Screen now(*second, 1);
+        EXPECT_TRUE(now.opened);
+        EXPECT_TRUE(now.host.messages.empty());
+    });
+}
+
+}  // namespace
+}  // namespace zandrel
