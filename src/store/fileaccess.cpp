@@ -68,9 +68,10 @@ private:
     std::thread thread_;
 };
 
+// A regular file under this name alone: no link of either kind.
 bool isRegularName(const std::filesystem::path& path) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
 }
 
 struct flock wholeFile(short type) {
@@ -222,8 +223,13 @@ public:
                 if (errno == ELOOP || errno == EISDIR || errno == ENXIO || errno == EWOULDBLOCK) return kNotRegularFile;
                 return errno;
             }
+            // A file with another name as well (a hard link) may be another
+            // user's, linked into the folder: writing it would change it
+            // under its other name too.
             struct stat st {};
-            const int error = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : kNotRegularFile;
+            const int error = ::fstat(fd, &st) != 0                     ? errno
+                              : S_ISREG(st.st_mode) && st.st_nlink == 1 ? 0
+                                                                        : kNotRegularFile;
             if (error) {
                 ::close(fd);
                 return error;
@@ -299,6 +305,14 @@ std::string notRegularFileText(const std::string& name, const std::filesystem::p
         case std::filesystem::file_type::block:
         case std::filesystem::file_type::character: kind = "ملف جهاز"; break;
         case std::filesystem::file_type::socket: kind = "مقبس"; break;
+        case std::filesystem::file_type::regular: {
+            struct stat st {};
+            if (::lstat(path.c_str(), &st) == 0 && st.st_nlink > 1) {
+                kind = "رابط صلب له اسم اخر";
+                break;
+            }
+            return "الملف \"" + isolated(name) + "\" ليس ملفا عاديا";
+        }
         default: return "الملف \"" + isolated(name) + "\" ليس ملفا عاديا";
     }
     return "الملف \"" + isolated(name) + "\" " + kind + "، ليس ملفا عاديا";

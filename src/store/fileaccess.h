@@ -24,7 +24,9 @@ inline constexpr unsigned kDataFileMode = 0660;
 // What FileSystem::open gives, instead of an error number, for a name that is
 // not a regular file: a symbolic link (never followed, since it may lead out
 // of the folder to another user's file), a FIFO (which could block the
-// program while it holds the folder's lock), a folder, a device.
+// program while it holds the folder's lock), a folder, a device; and for a
+// regular file with more than one name (a hard link, which may be another
+// user's file linked into the folder).
 inline constexpr int kNotRegularFile = -1;
 
 // The message for a file `path` that is not a regular file, naming it as

@@ -135,18 +135,21 @@ TEST(DataFileAccess, AFileWhoseModeCannotChangeIsReportedAndStillUsed) {
 }
 
 // Another member of the folder's group replaces a file of the folder with a
-// link to a file of the user's outside it, or with a FIFO: opening refuses
+// link to a file of the user's outside it (symbolic, or a second name of the
+// file itself), or with a FIFO: opening refuses
 // it, naming the file and what it is, without blocking, writing nothing and
 // changing nothing the link leads to.
-TEST(DataFileAccess, APlantedLinkOrFifoIsRefusedByNameWithoutBlockingAndNothingOutsideChanges) {
+TEST(DataFileAccess, APlantedLinkHardLinkOrFifoIsRefusedByNameWithoutBlockingAndNothingOutsideChanges) {
     std::vector<std::string> names;
     for (DataFile file : kAllDataFiles) names.emplace_back(dataFileInfo(file).name);
     names.emplace_back(kLockFileName);
     names.emplace_back(kJournalFileName);
+    names.emplace_back(kPendingFileName);
     const struct {
         testing::Plant plant;
         const char* says;
-    } plants[] = {{testing::Plant::Link, "رابط رمزي"}, {testing::Plant::Fifo, "FIFO"}};
+    } plants[] = {
+        {testing::Plant::Link, "رابط رمزي"}, {testing::Plant::Fifo, "FIFO"}, {testing::Plant::HardLink, "رابط صلب"}};
     for (const auto& p : plants) {
         for (const auto& name : names) {
             SCOPED_TRACE(std::string(testing::plantName(p.plant)) + " as " + name);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -427,12 +428,13 @@ TEST_F(UnitTest, AUnitThatMeetsADamagedJournalSetsItAsideAndSavesNothing) {
     EXPECT_NE(differing(before, dataFileBytes(dir.path())), "");
 }
 
-// A link, a FIFO or a file of someone else's put in the journal's place while
-// a unit runs (after the unit found no journal) makes the unit refuse, writing
-// nothing through it and leaving it as it was.
+// A link (symbolic or hard), a FIFO or a file of someone else's put in the
+// journal's place while a unit runs (after the unit found no journal) makes
+// the unit refuse, writing nothing through it and leaving it as it was.
 TEST_F(UnitTest, AJournalPlantedDuringAUnitIsNotWrittenThrough) {
     const fs::path journal = dir.path() / kJournalFileName;
-    for (const auto planted : {testing::Plant::Link, testing::Plant::Fifo, testing::Plant::ForeignFile}) {
+    for (const auto planted :
+         {testing::Plant::Link, testing::Plant::Fifo, testing::Plant::ForeignFile, testing::Plant::HardLink}) {
         SCOPED_TRACE(testing::plantName(planted));
         testing::Canary canary;
         const auto said = testing::runWithin(std::chrono::seconds(20), [&] {
@@ -553,6 +555,15 @@ TEST_F(UnitTest, AUnitWithoutWritesLeavesNoJournalAndSyncsNothing) {
     EXPECT_EQ(files.count(FaultOp::Write), 0);
     EXPECT_EQ(files.count(FaultOp::Sync), 0);
     EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+}
+
+// A child's body that throws ends the child with an exit code of its own: the
+// exception never unwinds into the test code the child shares with the
+// parent, which would run the rest of the test (and the tests after it) in
+// the child.
+TEST(RunInChild, AnExceptionInTheChildEndsTheChildWithItsOwnCode) {
+    EXPECT_EQ(runInChild([] { throw std::runtime_error("the child's own failure"); }), testing::kChildThrewExitCode);
+    EXPECT_EQ(runInChild([] {}), 0);
 }
 
 }  // namespace

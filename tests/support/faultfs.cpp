@@ -105,7 +105,11 @@ int FaultFileSystem::syncDirectory(const fs::path& directory) {
 int runInChild(const std::function<void()>& body) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        body();
+        try {
+            body();
+        } catch (...) {
+            std::_Exit(kChildThrewExitCode);
+        }
         std::_Exit(0);
     }
     int status = 0;

@@ -72,8 +72,13 @@ private:
     int counts_[3] = {0, 0, 0};
 };
 
+// The exit code of a child whose body threw.
+inline constexpr int kChildThrewExitCode = 87;
+
 // Runs `body` in a child process and returns its exit code (128 + the signal
-// when a signal ended it). The child ends with 0 when `body` returns.
+// when a signal ended it). The child ends with 0 when `body` returns, and with
+// kChildThrewExitCode when it throws: an exception never leaves the child for
+// the test code the parent runs after the fork.
 int runInChild(const std::function<void()>& body);
 
 // Another copy of the program holding the folder's lock: a child process takes

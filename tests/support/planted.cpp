@@ -20,6 +20,7 @@ const char* plantName(Plant plant) {
         case Plant::Link: return "a link";
         case Plant::Fifo: return "a FIFO";
         case Plant::ForeignFile: return "a foreign file";
+        case Plant::HardLink: return "a hard link";
     }
     return "";
 }
@@ -48,6 +49,7 @@ void plant(Plant plant, const fs::path& at, const Canary& canary) {
             writeFileBytes(at, {'t', 'h', 'e', 'i', 'r', 's'});
             ::chmod(at.c_str(), 0666);
             break;
+        case Plant::HardLink: fs::create_hard_link(canary.path(), at); break;
     }
 }
 

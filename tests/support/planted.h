@@ -20,6 +20,7 @@ enum class Plant {
     Link,         // a symbolic link to the canary
     Fifo,         // a named pipe nobody reads or writes
     ForeignFile,  // a regular file with other bytes, mode 0666
+    HardLink,     // a second name of the canary itself
 };
 const char* plantName(Plant plant);
 

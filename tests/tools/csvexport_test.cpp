@@ -416,9 +416,9 @@ TEST_F(CsvExportTest, WhileAnotherCopySavesTheExportWaitsAndThenGivesUp) {
     expectDataFilesUnchanged();
 }
 
-// Someone else leaves a link to a file of the user's, a FIFO or a file of his
-// own open to everyone where the export writes a file before putting it in
-// place: the export refuses, naming that file and what it is, without
+// Someone else leaves a link to a file of the user's (symbolic, or a second
+// name of it), a FIFO or a file of his own open to everyone where the export
+// writes a file before putting it in place: the export refuses, naming that file and what it is, without
 // blocking, writes nothing through it, leaves it as it was and puts no CSV
 // file in place.
 TEST_F(CsvExportTest, APlantedPartFileIsRefusedByNameWithoutBlockingAndLeftAsItWas) {
@@ -427,7 +427,8 @@ TEST_F(CsvExportTest, APlantedPartFileIsRefusedByNameWithoutBlockingAndLeftAsItW
         const char* says;
     } plants[] = {{testing::Plant::Link, "رابط رمزي، ليس ملفا عاديا"},
                   {testing::Plant::Fifo, "FIFO"},
-                  {testing::Plant::ForeignFile, "موجود من قبل"}};
+                  {testing::Plant::ForeignFile, "موجود من قبل"},
+                  {testing::Plant::HardLink, "موجود من قبل"}};
     for (const auto& p : plants) {
         for (DataFile file : kAllDataFiles) {
             const std::string part = csvFileName(file) + ".part";
