@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "store/bytes.h"
 #include "store/layouts.h"
@@ -96,8 +97,10 @@ void MovementInquiryScreen::showPage() {
         assignPlainForm(l6[r], figure(kLineStock));
         assignPlainForm(l7[r], figure(kLineQuantity));
         assignPlainForm(l8[r], figure(kLinePrice));
-        // From the two shown texts, as the row shows them.
-        assignPlainForm(l9[r], boxValue(l7[r]) * boxValue(l8[r]));
+        // From the values of the two shown texts, as the row shows them: a
+        // text of no number ("inf", "nan") reads as 0.
+        const auto shown = [](double figure) { return std::isfinite(figure) ? shownValue(figure) : 0.0; };
+        assignPlainForm(l9[r], shown(figure(kLineQuantity)) * shown(figure(kLinePrice)));
         char date[3 * 7];
         char* end = std::to_chars(date, date + sizeof date, bytes::getI16(p + invoiceLayout::kYear)).ptr;
         *end++ = '/';

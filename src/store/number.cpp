@@ -271,7 +271,19 @@ void assignWholeNumber(std::string& out, std::int64_t value) {
 }
 
 // A value that is not finite stays so, for the step's own check to refuse.
-double shownValue(double value) { return std::isfinite(value) ? boxValue(plainForm(value)) : value; }
+// A whole number or a short decimal number is written as its shortest text,
+// which reads back as the value itself, so only the others are written and
+// read back.
+double shownValue(double value) {
+    if (!std::isfinite(value)) return value;
+    if (value == 0) return 0.0;
+    const double magnitude = std::fabs(value);
+    char buffer[kPlainFormMaxChars];
+    if (magnitude >= kPlainFormSmallest && magnitude < kPlainFormLargest &&
+        (value == std::trunc(value) || shortDecimalText(value, buffer) != nullptr))
+        return value;
+    return boxValue(std::string_view(buffer, writePlainForm(value, buffer)));
+}
 
 // The same two decimals as roundToCents, grouped (0.005 gives "0.01").
 std::string moneyForm(double value) {

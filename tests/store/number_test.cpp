@@ -276,6 +276,48 @@ TEST(PlainForm, AValueOfFifteenDigitsOrFewerIsItsShortestText) {
     EXPECT_GT(compared, 100000);
 }
 
+// The value a box shows is the value of the plain form read back, for the
+// values whose text is their shortest text (which read back as themselves)
+// as for those rounded to fifteen digits, at both ends of the positional
+// form and beyond it.
+TEST(ShownValue, IsThePlainFormReadBack) {
+    std::vector<double> values = {-0.0,
+                                  0.0,
+                                  1e-6,
+                                  9.99999999999e-7,
+                                  9.999999999999999e-7,
+                                  1e15,
+                                  999999999999999.9,
+                                  99999999999999.9,
+                                  -99999999999999.9,
+                                  67.19999999999999,
+                                  0.30000000000000004,
+                                  12 * 3.3 + 24 * 1.15,
+                                  1 / 3.0,
+                                  -2 / 3.0,
+                                  123456789012.345678,
+                                  1099511627775.5,
+                                  1099511627776.5,
+                                  1e300,
+                                  -1e-300,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  9007199254740993.0};
+    for (int i = -3000; i <= 3000; ++i) {
+        values.push_back(i / 100.0);
+        values.push_back(i * 1.15);
+        values.push_back(i / 7.0);
+        values.push_back(i * 1e-7);
+        values.push_back(i * 3.3e11);
+    }
+    for (const double x : values) {
+        SCOPED_TRACE(plainForm(x));
+        const double shown = shownValue(x);
+        const double back = boxValue(plainForm(x));
+        EXPECT_EQ(shown, back);
+        EXPECT_EQ(std::signbit(shown), std::signbit(back));
+    }
+}
+
 TEST(MoneyForm, GroupsThousandsWithTwoDecimals) {
     struct Case {
         double value;
