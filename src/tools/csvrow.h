@@ -4,6 +4,7 @@
 // No string is made for a cell, and a run of zeros (most of an item's
 // figures and movements) is copied in one piece.
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstddef>
@@ -66,8 +67,7 @@ public:
     }
     // A text that needs no quoting (a date).
     void plain(std::string_view text) {
-        std::memcpy(at_, text.data(), text.size());
-        at_ += text.size();
+        at_ = std::copy(text.begin(), text.end(), at_);
         *at_++ = ',';
     }
     // Ends the row; returns where it ends. A row has one cell at least.
