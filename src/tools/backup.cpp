@@ -123,6 +123,7 @@ void removeBackup(int backups, const std::string& name) {
     Fd folder(::openat(backups, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder.ok()) return;
     for (DataFile file : kAllDataFiles) ::unlinkat(folder.get(), dataFileInfo(file).name, 0);
+    ::unlinkat(folder.get(), kPendingFileName, 0);
     ::unlinkat(backups, name.c_str(), AT_REMOVEDIR);
 }
 
@@ -178,7 +179,11 @@ BackupResult takeBackup(const std::filesystem::path& folder, const std::string& 
     return result;
 }
 
-// The fourteen files of the data folder `folder`, copied inside a unit.
+// The fourteen files of the data folder `folder` and its pending transfer
+// lines, copied inside a unit. The lines go with the stock they moved: a
+// backup restored without them would leave that stock moved with no trace,
+// and one restored beside newer lines would move stock back that it never
+// moved.
 BackupResult backUpFolder(RecordStore& store, const std::filesystem::path& folder, const std::string& name) {
     BackupResult result;
     const Status unit = store.runUnit([&] {
@@ -186,7 +191,7 @@ BackupResult backUpFolder(RecordStore& store, const std::filesystem::path& folde
             folder, name, [&](int into, const std::filesystem::path&, const std::string& shown, std::string& message) {
                 for (DataFile file : kAllDataFiles)
                     if (!copyFile(folder, dataFileInfo(file).name, into, shown, message)) return false;
-                return true;
+                return copyFile(folder, kPendingFileName, into, shown, message);
             });
         return Status::ok();
     });

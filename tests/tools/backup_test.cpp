@@ -76,6 +76,9 @@ protected:
 };
 
 TEST_F(BackupTest, TheFirstStartOfADayCopiesEveryFileForOwnerAndGroupAndLaterStartsOfItDoNot) {
+    std::vector<std::uint8_t> waiting(PendingTransfer::kSize);
+    for (std::size_t i = 0; i < waiting.size(); ++i) waiting[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    ASSERT_TRUE(files.store->writePendingBytes(3, waiting.data()).isOk());
     const mode_t previous = ::umask(077);
     const BackupResult first = dailyBackup(*files.store, {files.dir.path()}, at(0));
     ::umask(previous);
@@ -91,7 +94,9 @@ TEST_F(BackupTest, TheFirstStartOfADayCopiesEveryFileForOwnerAndGroupAndLaterSta
         EXPECT_EQ(modeOf(made / name), 0660u);
         EXPECT_EQ(testing::fileBytes(made / name), files.fileBytes(file));
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(made), fs::directory_iterator()), kDataFileCount);
+    EXPECT_EQ(modeOf(made / kPendingFileName), 0660u);
+    EXPECT_EQ(testing::fileBytes(made / kPendingFileName), testing::fileBytes(files.dir.path() / kPendingFileName));
+    EXPECT_EQ(std::distance(fs::directory_iterator(made), fs::directory_iterator()), kDataFileCount + 1);
 
     const BackupResult later = dailyBackup(*files.store, {files.dir.path()}, at(5 * 60));
     EXPECT_FALSE(later.made);
