@@ -1,5 +1,6 @@
 #include "app/screenregistry.h"
 
+#include "common/screenid.h"
 #include "invoices/windows/invoicebrowserwindow.h"
 #include "invoices/windows/invoicewindow.h"
 #include "invoices/windows/itempickerwindow.h"

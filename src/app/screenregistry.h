@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/screenid.h"
 #include "common/windows/screenwindow.h"
 #include "shell/mainscreen.h"
 #include "store/datafiles.h"

@@ -19,31 +19,10 @@ inline constexpr const char* kApplicationTitle = "برنامج Zandrel";
 // no message of its own.
 inline constexpr const char* kBadValueMessage = "القيمه غير صحيحه";
 
-// Every screen another screen may ask for. The main window, the one place that
-// knows every window, opens them.
-enum class ScreenId {
-    Login,
-    BranchSelection,
-    Accountants,
-    Categories,
-    ItemCard,
-    Suppliers,
-    Customers,
-    PurchaseInvoice,
-    SalesInvoice,
-    PurchaseInvoiceBrowser,
-    SalesInvoiceBrowser,
-    ItemPicker,
-    MovementInquiry,
-    Transfer,
-    SupplierSettlement,
-    CustomerSettlement,
-    ReceiptVoucher,
-    PaymentVoucher,
-    Export,
-    ReorderList,
-    Backup,
-};
+// Every screen another screen may ask for (common/screenid.h names them):
+// only what names a screen includes the list, so a new screen recompiles
+// that alone.
+enum class ScreenId;
 
 // A screen to open, with the values the opener hands to it before it shows.
 struct ScreenRequest {

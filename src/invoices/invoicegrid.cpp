@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/messages.h"
+#include "common/screenid.h"
 #include "store/number.h"
 #include "store/text.h"
 

@@ -2,6 +2,7 @@
 
 #include "common/dateboxes.h"
 #include "common/messages.h"
+#include "common/screenid.h"
 #include "store/hijri.h"
 #include "store/number.h"
 

@@ -1,5 +1,6 @@
 #include "masterdata/customers.h"
 
+#include "common/screenid.h"
 #include "masterdata/partylist.h"
 
 namespace zandrel {

@@ -6,6 +6,7 @@
 
 #include "common/dateboxes.h"
 #include "common/messages.h"
+#include "common/screenid.h"
 #include "masterdata/storedtext.h"
 #include "store/bytes.h"
 #include "store/number.h"

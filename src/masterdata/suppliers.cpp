@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/messages.h"
+#include "common/screenid.h"
 #include "masterdata/partylist.h"
 #include "masterdata/storedtext.h"
 #include "store/number.h"

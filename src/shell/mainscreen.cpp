@@ -1,5 +1,6 @@
 #include "shell/mainscreen.h"
 
+#include "common/screenid.h"
 #include "store/hijri.h"
 #include "store/text.h"
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "common/screenid.h"
 #include "common/windows/lockwaitwindow.h"
 #include "invoices/invoicefixture_support.h"
 #include "invoices/windows/invoicewindow.h"

@@ -17,6 +17,7 @@
 #include "app/mainwindow.h"
 #include "app/screenopener.h"
 #include "app/screenregistry.h"
+#include "common/screenid.h"
 #include "invoices/invoicefixture_support.h"
 #include "shell/windows/loginwindow.h"
 

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app/mainwindow.h"
+#include "common/screenid.h"
 #include "invoices/invoicefixture_support.h"
 #include "invoices/windows/invoicewindow.h"
 #include "store/datafiles.h"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "common/screenid.h"
 #include "invoices/invoicefixture_support.h"
 #include "invoices/invoicescreen_support.h"
 #include "invoices/purchaseinvoice.h"

@@ -1,6 +1,7 @@
 // The screen registry: which screens wait for a login, and the tools the
 // menu "ادوات" offers, with the labels they are handed.
 #include "app/screenregistry.h"
+#include "common/screenid.h"
 
 #include <gtest/gtest.h>
 

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/screenid.h"
 #include "invoicefixture_support.h"
 #include "invoices/invoiceprint.h"
 #include "invoices/windows/invoicebrowserwindow.h"

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/screenid.h"
 #include "invoicefixture_support.h"
 #include "invoices/windows/invoicewindow.h"
 #include "store/number.h"

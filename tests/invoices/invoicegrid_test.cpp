@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/screenid.h"
 #include "invoicescreen_support.h"
 #include "store/number.h"
 

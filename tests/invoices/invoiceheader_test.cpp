@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/messages.h"
+#include "common/screenid.h"
 #include "invoicefixture_support.h"
 #include "invoices/purchaseinvoice.h"
 #include "invoices/salesinvoice.h"

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "common/messages.h"
+#include "common/screenid.h"
 #include "invoicefixture_support.h"
 #include "invoices/windows/invoicewindow.h"
 #include "invoices/windows/itempickerwindow.h"

@@ -1,4 +1,5 @@
 #include "invoices/itempicker.h"
+#include "common/screenid.h"
 
 #include <gtest/gtest.h>
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/screenid.h"
 #include "invoicefixture_support.h"
 #include "invoices/windows/invoicewindow.h"
 #include "invoices/windows/itempickerwindow.h"

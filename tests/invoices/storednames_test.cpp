@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/screenid.h"
 #include "common/windows/widgets.h"
 #include "invoicefixture_support.h"
 #include "invoices/windows/invoicewindow.h"

@@ -1,4 +1,5 @@
 #include "masterdata/itemcard.h"
+#include "common/screenid.h"
 
 #include <unistd.h>
 #include "host_support.h"

@@ -1,4 +1,5 @@
 #include "masterdata/suppliers.h"
+#include "common/screenid.h"
 
 #include "host_support.h"
 #include "store/hijri.h"

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/screenid.h"
 #include "host_support.h"
 #include "masterdata/windows/categorieswindow.h"
 #include "masterdata/windows/customerswindow.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/screenid.h"
 #include "shell/windows/accountantswindow.h"
 #include "shell/windows/loginwindow.h"
 #include "support/guiapp.h"

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "common/screenid.h"
 #include "settlements/settlement.h"
 #include "settlements/voucher.h"
 #include "support/faultfs.h"

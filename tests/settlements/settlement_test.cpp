@@ -1,4 +1,5 @@
 #include "settlements/settlement.h"
+#include "common/screenid.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,5 @@
 #include "settlements/voucher.h"
+#include "common/screenid.h"
 
 #include <cmath>
 #include <cstring>

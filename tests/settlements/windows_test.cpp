@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/mainwindow.h"
+#include "common/screenid.h"
 #include "files_support.h"
 #include "settlements/windows/settlementwindow.h"
 #include "settlements/windows/voucherwindow.h"

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "common/screenid.h"
 #include "shell/windows/accountantswindow.h"
 #include "support/guiapp.h"
 #include "support/storefixture.h"

@@ -1,4 +1,5 @@
 #include "shell/mainscreen.h"
+#include "common/screenid.h"
 
 #include <gtest/gtest.h>
 

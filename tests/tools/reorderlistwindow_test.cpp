@@ -2,6 +2,7 @@
 // captions, the count, and the two print buttons by their control names.
 
 #include "tools/windows/reorderlistwindow.h"
+#include "common/screenid.h"
 
 #include <gtest/gtest.h>
 

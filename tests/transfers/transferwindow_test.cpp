@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <deque>
 
+#include "common/screenid.h"
 #include "invoices/invoicefixture_support.h"
 #include "support/guiapp.h"
 #include "support/guikeys.h"
