@@ -1,6 +1,7 @@
 #include "invoices/invoiceheader.h"
 
 #include "common/dateboxes.h"
+#include "common/enterpath.h"
 #include "common/messages.h"
 #include "common/screenid.h"
 #include "store/hijri.h"
@@ -62,16 +63,13 @@ void InvoiceHeader::lookUpParty() {
 }
 
 void InvoiceHeader::enterIn(const std::string& control) {
-    if (control == "rf")
-        host_.moveFocus(kind_ == InvoiceKind::Purchase ? "td(0)" : "gf");
-    else if (control == "td(0)")
-        host_.moveFocus("tm(0)");
-    else if (control == "tm(0)")
-        host_.moveFocus("ty(0)");
-    else if (control == "ty(0)")
-        host_.moveFocus("fa(19)");
-    else if (control == "gf")
-        host_.moveFocus("td(0)");
+    static constexpr EnterStep kPurchasePath[] = {
+        {"rf", "td(0)"}, {"td(0)", "tm(0)"}, {"tm(0)", "ty(0)"}, {"ty(0)", "fa(19)"}, {"gf", "td(0)"}};
+    static constexpr EnterStep kSalesPath[] = {
+        {"rf", "gf"}, {"td(0)", "tm(0)"}, {"tm(0)", "ty(0)"}, {"ty(0)", "fa(19)"}, {"gf", "td(0)"}};
+    followEnterPath(kind_ == InvoiceKind::Purchase ? std::span<const EnterStep>(kPurchasePath)
+                                                   : std::span<const EnterStep>(kSalesPath),
+                    control, host_);
 }
 
 void InvoiceHeader::grossChanged() {

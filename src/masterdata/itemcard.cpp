@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/dateboxes.h"
+#include "common/enterpath.h"
 #include "common/messages.h"
 #include "common/screenid.h"
 #include "masterdata/storedtext.h"
@@ -246,27 +247,18 @@ void ItemCardScreen::clearCard() {
     ty.clear();
 }
 
-void ItemCardScreen::enterNx(int i) {
-    if (i < 0 || i > 2) return;
-    host_.moveFocus(i < 2 ? "nx(" + digits(i + 1) + ")" : "gn(0)");
-}
-
-void ItemCardScreen::enterGn(int row) {
-    if (row >= 0 && row < 13)
-        host_.moveFocus("gn(" + digits(row + 1) + ")");
-    else if (row == 13)
-        host_.moveFocus("ms1(0)");
-    else if (row == 14 || row == 15)
-        host_.moveFocus("gn(" + digits(row + 1) + ")");
-    else if (row == 16)
-        host_.moveFocus("dem");
+void ItemCardScreen::enterIn(const std::string& control) {
+    static constexpr EnterStep kPath[] = {
+        {"nx(0)", "nx(1)"},   {"nx(1)", "nx(2)"},   {"nx(2)", "gn(0)"},   {"gn(0)", "gn(1)"},   {"gn(1)", "gn(2)"},
+        {"gn(2)", "gn(3)"},   {"gn(3)", "gn(4)"},   {"gn(4)", "gn(5)"},   {"gn(5)", "gn(6)"},   {"gn(6)", "gn(7)"},
+        {"gn(7)", "gn(8)"},   {"gn(8)", "gn(9)"},   {"gn(9)", "gn(10)"},  {"gn(10)", "gn(11)"}, {"gn(11)", "gn(12)"},
+        {"gn(12)", "gn(13)"}, {"gn(13)", "ms1(0)"}, {"td(0)", "tm(0)"},   {"tm(0)", "ty(0)"},   {"ty(0)", "ms1(3)"},
+        {"ms1(3)", "gn(14)"}, {"gn(14)", "gn(15)"}, {"gn(15)", "gn(16)"}, {"gn(16)", "dem"},    {"dem", "Command1"},
+    };
+    followEnterPath(kPath, control, host_);
 }
 
 void ItemCardScreen::enterMs1(int i) {
-    if (i == 3) {
-        host_.moveFocus("gn(14)");
-        return;
-    }
     if (i < 0 || i > 2) return;
     const double x = boxValue(ms1[i]);
     const std::int32_t count = store_.recordCount(DataFile::Suppliers);
@@ -277,11 +269,6 @@ void ItemCardScreen::enterMs1(int i) {
     ms[i] = supplier.name.shown();
     host_.moveFocus(i < 2 ? "ms1(" + digits(i + 1) + ")" : "td(0)");
 }
-
-void ItemCardScreen::enterTd() { host_.moveFocus("tm(0)"); }
-void ItemCardScreen::enterTm() { host_.moveFocus("ty(0)"); }
-void ItemCardScreen::enterTy() { host_.moveFocus("ms1(3)"); }
-void ItemCardScreen::enterDem() { host_.moveFocus("Command1"); }
 
 void ItemCardScreen::showCodeList() {
     const std::int32_t count = std::min(store_.recordCount(DataFile::ItemIndex), kMaxItemCode);

@@ -36,13 +36,12 @@ public:
     // Fills `co` with the prompt and the category names as stored.
     void load();
     void enterNo();
-    void enterNx(int i);
-    void enterGn(int row);
+    // Enter in a supplier's number, ms1(0) to ms1(2): its name, from the
+    // suppliers file, and the focus on.
     void enterMs1(int i);
-    void enterTd();
-    void enterTm();
-    void enterTy();
-    void enterDem();
+    // Enter in nx, gn, ms1(3), td(0), tm(0), ty(0) or dem: the focus moves
+    // along the card's path.
+    void enterIn(const std::string& control);
     void save();
     // Command2: the codes of the index in use, into `li`, which shows.
     void showCodeList();

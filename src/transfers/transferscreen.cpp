@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "common/dateboxes.h"
+#include "common/enterpath.h"
 #include "common/messages.h"
 #include "store/hijri.h"
 #include "store/number.h"
@@ -120,10 +120,9 @@ void TransferScreen::confirmBranch(int box) {
 }
 
 void TransferScreen::enterIn(const std::string& control) {
-    static constexpr std::pair<const char*, const char*> kPath[] = {
+    static constexpr EnterStep kPath[] = {
         {"td(1)", "tm(1)"}, {"tm(1)", "ty(1)"}, {"ty(1)", "rf"}, {"rf", "gf"}, {"gf", "no(19)"}};
-    for (const auto& [from, to] : kPath)
-        if (control == from) host_.moveFocus(to);
+    followEnterPath(kPath, control, host_);
 }
 
 void TransferScreen::lookUpItem() {

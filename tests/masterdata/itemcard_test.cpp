@@ -328,25 +328,18 @@ TEST_F(ItemCardTest, EnterFollowsTheCardsPath) {
     card.enterNo();
     std::vector<std::string> path{host.focus()};
     for (int i = 0; i < 3; ++i) {
-        card.enterNx(i);
+        card.enterIn("nx(" + std::to_string(i) + ")");
         path.push_back(host.focus());
     }
     for (int row = 0; row <= 13; ++row) {
-        card.enterGn(row);
+        card.enterIn("gn(" + std::to_string(row) + ")");
         path.push_back(host.focus());
     }
     EXPECT_EQ(path.back(), "ms1(0)");
     host.forget();
-    card.enterTd();
-    card.enterTm();
-    card.enterTy();
-    card.enterMs1(3);
-    card.enterGn(14);
-    card.enterGn(15);
-    card.enterGn(16);
-    card.enterDem();
-    card.enterGn(17);
-    card.enterGn(18);
+    for (const char* control :
+         {"td(0)", "tm(0)", "ty(0)", "ms1(3)", "gn(14)", "gn(15)", "gn(16)", "dem", "gn(17)", "gn(18)"})
+        card.enterIn(control);
     EXPECT_EQ(host.focusMoves,
               (std::vector<std::string>{"tm(0)", "ty(0)", "ms1(3)", "gn(14)", "gn(15)", "gn(16)", "dem", "Command1"}));
     EXPECT_EQ(path, (std::vector<std::string>{"nx(0)", "nx(1)", "nx(2)", "gn(0)", "gn(1)", "gn(2)", "gn(3)", "gn(4)",

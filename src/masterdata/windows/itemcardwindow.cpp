@@ -76,13 +76,14 @@ ItemCardWindow::ItemCardWindow(RecordStore& store, WorkContext& context, const S
     }
 
     onEnter(no_, &ItemCardScreen::enterNo);
-    for (int i = 0; i < 3; ++i) onEnter(nx_[i], &ItemCardScreen::enterNx, i);
-    for (int r = 0; r < kFigureRows; ++r) onEnter(gn_[r], &ItemCardScreen::enterGn, r);
-    for (int i = 0; i < 4; ++i) onEnter(ms1_[i], &ItemCardScreen::enterMs1, i);
-    onEnter(td_, &ItemCardScreen::enterTd);
-    onEnter(tm_, &ItemCardScreen::enterTm);
-    onEnter(ty_, &ItemCardScreen::enterTy);
-    onEnter(dem_, &ItemCardScreen::enterDem);
+    for (int i = 0; i < 3; ++i) onEnter(nx_[i], &ItemCardScreen::enterIn, indexed("nx", i));
+    for (int r = 0; r < kFigureRows; ++r) onEnter(gn_[r], &ItemCardScreen::enterIn, indexed("gn", r));
+    for (int i = 0; i < 3; ++i) onEnter(ms1_[i], &ItemCardScreen::enterMs1, i);
+    onEnter(ms1_[3], &ItemCardScreen::enterIn, indexed("ms1", 3));
+    for (auto [edit, name] :
+         {std::pair{td_, "td(0)"}, std::pair{tm_, "tm(0)"}, std::pair{ty_, "ty(0)"}, std::pair{dem_, "dem"}}) {
+        onEnter(edit, &ItemCardScreen::enterIn, std::string(name));
+    }
     onClick(save, &ItemCardScreen::save);
     askBeforeClosingTyped([this] { logic().save(); });
     onClick(movements, &ItemCardScreen::showMovements);
