@@ -75,10 +75,10 @@ void BM_PostPurchaseBesideRawFloor(benchmark::State& state) {
     for (auto _ : state) {
         f.makeRoomFor(1);
         InvoiceRecord invoice = f.draft;
-        PostingResult result;
+        Status result = Status::ok();
         state.SetIterationTime(pairing.timeOperation(
             [&] { result = postInvoice(*f.store, f.context, invoice, f.lineItemRecord, f.posting); }));
-        if (!result.posted) return bench::fail(state, result.message);
+        if (!result) return bench::fail(state, result.message());
         pairing.timeFloor([&] { rawFloor(files); });
     }
 }

@@ -92,8 +92,7 @@ struct PostingFixture {
     // Posts the draft once, as the invoice screen's save does.
     Status post() {
         InvoiceRecord invoice = draft;
-        const PostingResult result = postInvoice(*store, context, invoice, lineItemRecord, posting);
-        return result.posted ? Status::ok() : Status::refused(result.message);
+        return postInvoice(*store, context, invoice, lineItemRecord, posting);
     }
 
     testing::TempDir dir;

@@ -44,9 +44,7 @@ struct ServerPosting {
     Status post(RecordStore& store) {
         return store.runUnit([&] {
             InvoiceRecord invoice = folder.draft;
-            const PostingResult result =
-                postInvoice(store, folder.context, invoice, folder.lineItemRecord, folder.posting);
-            return result.posted ? Status::ok() : Status::refused(result.message);
+            return postInvoice(store, folder.context, invoice, folder.lineItemRecord, folder.posting);
         });
     }
 };

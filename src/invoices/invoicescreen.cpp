@@ -22,8 +22,7 @@ std::optional<InvoicePosting> InvoiceScreen::postDraft() {
     InvoiceRecord invoice;
     const Status status = store_.runUnit([&]() -> Status {
         invoice = grid.draftInvoice;
-        const PostingResult result = postInvoice(store_, context_, invoice, grid.lineItemRecord, *posting);
-        return result.posted ? Status::ok() : Status::refused(result.message);
+        return postInvoice(store_, context_, invoice, grid.lineItemRecord, *posting);
     });
     if (host_.reportFailure(status)) return std::nullopt;
     grid.draftInvoice = invoice;

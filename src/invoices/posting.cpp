@@ -13,8 +13,6 @@ namespace {
 
 constexpr const char* kNoPartyMessage = "لايوجد مورد";
 
-PostingResult failed(const Status& status) { return {false, status.message()}; }
-
 // The figures of the current branch that a line changes: rows 0, 4, 10 and 11
 // for a purchase, rows 0, 5, 17 and 18 for a sale.
 void postLineFigures(ItemRecord& item, bool purchase, int branch, double quantity, double price) {
@@ -147,11 +145,11 @@ struct CheckedPosting {
     double accountantBalance = 0;
 };
 
-// The check step: nothing is written. Empty when every check passes,
-// otherwise why the invoice may not be posted.
-std::optional<std::string> checkPosting(RecordStore& store, const WorkContext& context, const InvoiceRecord& invoice,
-                                        const std::array<std::int32_t, kInvoiceLines>& lineItemRecord,
-                                        const InvoicePosting& posting, CheckedPosting& checked) {
+// The check step: nothing is written. Ok when every check passes, otherwise
+// refused with why the invoice may not be posted, or the store's failure.
+Status checkPosting(RecordStore& store, const WorkContext& context, const InvoiceRecord& invoice,
+                    const std::array<std::int32_t, kInvoiceLines>& lineItemRecord, const InvoicePosting& posting,
+                    CheckedPosting& checked) {
     const bool purchase = posting.kind == InvoiceKind::Purchase;
     const int kind = purchase ? kMovementPurchase : kMovementSale;
     const int branch = context.branchNumber;
@@ -166,18 +164,18 @@ std::optional<std::string> checkPosting(RecordStore& store, const WorkContext& c
     auto& posted = checked.items;
     posted.reserve(static_cast<std::size_t>(std::max<int>(posting.lineCount, 0)));
     for (int i = 0; i < posting.lineCount; ++i) {
-        if (lineItemRecord[i] > itemCount) return kErrorFoundMessage;
+        if (lineItemRecord[i] > itemCount) return Status::refused(kErrorFoundMessage);
         auto held =
             std::find_if(posted.begin(), posted.end(), [&](const auto& p) { return p.first == lineItemRecord[i]; });
         if (held == posted.end()) {
             held = posted.emplace(posted.end(), lineItemRecord[i], ItemRecord{});
-            if (Status s = store.readRecord(DataFile::Items, lineItemRecord[i], held->second); !s) return s.message();
+            if (Status s = store.readRecord(DataFile::Items, lineItemRecord[i], held->second); !s) return s;
         }
         checked.lineItem[i] = static_cast<std::size_t>(held - posted.begin());
         ItemRecord& item = held->second;
         const double stockBefore = item.figure(kStock, branch);
         const std::int32_t filled = item.movementCount[kind];
-        if (filled < 0 || filled >= kMovementSlots) return kErrorFoundMessage;
+        if (filled < 0 || filled >= kMovementSlots) return Status::refused(kErrorFoundMessage);
         checked.lineSlot[i] = filled;
         ++item.movementCount[kind];
         // The stock (and a sale's count of sold) takes the quantity only when
@@ -185,29 +183,29 @@ std::optional<std::string> checkPosting(RecordStore& store, const WorkContext& c
         const double quantity = invoice.lineFigures[i][kLineQuantity];
         if (!addsExactly(stockBefore, purchase ? quantity : -quantity) ||
             (!purchase && !addsExactly(item.figure(kSoldSoFar, branch), quantity)))
-            return kBadValueMessage;
+            return Status::refused(kBadValueMessage);
         postLineFigures(item, purchase, branch, quantity, invoice.lineFigures[i][kLinePrice]);
-        if (!postedFiguresFinite(item, purchase, branch)) return kBadValueMessage;
+        if (!postedFiguresFinite(item, purchase, branch)) return Status::refused(kBadValueMessage);
         // A sale's quantity was checked against the stock shown at its
         // lookup; another copy may have sold since, so it is checked again
         // against the stock read here.
-        if (!purchase && invoice.lineFigures[i][kLineQuantity] > stockBefore) return kShortStockMessage;
+        if (!purchase && invoice.lineFigures[i][kLineQuantity] > stockBefore)
+            return Status::refused(kShortStockMessage);
     }
 
     // The party's and the accountant's new balances are checked before the
     // first write, too; the accountant's record is read here, for the check
     // and for its write at the end, which no write before it touches.
     const DataFile partyFile = partyFileOf(posting.kind);
-    if (Status s = store.readRecord(partyFile, posting.party, checked.party); !s) return s.message();
-    if (Status s = store.readRecord(DataFile::Accountants, context.accountantNumber, checked.accountant); !s)
-        return s.message();
+    if (Status s = store.readRecord(partyFile, posting.party, checked.party); !s) return s;
+    if (Status s = store.readRecord(DataFile::Accountants, context.accountantNumber, checked.accountant); !s) return s;
     checked.accountantColumn = purchase || posting.paymentType != 1 ? posting.paymentType : 2;
     const double accountantChange = purchase ? -posting.net : posting.net;
     checked.accountantBalance = checked.accountant.balances[checked.accountantColumn] + accountantChange;
     if (!addsExactly(checked.party.balances[posting.paymentType], posting.net) ||
         !addsExactly(checked.accountant.balances[checked.accountantColumn], accountantChange))
-        return kBadValueMessage;
-    return std::nullopt;
+        return Status::refused(kBadValueMessage);
+    return Status::ok();
 }
 
 // The invoice record as it is appended: the draft's lines and nothing beyond
@@ -236,8 +234,8 @@ void completeInvoice(InvoiceRecord& invoice, const InvoicePosting& posting, cons
 // The write step, in order: the party, the items (each once, as the check
 // step posted them, with the movements added), (purchases) the branch record,
 // the invoice appended to its file, and the accountant.
-PostingResult writePosting(RecordStore& store, const WorkContext& context, InvoiceRecord& invoice,
-                           InvoicePosting posting, CheckedPosting& checked) {
+Status writePosting(RecordStore& store, const WorkContext& context, InvoiceRecord& invoice, InvoicePosting posting,
+                    CheckedPosting& checked) {
     const bool purchase = posting.kind == InvoiceKind::Purchase;
     const int kind = purchase ? kMovementPurchase : kMovementSale;
     const DataFile partyFile = partyFileOf(posting.kind);
@@ -261,32 +259,30 @@ PostingResult writePosting(RecordStore& store, const WorkContext& context, Invoi
     party.lastDay = posting.day[0];
     party.lastMonth = posting.month[0];
     party.lastYear = posting.year[0];
-    if (Status s = store.writeRecord(partyFile, posting.party, party); !s) return failed(s);
+    if (Status s = store.writeRecord(partyFile, posting.party, party); !s) return s;
 
     for (int i = 0; i < posting.lineCount; ++i)
         checked.items[checked.lineItem[i]].second.setMovement(checked.lineSlot[i], kind, number, i);
     for (const auto& [record, item] : checked.items)
-        if (Status s = store.writeRecord(DataFile::Items, record, item); !s) return failed(s);
+        if (Status s = store.writeRecord(DataFile::Items, record, item); !s) return s;
 
     completeInvoice(invoice, posting, context);
     if (purchase) {
         BranchRecord branchRecord;
         branchRecord.lastPurchaseInvoiceNumber = posting.invoiceNumber;
-        if (Status s = store.writeRecord(DataFile::Branches, branch, branchRecord); !s) return failed(s);
+        if (Status s = store.writeRecord(DataFile::Branches, branch, branchRecord); !s) return s;
     }
-    if (Status s = store.writeRecord(invoiceFile, number, invoice); !s) return failed(s);
+    if (Status s = store.writeRecord(invoiceFile, number, invoice); !s) return s;
 
     checked.accountant.balances[checked.accountantColumn] = checked.accountantBalance;
-    if (Status s = store.writeRecord(DataFile::Accountants, context.accountantNumber, checked.accountant); !s)
-        return failed(s);
-    return {true, {}};
+    if (Status s = store.writeRecord(DataFile::Accountants, context.accountantNumber, checked.accountant); !s) return s;
+    return Status::ok();
 }
 
 }  // namespace
 
-PostingResult postInvoice(RecordStore& store, const WorkContext& context, InvoiceRecord& invoice,
-                          const std::array<std::int32_t, kInvoiceLines>& lineItemRecord,
-                          const InvoicePosting& posting) {
+Status postInvoice(RecordStore& store, const WorkContext& context, InvoiceRecord& invoice,
+                   const std::array<std::int32_t, kInvoiceLines>& lineItemRecord, const InvoicePosting& posting) {
     // Each line posts to its item's current record (another copy may have
     // saved the item's card since the lookup).
     // A store across a network fetches the lines' index entries, and then
@@ -295,10 +291,10 @@ PostingResult postInvoice(RecordStore& store, const WorkContext& context, Invoic
                     {invoice.lineItemCode.begin(), invoice.lineItemCode.begin() + posting.lineCount});
     std::array<std::int32_t, kInvoiceLines> records = lineItemRecord;
     for (int i = 0; i < posting.lineCount; ++i)
-        if (Status s = followItemRecord(store, invoice.lineItemCode[i], records[i]); !s) return failed(s);
+        if (Status s = followItemRecord(store, invoice.lineItemCode[i], records[i]); !s) return s;
     store.readAhead(DataFile::Items, {records.begin(), records.begin() + posting.lineCount});
     CheckedPosting checked;
-    if (auto refusal = checkPosting(store, context, invoice, records, posting, checked)) return {false, *refusal};
+    if (Status s = checkPosting(store, context, invoice, records, posting, checked); !s) return s;
     return writePosting(store, context, invoice, posting, checked);
 }
 

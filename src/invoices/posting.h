@@ -41,17 +41,13 @@ struct InvoicePosting {
 std::optional<InvoicePosting> takeScreenValues(InvoiceKind kind, const InvoiceHeader& header, const InvoiceGrid& grid,
                                                ScreenHost& host);
 
-struct PostingResult {
-    bool posted = false;
-    std::string message;  // why nothing (or, after a failed write, not all) was written
-};
-
 // Checks the movement lists of the lines' items, then writes the party, the
 // items, (purchases) the branch record, the invoice appended to its file, and
 // the accountant. `invoice` is the draft with its line fields; it is completed
-// and carries its record number afterwards.
-PostingResult postInvoice(RecordStore& store, const WorkContext& context, InvoiceRecord& invoice,
-                          const std::array<std::int32_t, kInvoiceLines>& lineItemRecord, const InvoicePosting& posting);
+// and carries its record number afterwards. Refused, with the screen's
+// message, when a check fails; the store's failure when a read or write does.
+Status postInvoice(RecordStore& store, const WorkContext& context, InvoiceRecord& invoice,
+                   const std::array<std::int32_t, kInvoiceLines>& lineItemRecord, const InvoicePosting& posting);
 
 // The weighted average of a figure rounded as the money form "##,##0.00"
 // shows it: (figure × held + quantity × price) ÷ (held + quantity), or the
