@@ -126,7 +126,7 @@ Status importFolder(PgStore& store, const std::filesystem::path& folder) {
     if (!begun.ok()) return failed("تعذر الوصول إلى خادم قاعدة البيانات", begun, c);
     // The units' lock keeps every copy of the program out until the commit.
     Status status = Status::ok();
-    Result locked = c.run("SELECT pg_advisory_xact_lock($1)", {pg::int8Value(0x5A414E4452454C)});
+    Result locked = c.run("SELECT pg_advisory_xact_lock($1)", {pg::int8Value(PgStore::kUnitLockKey)});
     if (!locked.ok()) status = failed("تعذر الاستيراد، لم يستورد شيء", locked, c);
     if (status) status = checkEmpty(c);
     for (DataFile file : kAllDataFiles) {

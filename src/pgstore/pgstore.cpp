@@ -15,8 +15,6 @@ using pg::Result;
 using pg::Statement;
 using pg::Value;
 
-// The key of the advisory lock that every unit of every copy takes.
-constexpr std::int64_t kUnitLockKey = 0x5A414E4452454C;  // "ZANDREL"
 // The first key of the session lock that holds a branch's transfer screen;
 // the branch is the second.
 constexpr std::int32_t kTransferLockKey = 0x5A4E4454;  // "ZNDT"
@@ -106,8 +104,8 @@ Status PgStore::prepareSchema() {
     Result has = connection_->run("SELECT to_regclass($1) IS NOT NULL", {pg::textValue(pg::kPendingTable)});
     if (!has.ok()) return failure(has, false);
     if (has.value(0, 0) == std::string_view("\1", 1)) return Status::ok();
-    Result made = connection_->runScript("BEGIN; SELECT pg_advisory_xact_lock(" + std::to_string(kUnitLockKey) +
-                                         "); " + pg::pendingTableDefinition() + "COMMIT;");
+    Result made = connection_->runScript("BEGIN; SELECT pg_advisory_xact_lock(" + std::to_string(kUnitLockKey) + "); " +
+                                         pg::pendingTableDefinition() + "COMMIT;");
     if (made.ok()) return Status::ok();
     connection_->runScript("ROLLBACK");
     return failure(made, false);
@@ -322,8 +320,8 @@ Status PgStore::readPendingBytes(std::int32_t branch, std::uint8_t* out) {
     }
     if (!connected())
         return Status::error(Status::Code::IoError, std::string(kUnreachable) + (inUnit_ ? kNothingSaved : ""));
-    Result r = read(std::string("SELECT lines FROM ") + pg::kPendingTable + " WHERE branch = $1",
-                    {pg::int4Value(branch)});
+    Result r =
+        read(std::string("SELECT lines FROM ") + pg::kPendingTable + " WHERE branch = $1", {pg::int4Value(branch)});
     if (!r.ok()) return failure(r, inUnit_);
     std::memset(out, 0, PendingTransfer::kSize);
     if (r.rows() == 1) {
@@ -490,25 +488,31 @@ Status PgStore::beginUnit() {
 Status PgStore::runUnit(const std::function<Status()>& body) {
     if (inUnit_) return body();
     if (!connected()) return unreachable(true);
-    // Whatever happens below, the unit ends with its transaction closed,
-    // nothing held back and fresh counters.
+    // Whatever happens below, the unit ends with its transaction closed and
+    // nothing held back; the counters are those of the lengths it kept: the
+    // unit's own once it committed, those it began with when it did not.
     struct End {
         PgStore& store;
+        const std::array<std::uint64_t, kDataFileCount>* lengths = nullptr;
         ~End() {
             store.rollBackQuietly();
             store.inUnit_ = false;
             for (auto& slots : store.pending_) slots.clear();
             for (auto& slots : store.read_) slots.clear();
             store.pendingLines_.clear();
+            if (!lengths) return;
             for (DataFile file : kAllDataFiles)
-                store.counters_[index(file)] = countOf(store.fileLength_[index(file)], dataFileInfo(file).slotLength);
+                store.counters_[index(file)] = countOf((*lengths)[index(file)], dataFileInfo(file).slotLength);
         }
     } end{*this};
     inUnit_ = true;
     if (Status s = beginUnit(); !s) return s;
     lengthBeforeUnit_ = fileLength_;
+    end.lengths = &lengthBeforeUnit_;
     if (Status s = body(); !s) return s;
-    return commitUnit();
+    const Status committed = commitUnit();
+    if (committed) end.lengths = &fileLength_;
+    return committed;
 }
 
 // Sends every write of the unit, the files' new lengths, the unit's token and

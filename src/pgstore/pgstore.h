@@ -22,6 +22,9 @@ namespace zandrel {
 
 class PgStore final : public RecordStore {
 public:
+    // The key of the advisory lock that every unit of every copy takes.
+    static constexpr std::int64_t kUnitLockKey = 0x5A414E4452454C;  // "ZANDREL"
+
     // Connects to the database `conninfo` names (a libpq connection string or
     // URI), makes its tables when it has none, and sets every counter.
     [[nodiscard]] static Status open(const std::string& conninfo, std::unique_ptr<PgStore>& store);

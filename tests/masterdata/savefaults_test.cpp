@@ -15,6 +15,7 @@
 #include "store/workcontext.h"
 #include "support/faultfs.h"
 #include "support/presssave.h"
+#include "support/serverfaults.h"
 
 namespace zandrel {
 namespace {
@@ -123,6 +124,17 @@ TEST(MasterDataSaveFaults, EachSaveIsWrittenWholeOrNotAtAll) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testing::sweepFaults({prepare, c.screen});
+    }
+}
+
+TEST(MasterDataSaveFaults, OnAServerEachSaveIsWrittenWholeOrNotAtAllWhereverTheConnectionBreaks) {
+    const Case cases[] = {
+        {"new item", newItem},         {"changed item", changedItem}, {"changed supplier", changedSupplier},
+        {"new supplier", newSupplier}, {"new customer", newCustomer}, {"new category", newCategory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::sweepConnectionFaults({prepare, c.screen});
     }
 }
 

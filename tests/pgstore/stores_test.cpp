@@ -12,27 +12,13 @@
 #include "pgstore/pgstore.h"
 #include "store/bytes.h"
 #include "store/layouts.h"
-#include "support/tempdir.h"
-#include "support/testdatabase.h"
+#include "support/placedstore.h"
 
 namespace zandrel {
 namespace {
 
-enum class Place { Folder, Server };
-
-class Stores : public ::testing::TestWithParam<Place> {
+class Stores : public testing::PlacedStoreTest {
 protected:
-    void SetUp() override {
-        if (GetParam() == Place::Folder) {
-            ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk());
-            return;
-        }
-        database = std::make_unique<testing::TestDatabase>();
-        ZANDREL_NEEDS_SERVER(*database);
-        const Status opened = PgStore::open(database->conninfo(), store);
-        ASSERT_TRUE(opened.isOk()) << opened.message();
-    }
-
     // The slot bytes of record `number`, as a scan gives them.
     std::vector<std::uint8_t> scanned(DataFile file, std::int32_t number, const SlotParts& parts = {}) {
         std::vector<std::uint8_t> bytes;
@@ -46,10 +32,6 @@ protected:
         EXPECT_TRUE(s.isOk()) << s.message();
         return bytes;
     }
-
-    testing::TempDir dir;
-    std::unique_ptr<testing::TestDatabase> database;
-    std::unique_ptr<RecordStore> store;
 };
 
 std::vector<std::uint8_t> randomBytes(std::size_t n, unsigned seed) {
@@ -185,8 +167,7 @@ TEST_P(Stores, AScanOfNamedPartsGivesThoseBytesAsStored) {
             << part.offset;
 }
 
-INSTANTIATE_TEST_SUITE_P(FolderAndServer, Stores, ::testing::Values(Place::Folder, Place::Server),
-                         [](const auto& info) { return info.param == Place::Folder ? "Folder" : "Server"; });
+ZANDREL_ON_FOLDER_AND_SERVER(Stores);
 
 }  // namespace
 }  // namespace zandrel

@@ -11,6 +11,7 @@
 #include "settlements/settlement.h"
 #include "settlements/voucher.h"
 #include "support/faultfs.h"
+#include "support/placedstore.h"
 #include "support/presssave.h"
 #include "support/recordinghost.h"
 #include "support/serverfaults.h"
@@ -99,13 +100,13 @@ TEST(Faults, OnAServerAVoucherLeavesTheDatabaseAsBeforeOrAsAfterWhereverTheConne
     sweepVouchers(sweepConnectionFaults);
 }
 
-// A save the disk refuses says the store's reason, and the screen stays as it
-// was: the boxes as typed, the shown balances and counts as before.
-TEST(Faults, AFailedSaveKeepsTheScreenAsItWas) {
-    TempDir dir;
-    FaultFileSystem files;
-    std::unique_ptr<RecordStore> store;
-    ASSERT_TRUE(RecordStore::open(dir.path(), files, store));
+// A save the store refuses (a full disk in the folder, a connection broken
+// inside the unit on the server) says the store's reason, and the screen
+// stays as it was: the boxes as typed, the shown balances and counts as
+// before.
+class FailedSaves : public PlacedStoreTest {};
+
+TEST_P(FailedSaves, AFailedSaveKeepsTheScreenAsItWas) {
     prepareFolder(*store);
     for (int f = 1; f <= kDataFileCount; ++f) store->recordCount(static_cast<DataFile>(f));
     auto heldSettlement = typed<SettlementScreen>(SettlementKind::Supplier, *store, kSettlementRequest);
@@ -113,18 +114,21 @@ TEST(Faults, AFailedSaveKeepsTheScreenAsItWas) {
         typed<VoucherScreen>(VoucherKind::Payment, *store, ScreenRequest{ScreenId::PaymentVoucher, "", "", 0, {}});
     SettlementScreen* settlement = heldSettlement->screen.get();
     VoucherScreen* voucher = heldVoucher->screen.get();
-    const FolderBytes before = dataFileBytes(dir.path());
+    const FolderBytes before = allBytes();
 
-    files.arm({FaultOp::Write, 1, FaultAction::Fail, ENOSPC, true});
+    failSaves();
     const Status settled = pressSave(heldSettlement, {"تم الحفظ"})();
     const Status paid = pressSave(heldVoucher, {"تم الحفظ"})();
-    files.disarm();
+    healSaves();
 
     for (const Status& status : {settled, paid}) {
         EXPECT_FALSE(status);
         EXPECT_NE(status.message(), "");
+        if (onServer()) {
+            EXPECT_NE(status.message().find("لم يحفظ شيء"), std::string::npos) << status.message();
+        }
     }
-    EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+    EXPECT_EQ(differing(before, allBytes()), "");
     for (VoucherEntryScreen* screen :
          {static_cast<VoucherEntryScreen*>(settlement), static_cast<VoucherEntryScreen*>(voucher)}) {
         EXPECT_EQ(screen->ge, (std::array<std::string, 2>{"200", "77"}));
@@ -135,6 +139,8 @@ TEST(Faults, AFailedSaveKeepsTheScreenAsItWas) {
     EXPECT_EQ(settlement->l2_8, "");
     EXPECT_EQ(voucher->rs, "1000");
 }
+
+ZANDREL_ON_FOLDER_AND_SERVER(FailedSaves);
 
 }  // namespace
 }  // namespace zandrel::testing

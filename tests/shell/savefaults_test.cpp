@@ -13,6 +13,7 @@
 #include "store/workcontext.h"
 #include "support/faultfs.h"
 #include "support/presssave.h"
+#include "support/serverfaults.h"
 
 namespace zandrel {
 namespace {
@@ -46,6 +47,14 @@ TEST(ShellSaveFaults, AnAccountantIsWrittenWholeOrNotAtAll) {
     for (const bool changeSecond : {false, true}) {
         SCOPED_TRACE(changeSecond ? "changed" : "new");
         testing::sweepFaults(
+            {twoAccountants, [changeSecond](RecordStore& store) { return accountantsSave(store, changeSecond); }});
+    }
+}
+
+TEST(ShellSaveFaults, OnAServerAnAccountantIsWrittenWholeOrNotAtAllWhereverTheConnectionBreaks) {
+    for (const bool changeSecond : {false, true}) {
+        SCOPED_TRACE(changeSecond ? "changed" : "new");
+        testing::sweepConnectionFaults(
             {twoAccountants, [changeSecond](RecordStore& store) { return accountantsSave(store, changeSecond); }});
     }
 }

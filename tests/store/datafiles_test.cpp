@@ -1,5 +1,7 @@
 // The record store over real files in a fresh directory: names, counts,
-// reads and writes past the end, refused record numbers, open failures.
+// reads and writes past the end, refused record numbers, open failures; the
+// rules that hold on a database server too run there as well, its files the
+// bytes an export writes.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include "store/datafiles.h"
 #include "support/filebytes.h"
 #include "support/offsets.h"
+#include "support/placedstore.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -29,11 +32,13 @@ const char* const kNames[] = {
 class DataFilesTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk()); }
-    fs::path file(DataFile f) const { return dir.path() / dataFileInfo(f).name; }
 
     TempDir dir;
     std::unique_ptr<RecordStore> store;
 };
+
+class DataFiles : public testing::PlacedStoreTest {};
+ZANDREL_ON_FOLDER_AND_SERVER(DataFiles);
 
 TEST_F(DataFilesTest, FirstOpenCreatesTheFourteenFilesEmptyTheLockFileAndThePendingTransfersFile) {
     int files = 0;
@@ -51,7 +56,7 @@ TEST_F(DataFilesTest, FirstOpenCreatesTheFourteenFilesEmptyTheLockFileAndThePend
     }
 }
 
-TEST_F(DataFilesTest, CountIsLengthOverSlotWithHalvesToEven) {
+TEST_P(DataFiles, CountIsLengthOverSlotWithHalvesToEven) {
     struct Case {
         DataFile file;
         std::size_t length;
@@ -67,13 +72,13 @@ TEST_F(DataFilesTest, CountIsLengthOverSlotWithHalvesToEven) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
-        fs::resize_file(file(c.file), c.length);
+        setLength(c.file, c.length);
         EXPECT_EQ(store->recordCount(c.file), c.count);
         EXPECT_EQ(store->counter(c.file), c.count);
     }
 }
 
-TEST_F(DataFilesTest, ReadingPastTheEndGivesZerosAndDoesNotGrowTheFile) {
+TEST_P(DataFiles, ReadingPastTheEndGivesZerosAndDoesNotGrowTheFile) {
     CategoryRecord category;
     category.categoryCode = 5;
     ASSERT_TRUE(store->writeRecord(DataFile::Categories, 1, category).isOk());
@@ -81,36 +86,36 @@ TEST_F(DataFilesTest, ReadingPastTheEndGivesZerosAndDoesNotGrowTheFile) {
     read.categoryCode = 99;
     ASSERT_TRUE(store->readRecord(DataFile::Categories, 9, read).isOk());
     EXPECT_EQ(read, CategoryRecord{});
-    EXPECT_EQ(fs::file_size(file(DataFile::Categories)), 64u);
+    EXPECT_EQ(fileBytes(DataFile::Categories).size(), 64u);
 }
 
-TEST_F(DataFilesTest, IndexEntriesBeyondTheEndReadZeroAndWritingGrowsTheFile) {
+TEST_P(DataFiles, IndexEntriesBeyondTheEndReadZeroAndWritingGrowsTheFile) {
     for (std::int32_t code = 1; code <= 10; ++code) ASSERT_TRUE(store->writeIndexEntry(code, code + 100).isOk());
     std::int32_t entry = -1;
     ASSERT_TRUE(store->readIndexEntry(5000, entry).isOk());
     EXPECT_EQ(entry, 0);
-    EXPECT_EQ(fs::file_size(file(DataFile::ItemIndex)), 10 * kIndexSlot);
+    EXPECT_EQ(fileBytes(DataFile::ItemIndex).size(), 10 * kIndexSlot);
 
     ASSERT_TRUE(store->writeIndexEntry(5000, 77).isOk());
-    EXPECT_EQ(fs::file_size(file(DataFile::ItemIndex)), 5000 * kIndexSlot);
+    EXPECT_EQ(fileBytes(DataFile::ItemIndex).size(), 5000 * kIndexSlot);
     EXPECT_EQ(store->recordCount(DataFile::ItemIndex), 5000);
-    const auto bytes = fileBytes(file(DataFile::ItemIndex));
+    const auto bytes = fileBytes(DataFile::ItemIndex);
     EXPECT_EQ(i32At(bytes, (10 - 1) * kIndexSlot), 110);
     for (int code = 11; code <= 4999; ++code) ASSERT_EQ(i32At(bytes, (code - 1) * kIndexSlot), 0) << code;
     EXPECT_EQ(i32At(bytes, (5000 - 1) * kIndexSlot), 77);
 }
 
-TEST_F(DataFilesTest, WritingPastTheEndGrowsWithZeroSlots) {
+TEST_P(DataFiles, WritingPastTheEndGrowsWithZeroSlots) {
     VoucherRecord voucher;
     voucher.amount = 12;
     ASSERT_TRUE(store->writeRecord(DataFile::ReceiptVouchers, 3, voucher).isOk());
-    const auto bytes = fileBytes(file(DataFile::ReceiptVouchers));
+    const auto bytes = fileBytes(DataFile::ReceiptVouchers);
     ASSERT_EQ(bytes.size(), 3 * kVoucherSlot);
     EXPECT_TRUE(testing::allZero(bytes, 0, 2 * kVoucherSlot));
     EXPECT_EQ(i32At(bytes, 2 * kVoucherSlot + voucherAt::amount), 12);
 }
 
-TEST_F(DataFilesTest, RecordNumbersBelowOneAreRefusedAndTouchNothing) {
+TEST_P(DataFiles, RecordNumbersBelowOneAreRefusedAndTouchNothing) {
     PartyRecord party;
     party.recordNumber = 42;
     for (std::int32_t bad : {0, -1, INT32_MIN}) {
@@ -125,34 +130,34 @@ TEST_F(DataFilesTest, RecordNumbersBelowOneAreRefusedAndTouchNothing) {
         EXPECT_EQ(store->readIndexEntry(bad, entry).code(), Status::Code::BadRecordNumber);
         EXPECT_EQ(store->writeIndexEntry(bad, 1).code(), Status::Code::BadRecordNumber);
     }
-    EXPECT_EQ(fs::file_size(file(DataFile::Suppliers)), 0u);
-    EXPECT_EQ(fs::file_size(file(DataFile::ItemIndex)), 0u);
+    EXPECT_EQ(fileBytes(DataFile::Suppliers).size(), 0u);
+    EXPECT_EQ(fileBytes(DataFile::ItemIndex).size(), 0u);
 }
 
 // Codes run to the largest eight digits type; the index never grows past it.
-TEST_F(DataFilesTest, IndexEntriesPastTheLargestItemCodeAreNotWritten) {
+TEST_P(DataFiles, IndexEntriesPastTheLargestItemCodeAreNotWritten) {
     for (std::int32_t bad : {100000000, 2000000000, INT32_MAX}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(store->writeIndexEntry(bad, 1).code(), Status::Code::BadRecordNumber);
     }
-    EXPECT_EQ(fs::file_size(file(DataFile::ItemIndex)), 0u);
+    EXPECT_EQ(fileBytes(DataFile::ItemIndex).size(), 0u);
 }
 
-TEST_F(DataFilesTest, ARecordOfTheWrongTypeIsRefused) {
+TEST_P(DataFiles, ARecordOfTheWrongTypeIsRefused) {
     PartyRecord party;
     EXPECT_EQ(store->writeRecord(DataFile::Items, 1, party).code(), Status::Code::WrongRecordType);
-    EXPECT_EQ(fs::file_size(file(DataFile::Items)), 0u);
+    EXPECT_EQ(fileBytes(DataFile::Items).size(), 0u);
 }
 
-TEST_F(DataFilesTest, CustomersAreWrittenWithTheirWholeSlot) {
+TEST_P(DataFiles, CustomersAreWrittenWithTheirWholeSlot) {
     for (std::int32_t n = 1; n <= 3; ++n) {
         PartyRecord customer;
         customer.recordNumber = n;
         customer.name.set("عميل");
         ASSERT_TRUE(store->writeRecord(DataFile::Customers, n, customer).isOk());
-        ASSERT_EQ(fs::file_size(file(DataFile::Customers)), kCustomerSlot * static_cast<unsigned>(n));
+        ASSERT_EQ(fileBytes(DataFile::Customers).size(), kCustomerSlot * static_cast<unsigned>(n));
     }
-    const auto bytes = fileBytes(file(DataFile::Customers));
+    const auto bytes = fileBytes(DataFile::Customers);
     for (std::int32_t n = 1; n <= 3; ++n) {
         const std::size_t start = kCustomerSlot * static_cast<unsigned>(n - 1);
         EXPECT_EQ(i32At(bytes, start + partyAt::recordNumber), n);
@@ -165,7 +170,7 @@ TEST_F(DataFilesTest, CustomersAreWrittenWithTheirWholeSlot) {
     EXPECT_EQ(third.name.shown(), "عميل");
 }
 
-TEST_F(DataFilesTest, ScanVisitsEverySlotInOrderAndStopsOnRequest) {
+TEST_P(DataFiles, ScanVisitsEverySlotInOrderAndStopsOnRequest) {
     for (std::int32_t code = 1; code <= 3000; ++code) ASSERT_TRUE(store->writeIndexEntry(code, code * 2).isOk());
     std::int32_t visited = 0;
     bool inOrder = true;
@@ -188,7 +193,7 @@ TEST_F(DataFilesTest, ScanVisitsEverySlotInOrderAndStopsOnRequest) {
 
 // Items span several blocks: each record comes once, in order, in blocks that
 // follow one another, and a range that ends past the file stops at its end.
-TEST_F(DataFilesTest, BlocksFollowOneAnotherOverSeveralBlocksAndStopAtTheFilesEnd) {
+TEST_P(DataFiles, BlocksFollowOneAnotherOverSeveralBlocksAndStopAtTheFilesEnd) {
     constexpr std::int32_t kItems = 800;
     ItemRecord item;
     for (std::int32_t n = 1; n <= kItems; ++n) {

@@ -1,5 +1,6 @@
 // Every record type written through the store and checked byte by byte at the
-// offsets of its layout, and read back and written again unchanged.
+// offsets of its layout, in the folder's files and in the files an export
+// from a database server writes; and read back and written again unchanged.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "store/datafiles.h"
 #include "support/filebytes.h"
 #include "support/offsets.h"
+#include "support/placedstore.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -27,13 +29,18 @@ namespace fs = std::filesystem;
 class RecordsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk()); }
-    std::vector<std::uint8_t> bytesOf(DataFile f) const { return fileBytes(dir.path() / dataFileInfo(f).name); }
 
     testing::TempDir dir;
     std::unique_ptr<RecordStore> store;
 };
 
-TEST_F(RecordsTest, ItemFieldsLandAtTheirOffsets) {
+class RecordLayouts : public testing::PlacedStoreTest {
+protected:
+    std::vector<std::uint8_t> bytesOf(DataFile f) const { return fileBytes(f); }
+};
+ZANDREL_ON_FOLDER_AND_SERVER(RecordLayouts);
+
+TEST_P(RecordLayouts, ItemFieldsLandAtTheirOffsets) {
     ItemRecord item;
     item.recordNumber = 1;
     item.itemCode = 7;
@@ -91,7 +98,7 @@ TEST_F(RecordsTest, ItemFieldsLandAtTheirOffsets) {
     EXPECT_EQ(f64At(b, itemAt::savedOn), 38466.0);
 }
 
-TEST_F(RecordsTest, InvoiceLineFiftyEndsJustBeforeTheLineCount) {
+TEST_P(RecordLayouts, InvoiceLineFiftyEndsJustBeforeTheLineCount) {
     InvoiceRecord invoice;
     invoice.partyNumber = 3;
     invoice.partyName.set("مورد");
@@ -153,7 +160,7 @@ TEST_F(RecordsTest, InvoiceLineFiftyEndsJustBeforeTheLineCount) {
     EXPECT_EQ(f64At(b, invoiceAt::savedOn), 38465.0);
 }
 
-TEST_F(RecordsTest, PartyFieldsAndTheThirdCustomersPlace) {
+TEST_P(RecordLayouts, PartyFieldsAndTheThirdCustomersPlace) {
     PartyRecord party;
     party.recordNumber = 3;
     party.name.set("عميل ثالث");
@@ -198,7 +205,7 @@ TEST_F(RecordsTest, PartyFieldsAndTheThirdCustomersPlace) {
     EXPECT_TRUE(allZero(b, s + partyAt::size, kCustomerSlot - partyAt::size));
 }
 
-TEST_F(RecordsTest, AccountantKeepsItsUnusedTextsAsZeroBytes) {
+TEST_P(RecordLayouts, AccountantKeepsItsUnusedTextsAsZeroBytes) {
     AccountantRecord accountant;
     accountant.recordNumber = 1;
     accountant.name.set("احمد");
@@ -238,7 +245,7 @@ TEST_F(RecordsTest, AccountantKeepsItsUnusedTextsAsZeroBytes) {
     EXPECT_EQ(f64At(b, accountantAt::savedOn), 38466.0);
 }
 
-TEST_F(RecordsTest, BranchRecordOfInvoiceThirtySevenInBranchTwo) {
+TEST_P(RecordLayouts, BranchRecordOfInvoiceThirtySevenInBranchTwo) {
     ASSERT_TRUE(store->writeRecord(DataFile::Branches, 1, BranchRecord{}).isOk());
     BranchRecord branch;
     branch.lastPurchaseInvoiceNumber = 37;
@@ -251,7 +258,7 @@ TEST_F(RecordsTest, BranchRecordOfInvoiceThirtySevenInBranchTwo) {
     EXPECT_TRUE(allZero(b, second + branchAt::lastPurchaseInvoiceNumber + 4, 20));
 }
 
-TEST_F(RecordsTest, CategoryAndVoucherFields) {
+TEST_P(RecordLayouts, CategoryAndVoucherFields) {
     CategoryRecord category;
     category.recordNumber = 2;
     category.categoryCode = 15;

@@ -1,7 +1,9 @@
 // Units of work: a unit's writes are all in the files or none is, whatever
 // fails or stops when; the journal is synced before the first data write and
 // rolled back by the next start or unit; the folder lock lets one copy at a
-// time save, and gives up with Busy.
+// time save, and gives up with Busy. The rules that hold on a database server
+// too (a unit's writes seen only by itself until its commit, a refused body,
+// a joined unit, a broken connection anywhere) run there as well.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,9 @@
 #include "support/faultfs.h"
 #include "support/filebytes.h"
 #include "support/offsets.h"
+#include "support/placedstore.h"
 #include "support/planted.h"
+#include "support/serverfaults.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -101,7 +105,20 @@ protected:
     testing::FolderBytes before;
 };
 
-TEST_F(UnitTest, AUnitSeesItsOwnWritesAndTheFilesGetThemOnlyWhenItCommits) {
+class Units : public testing::PlacedStoreTest {
+protected:
+    void SetUp() override {
+        PlacedStoreTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        prepare(*store);
+        before = allBytes();
+    }
+
+    testing::FolderBytes before;
+};
+ZANDREL_ON_FOLDER_AND_SERVER(Units);
+
+TEST_P(Units, AUnitSeesItsOwnWritesAndTheFilesGetThemOnlyWhenItCommits) {
     const Status s = store->runUnit([&]() -> Status {
         EXPECT_TRUE(store->inUnit());
         EXPECT_TRUE(store->writeRecord(DataFile::Suppliers, 3, party(3, 30)).isOk());
@@ -124,18 +141,18 @@ TEST_F(UnitTest, AUnitSeesItsOwnWritesAndTheFilesGetThemOnlyWhenItCommits) {
                                     })
                         .isOk());
         EXPECT_EQ(scanned, 3);
-        EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+        EXPECT_EQ(differing(before, allBytes()), "");
         return Status::ok();
     });
     ASSERT_TRUE(s.isOk()) << s.message();
     EXPECT_FALSE(store->inUnit());
     EXPECT_EQ(store->counter(DataFile::Suppliers), 3);
-    EXPECT_EQ(fs::file_size(dir.path() / "الموردين.mdb"), 3 * kSupplierSlot);
-    EXPECT_EQ(fs::file_size(dir.path() / "الكاش.mdb"), 9 * kIndexSlot);
+    EXPECT_EQ(fileBytes(DataFile::Suppliers).size(), 3 * kSupplierSlot);
+    EXPECT_EQ(fileBytes(DataFile::ItemIndex).size(), 9 * kIndexSlot);
     EXPECT_FALSE(fs::exists(dir.path() / kJournalFileName));
 }
 
-TEST_F(UnitTest, ABodyThatFailsOrRefusesWritesNothingAndItsStatusComesBack) {
+TEST_P(Units, ABodyThatFailsOrRefusesWritesNothingAndItsStatusComesBack) {
     struct Case {
         Status status;
         Status::Code code;
@@ -151,20 +168,20 @@ TEST_F(UnitTest, ABodyThatFailsOrRefusesWritesNothingAndItsStatusComesBack) {
         });
         EXPECT_EQ(s.code(), c.code);
         EXPECT_EQ(s.message(), c.status.message());
-        EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+        EXPECT_EQ(differing(before, allBytes()), "");
         EXPECT_EQ(store->counter(DataFile::Suppliers), 2);
     }
 }
 
-TEST_F(UnitTest, ARunUnitInsideABodyJoinsTheUnit) {
+TEST_P(Units, ARunUnitInsideABodyJoinsTheUnit) {
     const Status s = store->runUnit([&]() -> Status {
         const Status inner = store->runUnit([&] { return store->writeRecord(DataFile::Suppliers, 1, party(1, 11)); });
         EXPECT_TRUE(inner.isOk());
-        EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+        EXPECT_EQ(differing(before, allBytes()), "");
         return Status::refused("لا");
     });
     EXPECT_EQ(s.code(), Status::Code::Refused);
-    EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+    EXPECT_EQ(differing(before, allBytes()), "");
 }
 
 TEST_F(UnitTest, TheJournalIsWholeAndOnTheDiskBeforeTheFirstDataWrite) {
@@ -460,6 +477,10 @@ TEST_F(UnitTest, AJournalPlantedDuringAUnitIsNotWrittenThrough) {
 
 TEST_F(UnitTest, EveryFailureOrStopOfAUnitLeavesTheFilesAsBeforeOrAsAfter) {
     testing::sweepFaults({prepare, [](RecordStore& s) { return [&s] { return sampleUnit(s); }; }});
+}
+
+TEST(UnitOnServer, EveryBrokenConnectionOfAUnitLeavesTheDatabaseAsBeforeOrAsAfter) {
+    testing::sweepConnectionFaults({prepare, [](RecordStore& s) { return [&s] { return sampleUnit(s); }; }});
 }
 
 // A lock waiter that keeps what it was told, and gives the wait up at its
