@@ -5,7 +5,18 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+
+// GCC 12 warns that a std::function inside <regex>'s own pattern compiler may
+// be used uninitialized when it builds this file with the sanitizers at -O1;
+// the warning is about the library's code, not this file's.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #include "pgstore/pgconnection.h"
 #include "store/errortext.h"
