@@ -101,13 +101,17 @@ void MovementInquiryScreen::showPage() {
         // text of no number ("inf", "nan") reads as 0.
         const auto shown = [](double figure) { return std::isfinite(figure) ? shownValue(figure) : 0.0; };
         assignPlainForm(l9[r], shown(figure(kLineQuantity)) * shown(figure(kLinePrice)));
-        char date[3 * 7];
-        char* end = std::to_chars(date, date + sizeof date, bytes::getI16(p + invoiceLayout::kYear)).ptr;
-        *end++ = '/';
-        end = std::to_chars(end, date + sizeof date, bytes::getI16(p + invoiceLayout::kMonth)).ptr;
-        *end++ = '/';
-        end = std::to_chars(end, date + sizeof date, bytes::getI16(p + invoiceLayout::kDay)).ptr;
-        l10[r].assign(date, end);
+        std::string& date = l10[r];
+        const auto add = [&](std::int16_t number) {
+            char digits[8];
+            date.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+        };
+        date.clear();
+        add(bytes::getI16(p + invoiceLayout::kYear));
+        date += '/';
+        add(bytes::getI16(p + invoiceLayout::kMonth));
+        date += '/';
+        add(bytes::getI16(p + invoiceLayout::kDay));
     }
 }
 
