@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <random>
-#include <thread>
 
 #include "pgstore/pgerrors.h"
 #include "store/bytes.h"
@@ -23,19 +21,8 @@ constexpr const char* kCannotConnect = "تعذر الاتصال بقاعدة ا�
 constexpr const char* kUnreachable = "تعذر الوصول إلى خادم قاعدة البيانات";
 constexpr const char* kNothingSaved = "، لم يحفظ شيء";
 constexpr const char* kRefused = "رفض خادم قاعدة البيانات الطلب";
-constexpr const char* kOutcomeUnknown =
-    "انقطع الاتصال بخادم قاعدة البيانات أثناء الحفظ، ولم يعرف أحفظ أم لا؛ راجع آخر ما حفظ قبل أن تحفظ مرة أخرى";
-constexpr const char* kBusyMessage = "نسخة أخرى من البرنامج تحفظ في قاعدة البيانات، لم يحفظ شيء، حاول مرة أخرى";
 // How many bytes of slots a scan asks for at a time.
 constexpr std::size_t kScanBlockBytes = 4 << 20;
-
-std::string unitToken() {
-    std::random_device random;
-    std::string token;
-    static const char* hex = "0123456789abcdef";
-    for (int i = 0; i < 32; ++i) token += hex[random() & 15];
-    return token;
-}
 
 Status damaged(DataFile file, std::int32_t number) {
     return Status::error(Status::Code::IoError,
@@ -152,11 +139,10 @@ Status PgStore::unreachable(bool saving) const {
                                                     pg::connectReason(connection_->errorText()));
 }
 
-namespace {
+// Every file's length in bytes, as takeLengths reads it.
+Statement PgStore::lengthsStatement() { return {std::string("SELECT file, byte_length FROM ") + pg::kFilesTable, {}}; }
 
-const std::string kLengthsQuery = std::string("SELECT file, byte_length FROM ") + pg::kFilesTable;
-
-void takeLengths(const Result& r, std::array<std::uint64_t, kDataFileCount>& lengths) {
+void PgStore::takeLengths(const Result& r, std::array<std::uint64_t, kDataFileCount>& lengths) {
     lengths.fill(0);
     for (int row = 0; row < r.rows(); ++row) {
         const std::string_view file = r.value(row, 0);  // int2
@@ -167,10 +153,8 @@ void takeLengths(const Result& r, std::array<std::uint64_t, kDataFileCount>& len
     }
 }
 
-}  // namespace
-
 Status PgStore::readLengths(std::array<std::uint64_t, kDataFileCount>& lengths) {
-    Result r = connection_->run(kLengthsQuery);
+    Result r = connection_->run(lengthsStatement());
     if (!r.ok()) return failure(r, inUnit_);
     takeLengths(r, lengths);
     return Status::ok();
@@ -335,19 +319,15 @@ Status PgStore::readPendingBytes(std::int32_t branch, std::uint8_t* out) {
     return Status::ok();
 }
 
-namespace {
-
 // The statement that makes a branch's row hold `lines`: none for an entry
 // without lines.
-Statement pendingStatement(std::int32_t branch, const std::vector<std::uint8_t>& lines) {
+Statement PgStore::pendingStatement(std::int32_t branch, const std::vector<std::uint8_t>& lines) {
     if (std::all_of(lines.begin(), lines.end(), [](std::uint8_t b) { return b == 0; }))
         return {std::string("DELETE FROM ") + pg::kPendingTable + " WHERE branch = $1", {pg::int4Value(branch)}};
     return {std::string("INSERT INTO ") + pg::kPendingTable +
                 " (branch, lines) VALUES ($1, $2) ON CONFLICT (branch) DO UPDATE SET lines = EXCLUDED.lines",
             {pg::int4Value(branch), pg::byteaValue(lines.data(), lines.size())}};
 }
-
-}  // namespace
 
 Status PgStore::writePendingBytes(std::int32_t branch, const std::uint8_t* in) {
     if (branch < 1 || branch > kHighestPendingBranch) return badPendingBranch(branch);
@@ -439,135 +419,6 @@ Status PgStore::scan(DataFile file, std::int32_t first, std::int32_t last, const
         }
     }
     return Status::ok();
-}
-
-void PgStore::rollBackQuietly() {
-    if (transactionOpen_ && !connection_->lost()) connection_->runScript("ROLLBACK");
-    transactionOpen_ = false;
-}
-
-// Opens the unit's transaction and takes its turn: at once when no other copy
-// holds the lock, otherwise waiting for the wait limit at the most.
-Status PgStore::beginUnit() {
-    const std::string lockTimeout = std::to_string(lockWaitLimit_.count()) + "ms";
-    auto begun = connection_->runAll({{"BEGIN", {}},
-                                      {"SELECT set_config('lock_timeout', $1, true)", {pg::textValue(lockTimeout)}},
-                                      {"SELECT pg_try_advisory_xact_lock($1)", {pg::int8Value(kUnitLockKey)}},
-                                      {kLengthsQuery, {}}});
-    transactionOpen_ = begun[0].ok();
-    for (const Result& r : begun)
-        if (!r.ok()) return failure(r, true);
-    // The lengths read in the same round trip came after the lock was taken.
-    if (begun[2].value(0, 0) == std::string_view("\1", 1)) {
-        takeLengths(begun[3], fileLength_);
-        return Status::ok();
-    }
-    // Another copy holds the lock: asked for again every poll interval, so
-    // that the lock waiter can show the wait and give it up between two asks.
-    LockWaiter* const waiter = lockWaiter();
-    struct WaitEnd {
-        LockWaiter* waiter;
-        ~WaitEnd() {
-            if (waiter) waiter->waitEnded();
-        }
-    } waitEnd{waiter};
-    const auto deadline = std::chrono::steady_clock::now() + lockWaitLimit_;
-    for (;;) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) return Status::error(Status::Code::Busy, kBusyMessage);
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-        if (waiter && !waiter->keepWaiting(left)) return Status::error(Status::Code::GivenUp, kWaitGivenUpMessage);
-        std::this_thread::sleep_for(std::min(left, kLockPollInterval));
-        Result tried = connection_->run("SELECT pg_try_advisory_xact_lock($1)", {pg::int8Value(kUnitLockKey)});
-        if (!tried.ok()) return failure(tried, true);
-        if (tried.value(0, 0) == std::string_view("\1", 1)) break;
-    }
-    return readLengths(fileLength_);
-}
-
-Status PgStore::runUnit(const std::function<Status()>& body) {
-    if (inUnit_) return body();
-    if (!connected()) return unreachable(true);
-    // Whatever happens below, the unit ends with its transaction closed and
-    // nothing held back; the counters are those of the lengths it kept: the
-    // unit's own once it committed, those it began with when it did not.
-    struct End {
-        PgStore& store;
-        const std::array<std::uint64_t, kDataFileCount>* lengths = nullptr;
-        ~End() {
-            store.rollBackQuietly();
-            store.inUnit_ = false;
-            for (auto& slots : store.pending_) slots.clear();
-            for (auto& slots : store.read_) slots.clear();
-            store.pendingLines_.clear();
-            if (!lengths) return;
-            for (DataFile file : kAllDataFiles)
-                store.counters_[index(file)] = countOf((*lengths)[index(file)], dataFileInfo(file).slotLength);
-        }
-    } end{*this};
-    inUnit_ = true;
-    if (Status s = beginUnit(); !s) return s;
-    lengthBeforeUnit_ = fileLength_;
-    end.lengths = &lengthBeforeUnit_;
-    if (Status s = body(); !s) return s;
-    const Status committed = commitUnit();
-    if (committed) end.lengths = &fileLength_;
-    return committed;
-}
-
-// Sends every write of the unit, the files' new lengths, the unit's token and
-// the commit in one round trip. When the connection breaks on the way, the
-// token says whether the commit was made.
-Status PgStore::commitUnit() {
-    std::vector<Statement> statements;
-    for (DataFile file : kAllDataFiles) {
-        const int i = index(file);
-        const pg::Table& table = pg::tableOf(file);
-        for (const auto& [number, slot] : pending_[i]) {
-            // A slot written back unchanged needs no statement.
-            if (auto it = read_[i].find(number); it != read_[i].end() && it->second == slot) continue;
-            statements.push_back({table.upsert, pg::rowValues(table, number, slot.data())});
-        }
-        if (fileLength_[i] != lengthBeforeUnit_[i])
-            statements.push_back(
-                {std::string("UPDATE ") + pg::kFilesTable + " SET byte_length = $2 WHERE file = $1",
-                 {pg::int4Value(static_cast<int>(file)), pg::int8Value(static_cast<std::int64_t>(fileLength_[i]))}});
-    }
-    for (const auto& [branch, lines] : pendingLines_) statements.push_back(pendingStatement(branch, lines));
-    if (statements.empty()) return Status::ok();
-    const std::string token = unitToken();
-    statements.push_back(
-        {std::string("INSERT INTO ") + pg::kUnitsTable + " (token) VALUES ($1)", {pg::textValue(token)}});
-    statements.push_back(
-        {std::string("DELETE FROM ") + pg::kUnitsTable + " WHERE committed_at < now() - interval '30 days'", {}});
-    statements.push_back({"COMMIT", {}});
-    const auto results = connection_->runAll(statements);
-    const auto failed = std::find_if(results.begin(), results.end(), [](const Result& r) { return !r.ok(); });
-    if (failed == results.end()) {
-        transactionOpen_ = false;
-        return Status::ok();
-    }
-    const Status notSaved = failure(*failed, true);
-    if (!pg::connectionFailure(*failed, *connection_)) return notSaved;
-    // The commit may have reached the server before the connection broke.
-    transactionOpen_ = false;
-    if (!connection_->reconnect()) return Status::error(Status::Code::IoError, kOutcomeUnknown);
-    // The lost session holds the units' lock until its transaction ends, so
-    // the token is looked for once the lock is free.
-    const auto check = connection_->runAll(
-        {{"BEGIN", {}},
-         {"SELECT set_config('lock_timeout', $1, true)",
-          {pg::textValue(std::to_string(lockWaitLimit_.count()) + "ms")}},
-         {"SELECT pg_advisory_xact_lock($1)", {pg::int8Value(kUnitLockKey)}},
-         {std::string("SELECT 1 FROM ") + pg::kUnitsTable + " WHERE token = $1", {pg::textValue(token)}},
-         {"COMMIT", {}}});
-    const bool known = std::all_of(check.begin(), check.end(), [](const Result& r) { return r.ok(); });
-    if (!known) {
-        if (!connection_->lost()) connection_->runScript("ROLLBACK");
-        return Status::error(Status::Code::IoError, kOutcomeUnknown);
-    }
-    if (check[3].rows() == 1) return Status::ok();
-    return notSaved;
 }
 
 }  // namespace zandrel

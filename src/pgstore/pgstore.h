@@ -93,6 +93,11 @@ private:
     // The same for statements sent in one round trip.
     std::vector<pg::Result> readAll(const std::vector<pg::Statement>& statements);
     static pg::Statement lengthStatement(DataFile file);
+    // Every file's length, and the lengths it reads into `lengths`.
+    static pg::Statement lengthsStatement();
+    static void takeLengths(const pg::Result& result, std::array<std::uint64_t, kDataFileCount>& lengths);
+    // The statement that makes `branch`'s pending row hold `lines`.
+    static pg::Statement pendingStatement(std::int32_t branch, const std::vector<std::uint8_t>& lines);
     // Sets the counter of `file` from a lengthStatement's result; keeps it
     // when the result holds none.
     void takeCount(DataFile file, const pg::Result& length);
