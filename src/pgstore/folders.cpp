@@ -1,5 +1,6 @@
 #include "pgstore/folders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -113,6 +114,58 @@ Status exportFile(PgStore& store, const std::filesystem::path& folder, DataFile 
     return writeError ? fileError("تعذر الكتابة في", path, writeError) : Status::ok();
 }
 
+// The confirmed lines of transfers not yet saved, kept as the folder keeps
+// them (one entry a branch): they go with the stock they moved.
+Status importPending(pg::Connection& c, const std::filesystem::path& folder) {
+    const std::filesystem::path path = folder / kPendingFileName;
+    std::unique_ptr<File> f;
+    std::uint64_t length = 0;
+    if (int error = posixFileSystem().open(path, FileSystem::Open::Existing, f); error == ENOENT) {
+        return Status::ok();
+    } else if (error) {
+        return fileError("تعذر فتح", path, error);
+    }
+    if (int e = f->length(length)) return fileError("تعذر القراءة من", path, e);
+    std::vector<std::uint8_t> entry(PendingTransfer::kSize);
+    std::vector<Statement> batch;
+    for (std::int32_t branch = 1; branch <= kHighestPendingBranch; ++branch) {
+        const std::uint64_t at = static_cast<std::uint64_t>(branch - 1) * entry.size();
+        if (at >= length) break;
+        std::fill(entry.begin(), entry.end(), 0);
+        std::size_t got = 0;
+        if (int e = f->readAt(at, entry.data(), entry.size(), got)) return fileError("تعذر القراءة من", path, e);
+        if (allZero(entry.data(), entry.size())) continue;
+        batch.push_back({std::string("INSERT INTO ") + pg::kPendingTable + " (branch, lines) VALUES ($1, $2)",
+                         {pg::int4Value(branch), pg::byteaValue(entry.data(), entry.size())}});
+    }
+    return sendBatch(c, batch);
+}
+
+// The pending lines of every branch into the folder's own file; a row of
+// another length is written as the damaged entry the store reads it as.
+Status exportPending(pg::Connection& c, const std::filesystem::path& folder) {
+    const std::filesystem::path path = folder / kPendingFileName;
+    std::unique_ptr<File> f;
+    if (int error = posixFileSystem().open(path, FileSystem::Open::CreateNew, f))
+        return fileError("تعذر فتح", path, error);
+    Result rows = c.run(std::string("SELECT branch, lines FROM ") + pg::kPendingTable + " ORDER BY branch");
+    if (!rows.ok()) return failed("تعذر قراءة اصناف التحويل التي لم تحفظ", rows, c);
+    std::vector<std::uint8_t> entry(PendingTransfer::kSize);
+    int writeError = 0;
+    for (int row = 0; row < rows.rows() && !writeError; ++row) {
+        const std::int32_t branch = pg::readInt4(rows.value(row, 0));
+        if (branch < 1 || branch > kHighestPendingBranch) continue;
+        const std::string_view lines = rows.value(row, 1);
+        if (lines.size() == entry.size())
+            std::memcpy(entry.data(), lines.data(), lines.size());
+        else
+            std::fill(entry.begin(), entry.end(), 0xFF);
+        writeError = f->writeAt(static_cast<std::uint64_t>(branch - 1) * entry.size(), entry.data(), entry.size());
+    }
+    if (!writeError) writeError = f->sync();
+    return writeError ? fileError("تعذر الكتابة في", path, writeError) : Status::ok();
+}
+
 }  // namespace
 
 Status importFolder(PgStore& store, const std::filesystem::path& folder) {
@@ -133,6 +186,7 @@ Status importFolder(PgStore& store, const std::filesystem::path& folder) {
         if (!status) break;
         status = importFile(c, folder, file);
     }
+    if (status) status = importPending(c, folder);
     if (status) {
         Result committed = c.run("COMMIT");
         if (committed.ok()) return Status::ok();
@@ -151,6 +205,9 @@ Status exportFolder(PgStore& store, const std::filesystem::path& folder) {
         if (std::filesystem::exists(folder / dataFileInfo(file).name, ec))
             return Status::refused(std::string("في المجلد ملف \"") + dataFileInfo(file).name +
                                    "\" من قبل، لم يصدر شيء: التصدير يكون إلى مجلد ليس فيه ملفات البيانات");
+    if (std::filesystem::exists(folder / kPendingFileName, ec))
+        return Status::refused(std::string("في المجلد ملف \"") + kPendingFileName +
+                               "\" من قبل، لم يصدر شيء: التصدير يكون إلى مجلد ليس فيه ملفات البيانات");
     pg::Connection& c = store.connection();
     if (c.lost() && !c.reconnect())
         return Status::error(Status::Code::IoError, "تعذر الوصول إلى خادم قاعدة البيانات، لم يصدر شيء");
@@ -164,6 +221,7 @@ Status exportFolder(PgStore& store, const std::filesystem::path& folder) {
     for (int row = 0; status && row < kDataFileCount; ++row)
         status = exportFile(store, folder, kAllDataFiles[row],
                             static_cast<std::uint64_t>(pg::readInt8(lengths.value(row, 1))));
+    if (status) status = exportPending(c, folder);
     // A read made again over a new connection lay outside the one view.
     if (status && c.reconnects() != reconnects)
         status = Status::error(Status::Code::IoError, "انقطع الاتصال بخادم قاعدة البيانات أثناء التصدير، صدّر مرة أخرى");

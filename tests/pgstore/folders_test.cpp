@@ -74,7 +74,17 @@ protected:
 
 TEST_F(Folders, RandomBytesOfEveryFileComeBackByteForByte) {
     fillAtRandom(folder.path(), 26);
+    // Pending transfer lines in branches 2 and 5, none in the others.
+    std::vector<std::uint8_t> pending(5 * PendingTransfer::kSize);
+    std::mt19937 random(5);
+    for (std::size_t i = PendingTransfer::kSize; i < 2 * PendingTransfer::kSize; ++i)
+        pending[i] = static_cast<std::uint8_t>(random());
+    for (std::size_t i = 4 * PendingTransfer::kSize; i < pending.size(); ++i)
+        pending[i] = static_cast<std::uint8_t>(random());
+    writeFile(folder.path() / kPendingFileName, pending);
     roundTrip(folder.path());
+    EXPECT_EQ(database.queryValue("SELECT string_agg(branch::text, ',' ORDER BY branch) FROM zandrel_pending"), "2,5");
+    EXPECT_EQ(testing::fileBytes(back.path() / "export" / kPendingFileName), pending);
     // What the store reads is what the folder store reads from the files.
     std::unique_ptr<RecordStore> files;
     ASSERT_TRUE(RecordStore::open(folder.path(), files).isOk());

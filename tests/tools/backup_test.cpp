@@ -246,7 +246,7 @@ TEST_F(ServerBackupTest, TheFirstStartOfADayExportsTheBooksIntoTheUsersDataFolde
     EXPECT_EQ(exported, books());
     EXPECT_EQ(exported.size(), static_cast<std::size_t>(kDataFileCount));
     for (const auto& [name, bytes] : exported) EXPECT_EQ(modeOf(home / first.folder / name), 0660u) << name;
-    EXPECT_EQ(std::distance(fs::directory_iterator(home / first.folder), fs::directory_iterator()), kDataFileCount);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home / first.folder), fs::directory_iterator()), kDataFileCount + 1);
     // The folder holds the backups and nothing of the books.
     EXPECT_EQ(std::distance(fs::directory_iterator(home), fs::directory_iterator()), 1);
 
