@@ -25,6 +25,7 @@
 #include "support/presssave.h"
 #include "support/recordinghost.h"
 #include "support/serverfaults.h"
+#include "support/shop.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -34,48 +35,21 @@ using testing::RecordingHost;
 
 constexpr int kBranch = 2;
 
-template <class R>
-void put(RecordStore& store, DataFile file, std::int32_t number, const R& record) {
-    ASSERT_TRUE(store.writeRecord(file, number, record).isOk());
-}
-
 // One category, three items in stock, two suppliers, two customers, the
 // accountant, the branch records and two invoices of each kind.
 void prepare(RecordStore& store) {
-    CategoryRecord category;
-    category.recordNumber = 1;
-    category.categoryCode = 4;
-    category.name.set("البان");
-    put(store, DataFile::Categories, 1, category);
-    for (std::int32_t n = 1; n <= 3; ++n) {
-        ItemRecord item;
-        item.recordNumber = n;
-        item.itemCode = 100 + n;
-        item.categoryCode = 4;
-        item.categoryRecord = 1;
-        item.names[0].set("صنف " + std::to_string(n));
-        item.figure(kStock, kBranch) = 20;
-        item.figure(kAverageCost, kBranch) = 3;
-        put(store, DataFile::Items, n, item);
-        ASSERT_TRUE(store.writeIndexEntry(100 + n, n).isOk());
-    }
-    for (const DataFile file : {DataFile::Suppliers, DataFile::Customers}) {
-        for (std::int32_t n = 1; n <= 2; ++n) {
-            PartyRecord party;
-            party.recordNumber = n;
-            party.name.set("طرف " + std::to_string(n));
-            party.balances = {5, 6, 0};
-            put(store, file, n, party);
-        }
-    }
-    AccountantRecord accountant;
-    accountant.recordNumber = 1;
-    accountant.name.set("سالم");
-    accountant.balances = {100, 10, 20, 0};
-    put(store, DataFile::Accountants, 1, accountant);
-    for (std::int32_t n = 1; n <= 50; ++n) put(store, DataFile::Branches, n, BranchRecord{});
-    for (const DataFile file : {DataFile::PurchaseInvoices, DataFile::SalesInvoices})
-        for (std::int32_t n = 1; n <= 2; ++n) put(store, file, n, InvoiceRecord{});
+    testing::Shop shop;
+    shop.categoryCode = 4;
+    shop.categoryName = "البان";
+    shop.items = testing::numberedItems(3, 101, "صنف", {{kStock, kBranch, 20}, {kAverageCost, kBranch, 3}});
+    shop.suppliers = {"طرف 1", "طرف 2"};
+    shop.customers = {"طرف 1", "طرف 2"};
+    shop.partyBalances = {5, 6, 0};
+    shop.accountantName = "سالم";
+    shop.accountantBalances = {100, 10, 20, 0};
+    shop.branches = true;
+    shop.invoices = 2;
+    testing::writeShop(store, shop);
 }
 
 // The invoice screen held by the save action, logged in as accountant 1 in

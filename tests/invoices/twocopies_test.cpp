@@ -28,6 +28,7 @@
 #include "store/number.h"
 #include "store/workcontext.h"
 #include "support/recordinghost.h"
+#include "support/shop.h"
 #include "support/tempdir.h"
 #include "support/testdatabase.h"
 
@@ -49,36 +50,16 @@ constexpr int kLinesEach = 3;
 std::int32_t itemOf(int copy, int invoice, int k) { return 1 + (copy * 7 + invoice * kLinesEach + k) % kItems; }
 double quantityOf(int copy, int invoice, int k) { return 1 + (copy + invoice + k) % 3; }
 
-// In one unit: one round trip to a server, however far away.
+// Items 1 to kItems, 1000 of each in the branch; one supplier; the
+// accountant's cash 100000.
 void prepare(RecordStore& store) {
-    const Status prepared = store.runUnit([&]() -> Status {
-        CategoryRecord category;
-        category.recordNumber = 1;
-        category.categoryCode = 1;
-        if (Status s = store.writeRecord(DataFile::Categories, 1, category); !s) return s;
-        for (std::int32_t n = 1; n <= kItems; ++n) {
-            ItemRecord item;
-            item.recordNumber = n;
-            item.itemCode = n;
-            item.categoryCode = 1;
-            item.categoryRecord = 1;
-            item.figure(kStock, kBranch) = 1000;
-            if (Status s = store.writeRecord(DataFile::Items, n, item); !s) return s;
-            if (Status s = store.writeIndexEntry(n, n); !s) return s;
-        }
-        PartyRecord supplier;
-        supplier.recordNumber = 1;
-        supplier.name.set("المورد");
-        if (Status s = store.writeRecord(DataFile::Suppliers, 1, supplier); !s) return s;
-        AccountantRecord accountant;
-        accountant.recordNumber = 1;
-        accountant.balances = {100000, 0, 0, 0};
-        if (Status s = store.writeRecord(DataFile::Accountants, 1, accountant); !s) return s;
-        for (std::int32_t n = 1; n <= 50; ++n)
-            if (Status s = store.writeRecord(DataFile::Branches, n, BranchRecord{}); !s) return s;
-        return Status::ok();
-    });
-    ASSERT_TRUE(prepared.isOk()) << prepared.message();
+    testing::Shop shop;
+    shop.categoryCode = 1;
+    shop.items = testing::numberedItems(kItems, 1, {}, {{kStock, kBranch, 1000}});
+    shop.suppliers = {"المورد"};
+    shop.accountantBalances = {100000, 0, 0, 0};
+    shop.branches = true;
+    testing::writeShop(store, shop);
 }
 
 // Under ZANDREL_COPY_NETNS ("NAME NAME"), copy c joins the network namespace

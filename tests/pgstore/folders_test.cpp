@@ -18,6 +18,7 @@
 #include "store/workcontext.h"
 #include "support/faultfs.h"
 #include "support/recordinghost.h"
+#include "support/shop.h"
 #include "support/tempdir.h"
 #include "support/testdatabase.h"
 
@@ -102,35 +103,16 @@ TEST_F(Folders, ShopWrittenByTheScreensComesBackByteForByte) {
     {
         std::unique_ptr<RecordStore> shop;
         ASSERT_TRUE(RecordStore::open(folder.path(), shop).isOk());
-        CategoryRecord category;
-        category.recordNumber = 1;
-        category.categoryCode = 4;
-        category.name.set("البان");
-        ASSERT_TRUE(shop->writeRecord(DataFile::Categories, 1, category).isOk());
-        for (std::int32_t n = 1; n <= 3; ++n) {
-            ItemRecord item;
-            item.recordNumber = n;
-            item.itemCode = 100 + n;
-            item.categoryCode = 4;
-            item.categoryRecord = 1;
-            item.names[0].set("حليب " + std::to_string(n));
-            item.figure(kStock, 1) = 20;
-            ASSERT_TRUE(shop->writeRecord(DataFile::Items, n, item).isOk());
-            ASSERT_TRUE(shop->writeIndexEntry(100 + n, n).isOk());
-        }
-        for (const DataFile file : {DataFile::Suppliers, DataFile::Customers}) {
-            PartyRecord party;
-            party.recordNumber = 1;
-            party.name.set("طرف");
-            ASSERT_TRUE(shop->writeRecord(file, 1, party).isOk());
-        }
-        AccountantRecord accountant;
-        accountant.recordNumber = 1;
-        accountant.name.set("سالم");
-        accountant.balances = {100, 0, 0, 0};
-        ASSERT_TRUE(shop->writeRecord(DataFile::Accountants, 1, accountant).isOk());
-        for (std::int32_t n = 1; n <= 50; ++n)
-            ASSERT_TRUE(shop->writeRecord(DataFile::Branches, n, BranchRecord{}).isOk());
+        testing::Shop contents;
+        contents.categoryCode = 4;
+        contents.categoryName = "البان";
+        contents.items = testing::numberedItems(3, 101, "حليب", {{kStock, 1, 20}});
+        contents.suppliers = {"طرف"};
+        contents.customers = {"طرف"};
+        contents.accountantName = "سالم";
+        contents.accountantBalances = {100, 0, 0, 0};
+        contents.branches = true;
+        testing::writeShop(*shop, contents);
 
         testing::RecordingHost host;
         WorkContext context;

@@ -15,6 +15,7 @@
 #include "pgstore/pgstore.h"
 #include "store/workcontext.h"
 #include "support/recordinghost.h"
+#include "support/shop.h"
 #include "support/testdatabase.h"
 
 namespace zandrel {
@@ -22,34 +23,14 @@ namespace {
 
 constexpr int kLines = kInvoiceLines;
 
+// Items 1 to kLines, one supplier.
 void prepare(RecordStore& store) {
-    CategoryRecord category;
-    category.recordNumber = 1;
-    category.categoryCode = 1;
-    ASSERT_TRUE(store.writeRecord(DataFile::Categories, 1, category).isOk());
-    ASSERT_TRUE(store
-                    .runUnit([&]() -> Status {
-                        for (std::int32_t n = 1; n <= kLines; ++n) {
-                            ItemRecord item;
-                            item.recordNumber = n;
-                            item.itemCode = n;
-                            item.categoryCode = 1;
-                            item.categoryRecord = 1;
-                            if (Status s = store.writeRecord(DataFile::Items, n, item); !s) return s;
-                            if (Status s = store.writeIndexEntry(n, n); !s) return s;
-                        }
-                        PartyRecord supplier;
-                        supplier.recordNumber = 1;
-                        supplier.name.set("المورد");
-                        if (Status s = store.writeRecord(DataFile::Suppliers, 1, supplier); !s) return s;
-                        AccountantRecord accountant;
-                        accountant.recordNumber = 1;
-                        if (Status s = store.writeRecord(DataFile::Accountants, 1, accountant); !s) return s;
-                        for (std::int32_t n = 1; n <= 50; ++n)
-                            if (Status s = store.writeRecord(DataFile::Branches, n, BranchRecord{}); !s) return s;
-                        return Status::ok();
-                    })
-                    .isOk());
+    testing::Shop shop;
+    shop.categoryCode = 1;
+    shop.items = testing::numberedItems(kLines, 1);
+    shop.suppliers = {"المورد"};
+    shop.branches = true;
+    testing::writeShop(store, shop);
 }
 
 // The round trips of saving a purchase of `lines` lines, and of its unit.

@@ -23,6 +23,7 @@
 #include "support/faultfs.h"
 #include "support/filebytes.h"
 #include "support/recordinghost.h"
+#include "support/shop.h"
 #include "support/tempdir.h"
 #include "support/testdatabase.h"
 #include "transfers/transferscreen.h"
@@ -64,21 +65,10 @@ struct Books {
 // Accountant 1; items 101 (record 1: 10 in branch 1, 4 in branch 2) and 102
 // (record 2: 5 and 0).
 void prepareItems(RecordStore& store) {
-    AccountantRecord accountant;
-    accountant.recordNumber = 1;
-    accountant.name.set("سالم");
-    ASSERT_TRUE(store.writeRecord(DataFile::Accountants, 1, accountant).isOk());
-    const double stock[2][2] = {{10, 4}, {5, 0}};
-    for (int i = 0; i < 2; ++i) {
-        ItemRecord item;
-        item.recordNumber = i + 1;
-        item.itemCode = 101 + i;
-        item.names[0].set(i == 0 ? "حليب" : "جبن");
-        item.figure(kStock, 1) = stock[i][0];
-        item.figure(kStock, 2) = stock[i][1];
-        ASSERT_TRUE(store.writeRecord(DataFile::Items, i + 1, item).isOk());
-        ASSERT_TRUE(store.writeIndexEntry(101 + i, i + 1).isOk());
-    }
+    testing::Shop shop;
+    shop.items = {{101, "حليب", {{kStock, 1, 10}, {kStock, 2, 4}}}, {102, "جبن", {{kStock, 1, 5}, {kStock, 2, 0}}}};
+    shop.accountantName = "سالم";
+    testing::writeShop(store, shop);
     store.recordCount(DataFile::Items);
 }
 

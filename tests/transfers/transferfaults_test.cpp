@@ -14,6 +14,7 @@
 #include "support/faultfs.h"
 #include "support/recordinghost.h"
 #include "support/serverfaults.h"
+#include "support/shop.h"
 #include "transfers/transferscreen.h"
 
 namespace zandrel {
@@ -29,22 +30,12 @@ using testing::UnitKind;
 // 2 of item 102 (5 and 0 before); `linesMoved` says whether the files already
 // hold those movements.
 void prepareItems(RecordStore& store, bool linesMoved) {
-    AccountantRecord accountant;
-    accountant.recordNumber = 1;
-    accountant.name.set("سالم");
-    ASSERT_TRUE(store.writeRecord(DataFile::Accountants, 1, accountant).isOk());
-    const double stock[2][2] = {{10, 4}, {5, 0}};
-    const double moved[2] = {3, 2};
-    for (int i = 0; i < 2; ++i) {
-        ItemRecord item;
-        item.recordNumber = i + 1;
-        item.itemCode = 101 + i;
-        item.names[0].set(i == 0 ? "حليب" : "جبن");
-        item.figure(kStock, 1) = stock[i][0] - (linesMoved ? moved[i] : 0);
-        item.figure(kStock, 2) = stock[i][1] + (linesMoved ? moved[i] : 0);
-        ASSERT_TRUE(store.writeRecord(DataFile::Items, i + 1, item).isOk());
-        ASSERT_TRUE(store.writeIndexEntry(101 + i, i + 1).isOk());
-    }
+    const double moved[2] = {linesMoved ? 3.0 : 0.0, linesMoved ? 2.0 : 0.0};
+    testing::Shop shop;
+    shop.items = {{101, "حليب", {{kStock, 1, 10 - moved[0]}, {kStock, 2, 4 + moved[0]}}},
+                  {102, "جبن", {{kStock, 1, 5 - moved[1]}, {kStock, 2, moved[1]}}}};
+    shop.accountantName = "سالم";
+    testing::writeShop(store, shop);
 }
 
 // The first `count` of the two lines that prepareItems describes, as their
