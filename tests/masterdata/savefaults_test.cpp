@@ -111,31 +111,25 @@ std::function<Status()> newCategory(RecordStore& store) {
     return testing::pressSave(held, {});
 }
 
-struct Case {
-    const char* name;
-    std::function<std::function<Status()>(RecordStore&)> screen;
-};
-
-TEST(MasterDataSaveFaults, EachSaveIsWrittenWholeOrNotAtAll) {
-    const Case cases[] = {
+// Each save above through `sweep`, with the records of prepare.
+void sweepEachSave(void (*sweep)(const testing::UnitKind&)) {
+    const struct {
+        const char* name;
+        std::function<std::function<Status()>(RecordStore&)> screen;
+    } cases[] = {
         {"new item", newItem},         {"changed item", changedItem}, {"changed supplier", changedSupplier},
         {"new supplier", newSupplier}, {"new customer", newCustomer}, {"new category", newCategory},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::sweepFaults({prepare, c.screen});
+        sweep({prepare, c.screen});
     }
 }
 
+TEST(MasterDataSaveFaults, EachSaveIsWrittenWholeOrNotAtAll) { sweepEachSave(testing::sweepFaults); }
+
 TEST(MasterDataSaveFaults, OnAServerEachSaveIsWrittenWholeOrNotAtAllWhereverTheConnectionBreaks) {
-    const Case cases[] = {
-        {"new item", newItem},         {"changed item", changedItem}, {"changed supplier", changedSupplier},
-        {"new supplier", newSupplier}, {"new customer", newCustomer}, {"new category", newCategory},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        testing::sweepConnectionFaults({prepare, c.screen});
-    }
+    sweepEachSave(testing::sweepConnectionFaults);
 }
 
 }  // namespace
