@@ -60,6 +60,10 @@ protected:
         ADD_FAILURE() << "no control " << control;
         return {};
     }
+    // Each control shows its text.
+    static void expectTexts(QWidget* window, const std::vector<std::pair<const char*, QString>>& texts) {
+        for (const auto& [control, expected] : texts) EXPECT_EQ(text(window, control), expected) << control;
+    }
     template <class W>
     static W* find(QWidget* window, const char* control) {
         return findControl<W>(*window, control);
@@ -151,26 +155,16 @@ TEST_F(ReadBackTest, PostedInvoicesReadBackInTheBrowsersAndTheMovementInquiry) {
             EXPECT_EQ(v->maximum(), 1);
             EXPECT_EQ(text(browser, "lf"), "");
             v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-            EXPECT_EQ(text(browser, "lf"), "1");
-            EXPECT_EQ(text(browser, "mh"), "سالم");
-            EXPECT_EQ(text(browser, "mr"), "1");
-            EXPECT_EQ(text(browser, "mr1"), "مورد الشمال");
             EXPECT_TRUE(find<QRadioButton>(browser, "o1_1")->isChecked());
-            EXPECT_EQ(text(browser, "o2_0"), "1000");
-            EXPECT_EQ(text(browser, "rf"), "1");
-            EXPECT_EQ(text(browser, "td_0"), "7");
-            EXPECT_EQ(text(browser, "tm_0"), "3");
-            EXPECT_EQ(text(browser, "ty_0"), "1445");
-            EXPECT_EQ(text(browser, "asn"), "2");
-            EXPECT_EQ(text(browser, "gm"), "16");
-            EXPECT_EQ(text(browser, "gf"), "16");
-            EXPECT_EQ(text(browser, "mkm"), "0");
-            const std::vector<std::pair<const char*, QString>> rows = {
-                {"no_0", "101"}, {"nx_0", "حليب"}, {"nx1_0", "10"}, {"km_0", "2.5"},  {"sr_0", "4"},
-                {"nx4_0", "10"}, {"no_1", "102"},  {"km_1", "3"},   {"sr_1", "2"},    {"nx4_1", "6"},
-                {"no_2", "0"},   {"nx_2", ""},     {"ns1_5", "1"},  {"ns1_24", "20"},
-            };
-            for (const auto& [control, expected] : rows) EXPECT_EQ(text(browser, control), expected) << control;
+            expectTexts(browser,
+                        {
+                            {"lf", "1"},     {"mh", "سالم"},   {"mr", "1"},    {"mr1", "مورد الشمال"}, {"o2_0", "1000"},
+                            {"rf", "1"},     {"td_0", "7"},    {"tm_0", "3"},  {"ty_0", "1445"},       {"asn", "2"},
+                            {"gm", "16"},    {"gf", "16"},     {"mkm", "0"},   {"no_0", "101"},        {"nx_0", "حليب"},
+                            {"nx1_0", "10"}, {"km_0", "2.5"},  {"sr_0", "4"},  {"nx4_0", "10"},        {"no_1", "102"},
+                            {"km_1", "3"},   {"sr_1", "2"},    {"nx4_1", "6"}, {"no_2", "0"},          {"nx_2", ""},
+                            {"ns1_5", "1"},  {"ns1_24", "20"},
+                        });
             for (const char* box : {"mr", "rf", "gf", "td_0", "td_1", "no_0", "km_0", "sr_19"})
                 EXPECT_FALSE(find<QLineEdit>(browser, box)->isEnabled()) << box;
             // Back to 0 keeps the invoice; the save checks and writes nothing.
@@ -190,14 +184,14 @@ TEST_F(ReadBackTest, PostedInvoicesReadBackInTheBrowsersAndTheMovementInquiry) {
             auto* v = find<QScrollBar>(browser, "v");
             EXPECT_EQ(v->maximum(), 1);
             v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-            EXPECT_EQ(text(browser, "mr1"), "عميل نقدي");
             EXPECT_TRUE(find<QRadioButton>(browser, "o1_0")->isChecked());
-            EXPECT_EQ(text(browser, "rf"), "1");
-            EXPECT_EQ(text(browser, "asn"), "1");
-            EXPECT_EQ(text(browser, "nx1_0"), "12.5");
-            EXPECT_EQ(text(browser, "km_0"), "1");
-            EXPECT_EQ(text(browser, "sr_0"), "6");
-            EXPECT_EQ(text(browser, "gf"), "6");
+            expectTexts(browser, {{"mr1", "عميل نقدي"},
+                                  {"rf", "1"},
+                                  {"asn", "1"},
+                                  {"nx1_0", "12.5"},
+                                  {"km_0", "1"},
+                                  {"sr_0", "6"},
+                                  {"gf", "6"}});
         });
 
     activate(main);
@@ -211,23 +205,24 @@ TEST_F(ReadBackTest, PostedInvoicesReadBackInTheBrowsersAndTheMovementInquiry) {
                 "Form21", [&] { find<QPushButton>(card, "Command3")->click(); },
                 [&](QWidget* inquiry) {
                     EXPECT_EQ(inquiry->windowTitle(), "حركة الصنف");
-                    EXPECT_EQ(text(inquiry, "sn"), "101");
-                    EXPECT_EQ(text(inquiry, "nx"), "حليب");
+                    expectTexts(inquiry, {{"sn", "101"}, {"nx", "حليب"}});
                     // Before an option is chosen, the sales.
                     EXPECT_FALSE(find<QRadioButton>(inquiry, "o1_0")->isChecked());
                     EXPECT_FALSE(find<QRadioButton>(inquiry, "o1_1")->isChecked());
-                    EXPECT_EQ(text(inquiry, "ll"), "العميل");
-                    EXPECT_EQ(text(inquiry, "af"), "1");
+                    expectTexts(inquiry, {{"ll", "العميل"}, {"af", "1"}, {"l7_0", "1"}});
                     EXPECT_EQ(text(inquiry, "l3_0").trimmed(), "عميل نقدي");
-                    EXPECT_EQ(text(inquiry, "l7_0"), "1");
                     QTest::mouseClick(find<QRadioButton>(inquiry, "o1_0"), Qt::LeftButton);
-                    EXPECT_EQ(text(inquiry, "ll"), "المورد");
-                    EXPECT_EQ(text(inquiry, "af"), "1");
-                    const std::vector<std::pair<const char*, QString>> row = {
-                        {"l_0", "1"},  {"l1_0", "1"},  {"l2_0", "1"},         {"l6_0", "10"}, {"l7_0", "2.5"},
-                        {"l8_0", "4"}, {"l9_0", "10"}, {"l10_0", "1445/3/7"}, {"l_1", ""},
-                    };
-                    for (const auto& [control, expected] : row) EXPECT_EQ(text(inquiry, control), expected) << control;
+                    expectTexts(inquiry, {{"ll", "المورد"},
+                                          {"af", "1"},
+                                          {"l_0", "1"},
+                                          {"l1_0", "1"},
+                                          {"l2_0", "1"},
+                                          {"l6_0", "10"},
+                                          {"l7_0", "2.5"},
+                                          {"l8_0", "4"},
+                                          {"l9_0", "10"},
+                                          {"l10_0", "1445/3/7"},
+                                          {"l_1", ""}});
                     EXPECT_EQ(text(inquiry, "l3_0").trimmed(), "مورد الشمال");
                     EXPECT_EQ(text(inquiry, "l4_0").trimmed(), "الفرع الثاني");
                     EXPECT_EQ(text(inquiry, "l5_0").trimmed(), "سالم");

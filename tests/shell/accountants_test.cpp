@@ -30,6 +30,14 @@ protected:
         screen->load();
         return *screen;
     }
+    // A screen opened afresh for one case of a table, with a name typed; the
+    // host forgets the cases before it.
+    AccountantsScreen& openForCase() {
+        host.forget();
+        AccountantsScreen& accountants = open();
+        accountants.nx = "سالم";
+        return accountants;
+    }
     std::vector<std::int32_t> shownNumbers() const {
         std::vector<std::int32_t> numbers;
         for (int i = 0; i < kListRows; ++i) numbers.push_back(screen->list.rowNumber(i));
@@ -229,11 +237,8 @@ TEST_F(AccountantsTest, APasswordTheFieldCannotHoldAsTypedIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        host.messages.clear();
-        host.focusMoves.clear();
-        AccountantsScreen& accountants = open();
+        AccountantsScreen& accountants = openForCase();
         const std::vector<std::uint8_t> before = fileBytes();
-        accountants.nx = "سالم";
         accountants.pas = c.typed;
         accountants.save();
         if (c.stored == nullptr) {
@@ -264,11 +269,8 @@ TEST_F(AccountantsTest, ANameOrInformationTheFileCannotKeepIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        host.messages.clear();
-        host.focusMoves.clear();
-        AccountantsScreen& accountants = open();
+        AccountantsScreen& accountants = openForCase();
         const std::vector<std::uint8_t> before = fileBytes();
-        accountants.nx = "سالم";
         accountants.rx = "";
         (std::string(c.box) == "nx" ? accountants.nx : accountants.rx) = c.typed;
         accountants.save();
