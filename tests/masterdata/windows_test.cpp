@@ -32,6 +32,21 @@ protected:
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
+    // Types each text into its box, which holds the focus when its turn
+    // comes, and Enter after it.
+    static void typeAlong(ScreenWindow& window, const std::vector<std::pair<std::string, QString>>& path) {
+        for (const auto& [box, text] : path) {
+            EXPECT_EQ(focused(), box);
+            typeAndEnter(window, text);
+        }
+    }
+    // The Enter after the last box moved the focus to the save button without
+    // pressing it; Space presses it.
+    void pressSaveWithSpace(ScreenWindow& window, DataFile file) {
+        EXPECT_EQ(focused(), "Command4");
+        EXPECT_EQ(fileBytes(file).size(), 0u);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+    }
 };
 
 TEST_F(WindowsTest, CategoryTypedAndSaved) {
@@ -43,14 +58,8 @@ TEST_F(WindowsTest, CategoryTypedAndSaved) {
     EXPECT_EQ(fromQt(window.findChild<QLabel*>("fra")->text()), "");
     EXPECT_EQ(fromQt(window.findChild<QLabel*>("mh")->text()), "");
     open(window);
-    EXPECT_EQ(focused(), "fa");
-    typeAndEnter(window, "5");
-    EXPECT_EQ(focused(), "nx");
-    typeAndEnter(window, "ألبان");
-    EXPECT_EQ(focused(), "Command4");
-    // Enter in a box never pressed the button.
-    EXPECT_EQ(fileBytes(DataFile::Categories).size(), 0u);
-    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+    typeAlong(window, {{"fa", "5"}, {"nx", "ألبان"}});
+    pressSaveWithSpace(window, DataFile::Categories);
 
     const auto bytes = fileBytes(DataFile::Categories);
     ASSERT_EQ(bytes.size(), 64u);
@@ -136,11 +145,8 @@ TEST_F(WindowsTest, SupplierTypedAndSaved) {
         EXPECT_EQ(focused(), "rx(" + std::to_string(i) + ")");
         enter(window);
     }
-    EXPECT_EQ(focused(), "rm");
-    typeAndEnter(window, "750");
-    EXPECT_EQ(focused(), "Command4");
-    EXPECT_EQ(fileBytes(DataFile::Suppliers).size(), 0u);
-    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+    typeAlong(window, {{"rm", "750"}});
+    pressSaveWithSpace(window, DataFile::Suppliers);
 
     const auto bytes = fileBytes(DataFile::Suppliers);
     ASSERT_EQ(bytes.size(), kSupplierSlot);
@@ -191,13 +197,8 @@ TEST_F(WindowsTest, CustomerTypedAndSaved) {
                            nullptr);
     EXPECT_EQ(window.objectName(), "Form19");
     open(window);
-    EXPECT_EQ(focused(), "nx");
-    typeAndEnter(window, "سالم");
-    EXPECT_EQ(focused(), "rx");
-    typeAndEnter(window, "الحي الشرقي");
-    EXPECT_EQ(focused(), "Command4");
-    EXPECT_EQ(fileBytes(DataFile::Customers).size(), 0u);
-    QTest::keyClick(window.windowHandle(), Qt::Key_Space);
+    typeAlong(window, {{"nx", "سالم"}, {"rx", "الحي الشرقي"}});
+    pressSaveWithSpace(window, DataFile::Customers);
     const auto bytes = fileBytes(DataFile::Customers);
     ASSERT_EQ(bytes.size(), kCustomerSlot);
     EXPECT_EQ(decodedTextAt(bytes, partyAt::name, 40), padded("سالم", 40));
