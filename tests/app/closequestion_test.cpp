@@ -25,6 +25,7 @@ using testing::findControl;
 using testing::MessageBoxCloser;
 using testing::ProgramWindows;
 using testing::type;
+using testing::typeALineUpToItsPrice;
 using testing::typeAndEnter;
 
 enum class Way { Escape, CloseButton, CancelButton };
@@ -49,14 +50,6 @@ protected:
             case Way::CancelButton: findControl<QPushButton>(window, "Command1")->click(); break;
         }
         QApplication::processEvents();
-    }
-    // On an invoice window: party 1, then item 1201 with the quantity 2, its
-    // price not yet typed, so that no line is committed.
-    static void typeALineUpToItsPrice(ScreenWindow& window) {
-        typeAndEnter(window, "1");
-        findControl<QLineEdit>(window, "no_19")->setFocus(Qt::MouseFocusReason);
-        typeAndEnter(window, "1201");
-        typeAndEnter(window, "2");
     }
     static void typeInto(ScreenWindow& window, const char* box, const QString& text) {
         QLineEdit* edit = findControl<QLineEdit>(window, box);
@@ -95,10 +88,8 @@ TEST_F(CloseQuestionTest, ARecordScreenWithATypedChangeAsksBeforeItCloses) {
                 SCOPED_TRACE(::testing::Message() << screen.form << ", " << wayName(way) << ", " << reply);
                 ProgramWindows program;
                 MessageBoxCloser closer;
-                auto window = program.make<ScreenWindow>(screen.form);
+                auto window = program.shown(screen.form);
                 ASSERT_NE(window, nullptr);
-                window->show();
-                activate(*window);
                 typeInto(*window, screen.box, QString::fromUtf8(screen.text));
                 const auto before = program.files.allFiles();
 
@@ -137,10 +128,8 @@ TEST_F(CloseQuestionTest, ARecordScreenWithNothingUnsavedClosesAtOnce) {
             SCOPED_TRACE(::testing::Message() << screen.form << ", " << state);
             ProgramWindows program;
             MessageBoxCloser closer;
-            auto window = program.make<ScreenWindow>(screen.form);
+            auto window = program.shown(screen.form);
             ASSERT_NE(window, nullptr);
-            window->show();
-            activate(*window);
             if (std::string(state) != "untouched") {
                 typeInto(*window, screen.box, QString::fromUtf8(screen.text));
                 if (std::string(state) == "taken back") {
@@ -169,12 +158,10 @@ TEST_F(CloseQuestionTest, AnInvoiceWithCommittedLinesAsksBeforeItCloses) {
                 SCOPED_TRACE(::testing::Message() << form << ", " << wayName(way) << ", " << reply);
                 ProgramWindows program;
                 MessageBoxCloser closer;
-                auto window = program.make<ScreenWindow>(form);
+                auto window = program.shown(form);
                 ASSERT_NE(window, nullptr);
-                window->show();
-                activate(*window);
 
-                typeALineUpToItsPrice(*window);
+                typeALineUpToItsPrice(*window, "1201");
                 ASSERT_TRUE(closer.texts.empty()) << closer.texts.front();
                 typeAndEnter(*window, "3");
                 ASSERT_EQ(findControl<QLabel>(*window, "asn")->text(), "1");
@@ -205,10 +192,9 @@ TEST_F(CloseQuestionTest, AnInvoiceWithoutCommittedLinesClosesAtOnce) {
         SCOPED_TRACE(form);
         ProgramWindows program;
         MessageBoxCloser closer;
-        auto window = program.make<ScreenWindow>(form);
-        window->show();
-        activate(*window);
-        typeALineUpToItsPrice(*window);
+        auto window = program.shown(form);
+        ASSERT_NE(window, nullptr);
+        typeALineUpToItsPrice(*window, "1201");
         QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
         EXPECT_TRUE(closer.texts.empty());

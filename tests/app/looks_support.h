@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPalette>
 #include <QStyle>
 #include <QWidget>
@@ -18,8 +19,10 @@
 #include "app/screenopener.h"
 #include "app/screenregistry.h"
 #include "common/screenid.h"
+#include "common/windows/screenwindow.h"
 #include "invoices/invoicefixture_support.h"
 #include "shell/windows/loginwindow.h"
+#include "support/guikeys.h"
 
 namespace zandrel::testing {
 
@@ -124,6 +127,15 @@ struct ProgramWindow {
     std::function<std::unique_ptr<QWidget>()> make;
 };
 
+// On an invoice window: party 1, then item `code` with the quantity 2, its
+// price not yet typed, so that no line is committed.
+inline void typeALineUpToItsPrice(QWidget& window, const QString& code) {
+    typeAndEnter(window, "1");
+    findControl<QLineEdit>(window, "no_19")->setFocus(Qt::MouseFocusReason);
+    typeAndEnter(window, code);
+    typeAndEnter(window, "2");
+}
+
 // A data folder with a logged-in accountant, a category, an item, a supplier
 // and a customer, and every window of the program over it: the main window,
 // the login, and each screen the main window's opener builds, so that a
@@ -174,6 +186,18 @@ public:
             }
         }
         return nullptr;
+    }
+    // The screen window of the form named `form`, shown and active; null,
+    // with a failure, when there is none.
+    std::unique_ptr<ScreenWindow> shown(const std::string& form) {
+        std::unique_ptr<ScreenWindow> window = make<ScreenWindow>(form);
+        if (!window) {
+            ADD_FAILURE() << "no screen window " << form;
+            return nullptr;
+        }
+        window->show();
+        activate(*window);
+        return window;
     }
 
     InvoiceFiles files;

@@ -26,6 +26,7 @@ using testing::focused;
 using testing::MessageBoxCloser;
 using testing::ProgramWindows;
 using testing::type;
+using testing::typeALineUpToItsPrice;
 using testing::typeAndEnter;
 
 // The focused box holds `text`, all of it selected.
@@ -53,13 +54,9 @@ TEST(TypingOver, ThePriceProposedAfterTheQuantityIsSelectedAcceptedByEnterAndRep
         ProgramWindows program;
         program.files.addItem(1202, "بن", 7, 1, {{kStock, 24}, {kLastCost, 9.48}, {kLastSalePrice, 12.25}});
         MessageBoxCloser closer;
-        auto window = program.make<ScreenWindow>(c.form);
-        window->show();
-        activate(*window);
-        typeAndEnter(*window, "1");
-        findControl<QLineEdit>(*window, "no_19")->setFocus(Qt::MouseFocusReason);
-        typeAndEnter(*window, "1202");
-        typeAndEnter(*window, "2");
+        auto window = program.shown(c.form);
+        ASSERT_NE(window, nullptr);
+        typeALineUpToItsPrice(*window, "1202");
         expectFocusedAndSelected("sr(19)", c.form == std::string("Form8") ? "9.48" : "12.25");
         if (c.typed) type(*window, c.typed);
         enter(*window);
@@ -73,9 +70,8 @@ TEST(TypingOver, ThePriceProposedAfterTheQuantityIsSelectedAcceptedByEnterAndRep
 // the proposed number: typing replaces it.
 TEST(TypingOver, ABoxReachedByEnterIsTypedOver) {
     ProgramWindows program;
-    auto window = program.make<ScreenWindow>("Form8");
-    window->show();
-    activate(*window);
+    auto window = program.shown("Form8");
+    ASSERT_NE(window, nullptr);
     typeAndEnter(*window, "1");
     const QString proposed = findControl<QLineEdit>(*window, "rf")->text();
     ASSERT_FALSE(proposed.isEmpty());
@@ -87,9 +83,8 @@ TEST(TypingOver, ABoxReachedByEnterIsTypedOver) {
 // Tab and Shift+Tab between the two boxes of the categories screen.
 TEST(TypingOver, ABoxReachedByTabOrShiftTabIsTypedOver) {
     ProgramWindows program;
-    auto window = program.make<ScreenWindow>("Form24");
-    window->show();
-    activate(*window);
+    auto window = program.shown("Form24");
+    ASSERT_NE(window, nullptr);
     ASSERT_EQ(focused(), "fa");
     type(*window, "5");
     QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
@@ -111,9 +106,8 @@ TEST(TypingOver, ABoxReachedByTabOrShiftTabIsTypedOver) {
 TEST(TypingOver, ABoxReachedByAStepOfTheProgramIsTypedOverAndAClickSelectsNothing) {
     ProgramWindows program;
     MessageBoxCloser closer;
-    auto window = program.make<ScreenWindow>("Form24");
-    window->show();
-    activate(*window);
+    auto window = program.shown("Form24");
+    ASSERT_NE(window, nullptr);
     type(*window, "7");  // the number of the category the folder holds
     QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
     type(*window, "خضار");
