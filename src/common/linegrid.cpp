@@ -94,4 +94,43 @@ void removeLine(InvoiceRecord& record, std::array<std::int32_t, kInvoiceLines>& 
     --linesEntered;
 }
 
+int LineGrid::currentLine() const { return entryLineSlot(nl[kEntryRow]); }
+
+void LineGrid::scrollTo(int value) {
+    scrollPosition = std::clamp(value, 0, kScrollMaximum);
+    showLines();
+}
+
+void LineGrid::showLines() { showLineRows(lineRecord(), scrollPosition, nl, no, nx, figureColumns()); }
+
+void LineGrid::resetLines() {
+    lineRecord() = InvoiceRecord{};
+    linesEntered = 0;
+    lineItemRecord.fill(0);
+    scrollPosition = 0;
+    no[kEntryRow].clear();
+    emptyEntryCells();
+    nl[kEntryRow] = "1";
+    asn = "0";
+    showLines();
+}
+
+void LineGrid::emptyEntryCells() {
+    for (auto* column : {&nx, &nx1, &nx2, &nx3, &nx4, &km}) (*column)[kEntryRow].clear();
+    km19Enabled = false;
+}
+
+void LineGrid::showChangedLines(int line) {
+    nl[kEntryRow] = std::to_string(linesEntered + 1);
+    asn = std::to_string(linesEntered);
+    scrollPosition = scrollToShowLine(line, scrollPosition);
+    showLines();
+}
+
+void LineGrid::takeIntoEntryRow(int row, int slot) {
+    nl[kEntryRow] = nl[row];
+    showLine(lineRecord(), slot, kEntryRow, no, nx, figureColumns());
+    km19Enabled = true;
+}
+
 }  // namespace zandrel

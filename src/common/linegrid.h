@@ -3,7 +3,8 @@
 // twenty rows of controls, row 19 the entry row drawn on top, rows 0 to 18 the
 // display rows that page through the 51 line slots of an InvoiceRecord under
 // the scroll bar `V`. A slot below `linesEntered` is a stored line; the slots
-// beyond hold zeros.
+// beyond hold zeros. LineGrid holds the state every such screen has; the
+// functions beside it are the rules it and the screens apply.
 
 #include <array>
 #include <cstdint>
@@ -87,5 +88,63 @@ void clearLine(InvoiceRecord& record, int slot);
 // by one.
 void removeLine(InvoiceRecord& record, std::array<std::int32_t, kInvoiceLines>& lineItemRecord, int slot,
                 std::int16_t& linesEntered);
+
+// The line state of a screen built around the grid: the columns every such
+// screen shows, the scroll position, the item count and the stored lines'
+// counters. Each screen keeps its own record of the lines, says which line
+// figure each column shows, and adds its own columns and checks.
+class LineGrid {
+public:
+    LineGrid(const LineGrid&) = delete;
+    LineGrid& operator=(const LineGrid&) = delete;
+
+    // The controls of the twenty rows, indexed by row; row 19 is the entry row.
+    std::array<std::string, kGridRows> nl;  // the line number (slot + 1) a row shows
+    std::array<std::string, kGridRows> no;  // the item code
+    std::array<std::string, kGridRows> nx;  // the item's name
+    // The four figures of a line that each screen names.
+    std::array<std::string, kGridRows> nx1, nx2, nx3, nx4;
+    std::array<std::string, kGridRows> km;  // the quantity
+    bool km19Enabled = false;               // the entry row's quantity box takes input
+    int scrollPosition = 0;                 // the value of `V`, the slot shown in display row 0
+    std::string asn = "0";                  // the number of stored lines
+
+    std::int16_t linesEntered = 0;                             // the count of stored lines
+    std::array<std::int32_t, kInvoiceLines> lineItemRecord{};  // each slot's item record
+
+    // Only the entry row's boxes are typed into; the display rows show the
+    // stored lines.
+    static bool isTypedRow(int row) { return row == kEntryRow; }
+
+    // The slot shown in the entry row: `nl(19)` minus 1.
+    int currentLine() const;
+
+    void scrollTo(int value);  // a change of `V`
+    void showLines();
+
+protected:
+    LineGrid() = default;
+    virtual ~LineGrid() = default;
+
+    // No stored line, the entry row empty on slot 0, the rows scrolled to the
+    // top.
+    void resetLines();
+    // Empties the entry row's name and figure cells and closes its quantity
+    // box; the item code stays.
+    void emptyEntryCells();
+    // After slot `line` was stored or removed: the entry row on the slot after
+    // the stored lines, their count, and the display rows scrolled so that
+    // `line` stays in view.
+    void showChangedLines(int line);
+    // Shows stored line `slot`, numbered as display row `row`, in the entry
+    // row, with its quantity box open.
+    void takeIntoEntryRow(int row, int slot);
+
+private:
+    // The record whose line slots the grid shows.
+    virtual InvoiceRecord& lineRecord() = 0;
+    // The line figure each figure column shows.
+    virtual std::span<const FigureColumn> figureColumns() const = 0;
+};
 
 }  // namespace zandrel

@@ -1,8 +1,5 @@
 #include "invoices/invoicegrid.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "common/messages.h"
 #include "common/screenid.h"
 #include "store/number.h"
@@ -25,20 +22,12 @@ InvoiceGrid::InvoiceGrid(InvoiceKind kind, RecordStore& store, const WorkContext
     clear();
 }
 
-int InvoiceGrid::currentLine() const { return entryLineSlot(nl[kEntryRow]); }
-
 void InvoiceGrid::clear() {
-    draftInvoice = InvoiceRecord{};
-    linesEntered = 0;
-    lineItemRecord.fill(0);
-    scrollPosition = 0;
-    for (auto* column : {&nl, &fa, &fa1, &no, &nx, &nx1, &nx2, &nx3, &km, &sr, &nx4}) column->fill(std::string());
-    nl[kEntryRow] = "1";
-    km19Enabled = false;
+    // The display rows of the other columns are filled from the lines.
+    for (auto* column : {&fa, &fa1, &sr}) column->fill(std::string());
     sr19Enabled = false;
-    asn = "0";
     gm.clear();
-    showLines();
+    resetLines();
 }
 
 void InvoiceGrid::lookUpCategory() {
@@ -57,8 +46,8 @@ void InvoiceGrid::lookUpCategory() {
 }
 
 void InvoiceGrid::emptyEntryRowAfterCode() {
-    for (auto* column : {&nx, &nx1, &nx2, &nx3, &nx4, &km, &sr}) (*column)[kEntryRow].clear();
-    km19Enabled = false;
+    emptyEntryCells();
+    sr[kEntryRow].clear();
     sr19Enabled = false;
 }
 
@@ -225,13 +214,10 @@ void InvoiceGrid::commitLine() {
     draftInvoice.lineFigures[line][kLinePrice] = price;
     draftInvoice.lineFigures[line][kLineTotal] = total;
     if (line + 1 > linesEntered) ++linesEntered;
-    asn = integerText(linesEntered);
     recomputeGross();
-    scrollPosition = scrollToShowLine(line, scrollPosition);
-    showLines();
+    showChangedLines(line);
     no[kEntryRow].clear();
     emptyEntryRowAfterCode();
-    nl[kEntryRow] = integerText(linesEntered + 1);
     host_.moveFocus(line < 49 ? "no(19)" : focusAfterLastLines());
 }
 
@@ -239,9 +225,7 @@ void InvoiceGrid::loadLine(int row) {
     const int slot = entryLineSlot(nl[row]);
     if (slot < 0 || slot >= kInvoiceLines || draftInvoice.lineItemCode[slot] < 1) return;
     emptyAbandonedLine();
-    nl[kEntryRow] = nl[row];
-    showLine(draftInvoice, slot, kEntryRow, no, nx, figureColumns());
-    km19Enabled = true;
+    takeIntoEntryRow(row, slot);
     sr19Enabled = true;
 }
 
@@ -265,29 +249,10 @@ void InvoiceGrid::deleteLine() {
     }
     no[kEntryRow].clear();
     emptyEntryRowAfterCode();
-    nl[kEntryRow] = integerText(linesEntered + 1);
-    asn = integerText(linesEntered);
     recomputeGross();
-    scrollPosition = scrollToShowLine(line, scrollPosition);
-    showLines();
+    showChangedLines(line);
     host_.showMessage(kLineDeletedMessage);
 }
-
-void InvoiceGrid::scrollTo(int value) {
-    scrollPosition = std::clamp(value, 0, kScrollMaximum);
-    showLines();
-}
-
-std::array<FigureColumn, 6> InvoiceGrid::figureColumns() {
-    return {{{nx1, kLineStock},
-             {nx2, kLineLastPrice},
-             {nx3, kLineAveragePrice},
-             {nx4, kLineTotal},
-             {sr, kLinePrice},
-             {km, kLineQuantity}}};
-}
-
-void InvoiceGrid::showLines() { showLineRows(draftInvoice, scrollPosition, nl, no, nx, figureColumns()); }
 
 void InvoiceGrid::recomputeGross() {
     // The stored lines only: the slot of a new line holds what its lookup and

@@ -32,40 +32,21 @@ inline constexpr const char* kCategoryCodeTooLargeMessage = "رقم فئة ال�
 // A sale's quantity above the item's stock, at its step and at the save.
 inline constexpr const char* kShortStockMessage = "الكميه لاتكفي";
 
-class InvoiceGrid {
+class InvoiceGrid final : public LineGrid {
 public:
     // `grossChanged` runs after every change of `gm` (the header recalculates
     // the net value or the discount).
     InvoiceGrid(InvoiceKind kind, RecordStore& store, const WorkContext& context, ScreenHost& host,
                 std::function<void()> grossChanged);
 
-    // The controls of the twenty rows, indexed by row; row 19 is the entry row.
-    std::array<std::string, kGridRows> nl;   // the line number (slot + 1) a row shows
+    // The invoice's own columns of the twenty rows, beside the grid's.
     std::array<std::string, kGridRows> fa;   // the category code typed (sales)
     std::array<std::string, kGridRows> fa1;  // the category's name (sales)
-    std::array<std::string, kGridRows> no;   // the item code
-    std::array<std::string, kGridRows> nx;   // the item's name
-    std::array<std::string, kGridRows> nx1;  // the stock in the current branch
-    std::array<std::string, kGridRows> nx2;  // the last cost (purchase) or last sale price (sales)
-    std::array<std::string, kGridRows> nx3;  // the average cost (purchase) or average sale price (sales)
-    std::array<std::string, kGridRows> km;   // the quantity
     std::array<std::string, kGridRows> sr;   // the price
-    std::array<std::string, kGridRows> nx4;  // the line total
-    bool km19Enabled = false;                // the entry row's quantity box takes input
     bool sr19Enabled = false;                // the entry row's price box takes input
-    std::string asn = "0";                   // the item count
     std::string gm;                          // the gross total
-    int scrollPosition = 0;                  // the value of `V`, the slot shown in display row 0
 
-    InvoiceRecord draftInvoice;                                // the lines as entered, which the save posts
-    std::int16_t linesEntered = 0;                             // the count of committed lines
-    std::array<std::int32_t, kInvoiceLines> lineItemRecord{};  // each slot's item record
-
-    // Only the entry row takes typed text; the display rows show stored lines.
-    static bool isTypedRow(int row) { return row == kEntryRow; }
-
-    // The slot shown in the entry row: `nl(19)` minus 1.
-    int currentLine() const;
+    InvoiceRecord draftInvoice;  // the lines as entered, which the save posts
 
     // The state the screen opens in and the purchase save returns to.
     void clear();
@@ -76,13 +57,13 @@ public:
     void commitLine();           // Enter in sr(19)
     void loadLine(int row);      // a click on nl(row), row 0 to 18
     void deleteLine();           // a click on nl(19)
-    void scrollTo(int value);    // a change of `V`
-    void showLines();
 
     // The control that takes the focus after committing slot 49 or later.
     const char* focusAfterLastLines() const { return kind_ == InvoiceKind::Purchase ? "Command1" : "gf"; }
 
 private:
+    InvoiceRecord& lineRecord() override { return draftInvoice; }
+    std::span<const FigureColumn> figureColumns() const override { return figures_; }
     void recomputeGross();
     // Whether slot `line` may hold the line total `total`: it and the gross
     // total with it are finite; otherwise says so.
@@ -92,9 +73,17 @@ private:
     // that it neither shows in a display row nor blocks its item's code.
     void emptyAbandonedLine();
     void emptyEntryRowAfterCode();
-    // The line figures each column of the grid shows.
-    std::array<FigureColumn, 6> figureColumns();
 
+    // The line figure each column shows: nx1 the stock in the current
+    // branch, nx2 the last cost (purchase) or last sale price (sales), nx3 the
+    // average cost (purchase) or average sale price (sales), nx4 the line
+    // total.
+    const std::array<FigureColumn, 6> figures_{{{nx1, kLineStock},
+                                                {nx2, kLineLastPrice},
+                                                {nx3, kLineAveragePrice},
+                                                {nx4, kLineTotal},
+                                                {sr, kLinePrice},
+                                                {km, kLineQuantity}}};
     InvoiceKind kind_;
     RecordStore& store_;
     const WorkContext& context_;

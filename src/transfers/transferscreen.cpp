@@ -1,6 +1,5 @@
 #include "transfers/transferscreen.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "common/dateboxes.h"
@@ -19,8 +18,6 @@ TransferScreen::TransferScreen(RecordStore& store, const WorkContext& context, S
 TransferScreen::~TransferScreen() {
     if (holdsBranch_) store_.releaseTransferBranch(context_.branchNumber);
 }
-
-int TransferScreen::currentLine() const { return entryLineSlot(nl[kEntryRow]); }
 
 bool TransferScreen::readStatus(const Status& status) { return !host_.reportFailure(status); }
 
@@ -58,13 +55,16 @@ void TransferScreen::showPendingLines(const PendingTransfer& lines) {
     toBranch = lines.toBranch;
     tf = {std::to_string(fromBranch), std::to_string(toBranch)};
     tfEnabled = {false, false};
+    takeLines(lines);
+    // The rows scroll from the top to the last line.
+    scrollPosition = 0;
+    showChangedLines(linesEntered - 1);
+}
+
+void TransferScreen::takeLines(const PendingTransfer& lines) {
     transfer = lines.lines;
     lineItemRecord = lines.lineItemRecord;
     linesEntered = lines.linesEntered;
-    asn = std::to_string(linesEntered);
-    nl[kEntryRow] = std::to_string(linesEntered + 1);
-    scrollPosition = scrollToShowLine(linesEntered - 1, 0);
-    showLines();
 }
 
 PendingTransfer TransferScreen::pendingLines() const {
@@ -82,19 +82,13 @@ Status TransferScreen::keepLines(const PendingTransfer& lines) {
 }
 
 void TransferScreen::clearLines() {
-    transfer = InvoiceRecord{};
-    linesEntered = 0;
-    lineItemRecord.fill(0);
-    scrollPosition = 0;
-    emptyEntryRow();
-    nl[kEntryRow] = "1";
-    asn = "0";
-    showLines();
+    resetLines();
+    found_.reset();
 }
 
 void TransferScreen::emptyEntryRow() {
-    for (auto* column : {&no, &nx, &nx1, &nx2, &nx3, &nx4, &km}) (*column)[kEntryRow].clear();
-    km19Enabled = false;
+    no[kEntryRow].clear();
+    emptyEntryCells();
     found_.reset();
 }
 
@@ -240,14 +234,9 @@ void TransferScreen::commitLine() {
     });
     if (!readStatus(status)) return;
 
-    transfer = next.lines;
-    lineItemRecord = next.lineItemRecord;
-    linesEntered = next.linesEntered;
-    asn = std::to_string(linesEntered);
-    scrollPosition = scrollToShowLine(line, scrollPosition);
-    showLines();
+    takeLines(next);
+    showChangedLines(line);
     emptyEntryRow();
-    nl[kEntryRow] = std::to_string(linesEntered + 1);
     host_.moveFocus(line < 49 ? "no(19)" : "Command1");
 }
 
@@ -257,11 +246,9 @@ void TransferScreen::loadLine(int row) {
     if (slot < 0 || slot >= linesEntered) return;
     const auto& figures = transfer.lineFigures[slot];
     const std::string name = transfer.lineItemName[slot].shown();
-    nl[kEntryRow] = nl[row];
-    showLine(transfer, slot, kEntryRow, no, nx, figureColumns());
+    takeIntoEntryRow(row, slot);
     found_ =
         FoundItem{lineItemRecord[slot], transfer.lineItemCode[slot], name, figures[kFromBefore], figures[kToBefore]};
-    km19Enabled = true;
 }
 
 void TransferScreen::deleteLine() {
@@ -280,28 +267,12 @@ void TransferScreen::deleteLine() {
             return keepLines(next);
         });
         if (!readStatus(status)) return;
-        transfer = next.lines;
-        lineItemRecord = next.lineItemRecord;
-        linesEntered = next.linesEntered;
+        takeLines(next);
     }
     emptyEntryRow();
-    nl[kEntryRow] = std::to_string(linesEntered + 1);
-    asn = std::to_string(linesEntered);
-    scrollPosition = scrollToShowLine(line, scrollPosition);
-    showLines();
+    showChangedLines(line);
     host_.showMessage(kLineDeletedMessage);
 }
-
-void TransferScreen::scrollTo(int value) {
-    scrollPosition = std::clamp(value, 0, kScrollMaximum);
-    showLines();
-}
-
-std::array<FigureColumn, 5> TransferScreen::figureColumns() {
-    return {{{nx1, kFromBefore}, {nx2, kToBefore}, {nx3, kFromAfter}, {nx4, kToAfter}, {km, kMoved}}};
-}
-
-void TransferScreen::showLines() { showLineRows(transfer, scrollPosition, nl, no, nx, figureColumns()); }
 
 bool TransferScreen::save() {
     if (boxValue(asn) < 1) {

@@ -41,7 +41,7 @@ inline constexpr const char* kPendingLinesShownMessage =
 inline constexpr const char* kPendingLinesDamagedMessage =
     "اصناف تحويل لم يحفظ في هذا الفرع تالفة فلم تعرض: راجع مخزون الاصناف";
 
-class TransferScreen {
+class TransferScreen final : public LineGrid {
 public:
     TransferScreen(RecordStore& store, const WorkContext& context, ScreenHost& host);
     // Lets go of the branch's transfer screen.
@@ -54,31 +54,18 @@ public:
     std::array<bool, 2> tfEnabled{true, true};  // a confirmed branch is disabled
     // Element 0: the date; element 1: the transfer date (both the working date).
     std::array<std::string, 2> td, tm, ty;
-    std::string rf;  // the permit number
-    std::string gf;  // the notes, stored as their value
-    // The controls of the twenty rows, indexed by row; row 19 is the entry row.
-    std::array<std::string, kGridRows> nl, no, nx, nx1, nx2, km, nx3, nx4;
-    bool km19Enabled = false;
-    int scrollPosition = 0;  // the value of `V`, the slot shown in display row 0
-    std::string asn = "0";   // the number of lines
-
+    std::string rf;               // the permit number
+    std::string gf;               // the notes, stored as their value
     std::int16_t fromBranch = 0;  // 0 until confirmed
     std::int16_t toBranch = 0;
     // The stored lines, slots 0 to linesEntered - 1; every slot beyond is
-    // empty. The header fields are filled when the transfer is saved.
+    // empty. The header fields are filled when the transfer is saved. Each
+    // stored line moved its quantity in the item record `lineItemRecord`
+    // names.
     InvoiceRecord transfer;
-    std::int16_t linesEntered = 0;
-    // The item record each stored line moved its quantity in.
-    std::array<std::int32_t, kInvoiceLines> lineItemRecord{};
 
-    // Only the entry row's boxes are typed into; the display rows show the
-    // stored lines.
-    static bool isTypedRow(int row) { return row == kEntryRow; }
     // The date boxes show the working date; none of them is typed into.
     static constexpr bool kTypedDates = false;
-
-    // The slot shown in the entry row: `nl(19)` minus 1.
-    int currentLine() const;
 
     // The screen loads, and shows the lines a copy that died left confirmed
     // in this branch. False (after one message) when no accountant has logged
@@ -89,14 +76,12 @@ public:
     void confirmBranch(int box);  // Enter in tf(box)
     // Enter in td(1), tm(1), ty(1), rf or gf: the focus moves along the path.
     void enterIn(const std::string& control);
-    void lookUpItem();         // Enter in no(19)
-    void commitLine();         // Enter in km(19)
-    void loadLine(int row);    // a click on nl(row), row 0 to 18
-    void deleteLine();         // a click on nl(19)
-    void scrollTo(int value);  // a change of `V`
-    void showLines();
-    void saveTransfer();    // "حفظ"
-    void cancelTransfer();  // "الغاء"
+    void lookUpItem();       // Enter in no(19)
+    void commitLine();       // Enter in km(19)
+    void loadLine(int row);  // a click on nl(row), row 0 to 18
+    void deleteLine();       // a click on nl(19)
+    void saveTransfer();     // "حفظ"
+    void cancelTransfer();   // "الغاء"
     // The window is closed: unsaved lines are saved or moved back first, as
     // the user answers; Cancel keeps the screen open.
     void closeWindow();
@@ -112,11 +97,15 @@ private:
         double toStock = 0;
     };
 
+    InvoiceRecord& lineRecord() override { return transfer; }
+    std::span<const FigureColumn> figureColumns() const override { return figures_; }
     bool save();
     // The screen's confirmed lines as the store keeps them.
     PendingTransfer pendingLines() const;
     // Keeps `lines` as the branch's confirmed lines, inside the running unit.
     Status keepLines(const PendingTransfer& lines);
+    // Takes `lines` as the screen's stored lines.
+    void takeLines(const PendingTransfer& lines);
     // Takes over the lines a copy that died left in the branch.
     void showPendingLines(const PendingTransfer& lines);
     // Moves `quantity` of the item in record `itemRecord` from the
@@ -129,9 +118,13 @@ private:
     Status moveAllBack();
     void clearLines();
     void emptyEntryRow();
-    // The line figures each column of the grid shows.
-    std::array<FigureColumn, 5> figureColumns();
     bool readStatus(const Status& status);
+
+    // The line figure each column shows: nx1 and nx2 the item's stock in the
+    // from-branch and the to-branch before the move, km the quantity moved,
+    // nx3 and nx4 the two stocks after it.
+    const std::array<FigureColumn, 5> figures_{
+        {{nx1, kFromBefore}, {nx2, kToBefore}, {nx3, kFromAfter}, {nx4, kToAfter}, {km, kMoved}}};
 
     RecordStore& store_;
     const WorkContext& context_;
