@@ -2,15 +2,22 @@
 // or the start waits for the other copy's lock (held by a second process), a
 // small window says so with the seconds left, the other windows repaint, and
 // "الغاء" gives the wait up at once: nothing is written, the screen keeps what
-// was typed, and a start that gives up ends without a window.
+// was typed, and a start that gives up ends without a window. On the
+// accessibility bus, a screen reader's "press" on the window underneath is
+// refused while the save waits.
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -20,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/mainwindow.h"
 #include "app/program.h"
 #include "common/screenid.h"
 #include "common/windows/lockwaitwindow.h"
@@ -123,29 +131,86 @@ TEST(LockWaitWindowTest, AWaitThatEndsShowsTheWindowWithABusyPointerAndLeavesNot
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// A purchase of one line, saved while another copy holds the lock: "الغاء"
-// gives the save up, the files stay as they were and the screen keeps the
-// invoice, which saves once the other copy is done.
-TEST(LockWaitWindowTest, GivingUpASaveWritesNothingAndTheScreenKeepsTheInvoice) {
-    testing::InvoiceFiles files;
-    const auto category = static_cast<std::int16_t>(files.addCategory(4, "البان"));
-    files.addItem(101, "حليب", 4, category, {{kStock, 10}});
-    files.addParty(DataFile::Suppliers, "مورد 1", {0, 0, 0});
+// A screen reader's press on a menu entry of the main window underneath, as
+// on "تصدير", is refused while a save waits and runs again after it.
+TEST(LockWaitWindowTest, AMenuEntryOfTheWindowUnderneathRefusesItsPressWhileAWaitGoesOn) {
+    testing::TempDir dir;
+    std::unique_ptr<RecordStore> store;
+    ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk());
     LockWaitWindow waiting;
-    files.store->setLockWaiter(&waiting);
+    store->setLockWaiter(&waiting);
+    WorkContext context;
+    MainScreen mainScreen;
+    MainWindow main(*store, context, mainScreen);
+    main.show();
+    QAction* entry = main.menuEntry("export");
+    // What the entry runs is only counted here.
+    QObject::disconnect(entry, &QAction::triggered, &main, nullptr);
+    int runs = 0;
+    QObject::connect(entry, &QAction::triggered, [&] { ++runs; });
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(entry);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    const auto press = [&] { accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); };
 
-    InvoiceWindow window(*files.store, files.context, InvoiceKind::Purchase,
-                         ScreenRequest{ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم", 0, {}}, {}, nullptr);
-    window.show();
-    testing::activate(window);
-    typeAndEnter(window, "1");
-    typeAndEnter(window, "120");
-    for (int i = 0; i < 3; ++i) testing::enter(window);
-    typeAndEnter(window, "4");
-    typeAndEnter(window, "101");
-    typeAndEnter(window, "2");
-    typeAndEnter(window, "3");
-    ASSERT_EQ(findControl<QLabel>(window, "nx4_0")->text(), "6");
+    bool disabledWhileWaiting = false;
+    WhileWaiting watch([&](QWidget*) {
+        disabledWhileWaiting = accessible->state().disabled;
+        press();
+    });
+    const LockHolder other(dir.path(), 600ms);
+    ASSERT_TRUE(other.holding());
+    EXPECT_TRUE(store->runUnit([] { return Status::ok(); }).isOk());
+    QApplication::processEvents();
+    EXPECT_TRUE(watch.seen.shown);
+    EXPECT_TRUE(disabledWhileWaiting);
+    EXPECT_EQ(runs, 0);
+
+    EXPECT_FALSE(accessible->state().disabled);
+    press();
+    QApplication::processEvents();
+    EXPECT_EQ(runs, 1);
+    store->setLockWaiter(nullptr);
+}
+
+// A purchase of one line (2 × 3 of item 101, 10 in stock) typed into the
+// purchase window, whose saves wait through a waiting window.
+class TypedPurchaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto category = static_cast<std::int16_t>(files.addCategory(4, "البان"));
+        files.addItem(101, "حليب", 4, category, {{kStock, 10}});
+        files.addParty(DataFile::Suppliers, "مورد 1", {0, 0, 0});
+        files.store->setLockWaiter(&waiting);
+        window.show();
+        ASSERT_NO_FATAL_FAILURE(testing::activate(window));
+        typeAndEnter(window, "1");
+        typeAndEnter(window, "120");
+        for (int i = 0; i < 3; ++i) testing::enter(window);
+        typeAndEnter(window, "4");
+        typeAndEnter(window, "101");
+        typeAndEnter(window, "2");
+        typeAndEnter(window, "3");
+        ASSERT_EQ(findControl<QLabel>(window, "nx4_0")->text(), "6");
+    }
+    void TearDown() override { files.store->setLockWaiter(nullptr); }
+
+    QPushButton* save() { return findControl<QPushButton>(window, "Command1"); }
+    double stock() { return files.read<ItemRecord>(DataFile::Items, 1).figure(kStock, testing::InvoiceFiles::kBranch); }
+
+    testing::InvoiceFiles files;
+    LockWaitWindow waiting;
+    InvoiceWindow window{*files.store,
+                         files.context,
+                         InvoiceKind::Purchase,
+                         ScreenRequest{ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم", 0, {}},
+                         {},
+                         nullptr};
+};
+
+// "الغاء" gives the save up, the files stay as they were and the screen keeps
+// the invoice, which saves once the other copy is done.
+TEST_F(TypedPurchaseTest, GivingUpASaveWritesNothingAndTheScreenKeepsTheInvoice) {
     const auto before = dataFileBytes(files.dir.path());
 
     LockHolder other(files.dir.path(), 60s);
@@ -167,7 +232,7 @@ TEST(LockWaitWindowTest, GivingUpASaveWritesNothingAndTheScreenKeepsTheInvoice) 
         // The repaint is handled while the wait goes on; then the user gives up.
         QTimer::singleShot(200, shown, [shown] { giveUp(shown); });
     });
-    findControl<QPushButton>(window, "Command1")->click();
+    save()->click();
     window.removeEventFilter(&counter);
 
     EXPECT_TRUE(watch.seen.shown);
@@ -186,10 +251,133 @@ TEST(LockWaitWindowTest, GivingUpASaveWritesNothingAndTheScreenKeepsTheInvoice) 
     // The other copy is done: the same invoice saves.
     other.letGo();
     closer.texts.clear();
-    findControl<QPushButton>(window, "Command1")->click();
+    save()->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !closer.texts.empty(); }, 2000));
     EXPECT_EQ(closer.texts, std::vector<std::string>{"تم الحفظ"});
-    EXPECT_EQ(files.read<ItemRecord>(DataFile::Items, 1).figure(kStock, testing::InvoiceFiles::kBranch), 12);
+    EXPECT_EQ(stock(), 12);
+}
+
+// The accessibility bus the program is on, driven from another process
+// (gdbus), as a screen reader drives it.
+class AccessibilityBus {
+public:
+    // Finds the bus and the program's name on it; `found` says whether it did.
+    AccessibilityBus() {
+        for (int i = 0; i < 500 && !QAccessible::isActive(); ++i) QTest::qWait(10);
+        if (!QAccessible::isActive()) return;
+        const QString address = gdbus({"--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+                                       "--method", "org.a11y.Bus.GetAddress"});
+        const QRegularExpressionMatch quoted = QRegularExpression("'([^']+)'").match(address);
+        if (!quoted.hasMatch()) return;
+        address_ = quoted.captured(1);
+        // The program, once it has told the registry of itself, is the one
+        // application there.
+        for (int i = 0; i < 100 && name_.isEmpty(); ++i) {
+            const QString apps = call("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                                      "org.a11y.atspi.Accessible.GetChildren", {});
+            name_ = QRegularExpression(":[0-9]+\\.[0-9]+").match(apps).captured(0);
+            if (name_.isEmpty()) QTest::qWait(50);
+        }
+    }
+    bool found() const { return !name_.isEmpty(); }
+
+    // Where `control` offers its "press" action, as a screen reader learns it
+    // while the control is enabled (a disabled one offers none).
+    static int pressIndex(QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control)->actionInterface()->actionNames().indexOf(
+            QAccessibleActionInterface::pressAction());
+    }
+    // Presses `control` as a screen reader does, through the action at
+    // `index`. The program's answer: "(true,)" for a press it ran, a D-Bus
+    // error for one it refused, nothing when the call did not reach it.
+    QString press(QWidget* control, int index) {
+        const QAccessible::Id id = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(control));
+        return call(name_, QStringLiteral("/org/a11y/atspi/accessible/%1").arg(id), "org.a11y.atspi.Action.DoAction",
+                    {QString::number(index)});
+    }
+
+private:
+    QString call(const QString& to, const QString& path, const QString& method, const QStringList& arguments) {
+        return gdbus(QStringList{"--address", address_, "--dest", to, "--object-path", path, "--method", method} +
+                     arguments);
+    }
+    // The answer to one call, or the D-Bus error it came back with; empty
+    // when it came back with none. The program answers while it waits.
+    static QString gdbus(const QStringList& arguments) {
+        QProcess process;
+        process.start("gdbus", QStringList{"call"} + arguments);
+        if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 20000)) process.kill();
+        process.waitForFinished();
+        if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+            return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        const QString error = QString::fromUtf8(process.readAllStandardError());
+        return error.contains("GDBus.Error:") ? error.trimmed() : QString();
+    }
+
+    QString address_;
+    QString name_;
+};
+
+// While the save waits, a screen reader presses "حفظ" again over the bus.
+// The press is refused: the wait given up writes nothing, and the wait that
+// ends saves the invoice once; a press after the wait saves.
+TEST_F(TypedPurchaseTest, AScreenReadersPressOnTheWindowUnderneathIsRefusedWhileASaveWaits) {
+    if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "no accessibility bus on this platform";
+    AccessibilityBus bus;
+    ASSERT_TRUE(bus.found()) << "the program is not on the accessibility bus";
+    const int press = AccessibilityBus::pressIndex(save());
+    ASSERT_GE(press, 0);
+    QWidget* const focused = window.focusWidget();
+    ASSERT_NE(focused, nullptr);
+    const auto before = dataFileBytes(files.dir.path());
+    testing::MessageBoxCloser closer;
+
+    // Given up.
+    {
+        LockHolder other(files.dir.path(), 60s);
+        ASSERT_TRUE(other.holding());
+        QString answered;
+        WhileWaiting watch([&](QWidget* shown) {
+            answered = bus.press(save(), press);
+            // Long enough for a press that was not refused to have run.
+            QTimer::singleShot(500, shown, [shown] { giveUp(shown); });
+        });
+        save()->click();
+        EXPECT_TRUE(watch.seen.shown);
+        EXPECT_FALSE(answered.isEmpty()) << "the press did not reach the program";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !closer.texts.empty(); }, 2000));
+        QTest::qWait(300);
+        EXPECT_EQ(closer.texts, std::vector<std::string>{kWaitGivenUpMessage});
+        EXPECT_EQ(testing::differing(before, dataFileBytes(files.dir.path())), "");
+        EXPECT_TRUE(window.isEnabled());
+        EXPECT_EQ(window.focusWidget(), focused) << "the screen did not keep its focus";
+    }
+
+    // The other copy is done during the wait.
+    closer.texts.clear();
+    {
+        LockHolder other(files.dir.path(), 60s);
+        ASSERT_TRUE(other.holding());
+        WhileWaiting watch([&](QWidget* shown) {
+            EXPECT_FALSE(bus.press(save(), press).isEmpty()) << "the press did not reach the program";
+            QTimer::singleShot(500, shown, [&] { other.letGo(); });
+        });
+        save()->click();
+        EXPECT_TRUE(watch.seen.shown);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !closer.texts.empty(); }, 2000));
+        QTest::qWait(500);
+        EXPECT_EQ(closer.texts, std::vector<std::string>{"تم الحفظ"});
+        EXPECT_EQ(files.store->recordCount(DataFile::PurchaseInvoices), 1);
+        EXPECT_EQ(stock(), 12);
+        EXPECT_TRUE(window.isEnabled());
+    }
+
+    // With no wait, the same press runs the save: on the emptied screen it
+    // says why it saves nothing.
+    closer.texts.clear();
+    EXPECT_EQ(bus.press(save(), press).toStdString(), "(true,)");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !closer.texts.empty(); }, 2000)) << "the press did nothing";
+    EXPECT_EQ(files.store->recordCount(DataFile::PurchaseInvoices), 1);
 }
 
 class StartWaitTest : public ::testing::Test {

@@ -28,6 +28,8 @@ LockWaitWindow::~LockWaitWindow() { waitEnded(); }
 void LockWaitWindow::open() {
     QWidget* over = QApplication::activeModalWidget();
     if (!over) over = QApplication::activeWindow();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->isEnabled()) held_.push_back({top, top->focusWidget()});
     window_ = std::make_unique<QDialog>(over);
     window_->setObjectName(QStringLiteral("lockWait"));
     window_->setWindowTitle(toQt(kApplicationTitle));
@@ -51,6 +53,11 @@ void LockWaitWindow::open() {
     QObject::connect(cancel, &QPushButton::clicked, window_.get(), [this] { givenUp_ = true; });
     QObject::connect(window_.get(), &QDialog::rejected, window_.get(), [this] { givenUp_ = true; });
 
+    // Every action on a disabled control is refused, whoever asks for it.
+    // The small window, a child of one of them, is enabled again on its own.
+    for (const Held& held : held_) held.window->setEnabled(false);
+    window_->setEnabled(true);
+
     QApplication::setOverrideCursor(Qt::BusyCursor);
     window_->show();
     window_->raise();
@@ -72,6 +79,13 @@ void LockWaitWindow::waitEnded() {
     if (!window_) return;
     window_.reset();
     left_ = nullptr;
+    // A disabled control loses the focus; it gets it back, so that a wait
+    // given up leaves the screen as it was.
+    for (const Held& held : held_)
+        if (held.window) held.window->setEnabled(true);
+    for (const Held& held : held_)
+        if (held.focus) held.focus->setFocus(Qt::OtherFocusReason);
+    held_.clear();
     QApplication::restoreOverrideCursor();
 }
 

@@ -61,7 +61,7 @@ public:
             return s;
         }
         s.focusable = true;
-        s.disabled = !entry_->isEnabled();
+        s.disabled = !pressable();
         s.invisible = !entry_->isVisible() || !menu_->isVisible();
         s.offscreen = s.invisible;
         if (menu_->activeAction() == entry_) {
@@ -89,12 +89,16 @@ public:
     // screen it opens runs its own event loop, which must not hold the
     // assistive tool's call open.
     void doAction(const QString& action) override {
-        if (action != pressAction() || !isValid() || !entry_->isEnabled()) return;
+        if (action != pressAction() || !isValid() || !pressable()) return;
         menu_->hide();
         QMetaObject::invokeMethod(entry_, &QAction::trigger, Qt::QueuedConnection);
     }
 
 private:
+    // An entry of a disabled window's menu is refused too, as its buttons are:
+    // its action itself stays enabled.
+    bool pressable() const { return entry_->isEnabled() && menu_->isEnabled(); }
+
     QPointer<QMenu> menu_;
     QPointer<QAction> entry_;
 };
