@@ -1,11 +1,15 @@
 // Every message box the program shows captions its buttons in the program's
 // own words, "موافق", "نعم", "لا" and "الغاء", whatever words Qt's
-// translation or the desktop's theme give the standard buttons.
+// translation or the desktop's theme give the standard buttons; so does the
+// export's folder chooser.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QTranslator>
 #include <algorithm>
 #include <filesystem>
@@ -43,6 +47,7 @@ public:
 const std::vector<std::string> kOk{"موافق"};
 const std::vector<std::string> kYesNo{"لا", "نعم"};
 const std::vector<std::string> kYesNoCancel{"الغاء", "لا", "نعم"};
+const std::vector<std::string> kCancel{"الغاء"};
 
 TEST(MessageBoxes, EveryBoxTheProgramShowsCaptionsItsButtonsInTheProgramsWords) {
     ASSERT_TRUE(loadQtArabic(*qApp));
@@ -81,6 +86,25 @@ TEST(MessageBoxes, EveryBoxTheProgramShowsCaptionsItsButtonsInTheProgramsWords) 
     std::filesystem::create_directory(broken.path() / "الكاش.mdb");
     EXPECT_EQ(runProgram({broken.path()}), 1);
     expected.emplace_back("start failure", kOk);
+
+    // The export's folder chooser, cancelled: nothing is exported.
+    std::vector<std::string> chooserCaptions;
+    QTimer chooserCloser;
+    QObject::connect(&chooserCloser, &QTimer::timeout, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!chooser) return;
+        auto* buttons = chooser->findChild<QDialogButtonBox*>();
+        for (QAbstractButton* button : buttons->buttons())
+            if (buttons->buttonRole(button) == QDialogButtonBox::RejectRole)
+                chooserCaptions.push_back(button->text().toStdString());
+        chooser->reject();
+    });
+    chooserCloser.start(10);
+    const std::size_t boxesBefore = closer.captions.size();
+    runCsvExport(*program.files.store, main.get());
+    chooserCloser.stop();
+    EXPECT_EQ(chooserCaptions, kCancel) << "the export's folder chooser";
+    EXPECT_EQ(closer.captions.size(), boxesBefore) << "a cancelled chooser exported";
 
     QApplication::removeTranslator(&other);
     ASSERT_EQ(closer.captions.size(), expected.size()) << "a box did not show";

@@ -22,12 +22,19 @@ void say(QWidget* parent, const std::string& text) {
 }  // namespace
 
 void runCsvExport(RecordStore& store, QWidget* parent) {
-    const QString folder = QFileDialog::getExistingDirectory(parent, QStringLiteral("تصدير"));
-    if (!folder.isEmpty()) exportToFolder(store, folder, parent);
+    QFileDialog chooser(parent, QStringLiteral("تصدير"));
+    // The name Qt's own chooser went by, which outside drivers find it by.
+    chooser.setObjectName(QStringLiteral("QFileDialog"));
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly);
+    // Cancelled as every box of the program is, not in the toolkit's word.
+    chooser.setLabelText(QFileDialog::Reject, QString::fromUtf8(kCancelCaption));
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
+    exportToFolder(store, chooser.selectedFiles().constFirst(), parent);
 }
 
 void exportToFolder(RecordStore& store, const QString& folder, QWidget* parent) {
-    QProgressDialog progress(QStringLiteral("تصدير الملفات..."), QStringLiteral("الغاء"), 0, 1, parent);
+    QProgressDialog progress(QStringLiteral("تصدير الملفات..."), QString::fromUtf8(kCancelCaption), 0, 1, parent);
     progress.setObjectName(QStringLiteral("exportProgress"));
     progress.setWindowTitle(toQt(kApplicationTitle));
     progress.setLayoutDirection(Qt::RightToLeft);
