@@ -12,6 +12,12 @@
 # accountant's name and the main window's title, and neither a control name
 # nor a character of the password.
 #
+# Several runs may share a machine and a user: each has its own home,
+# configuration and runtime folders, X server and buses, and its Orca neither
+# looks for another run's nor ends it. Each key is pressed once the program
+# has the X focus, and the next one once Orca has said what the key brought,
+# however slow a loaded machine makes that.
+#
 # Exit status: 0 passed, 1 failed, 77 skipped (Orca could not run here; the
 # reason is printed).
 set -uo pipefail
@@ -33,7 +39,8 @@ if [ "${1:-}" != "--inside" ]; then
         { echo "SKIPPED: speech-dispatcher's generic output module is not installed"; exit $skip; }
     # Orca's own interpreter, as its first line names it.
     orca_python="$(head -1 "$(command -v orca)" | sed -n 's/^#! *//p')"
-    ${orca_python:-python3} -c 'import pyatspi, speechd' 2>/dev/null ||
+    orca_python="${orca_python:-python3}"
+    "$orca_python" -c 'import pyatspi, speechd' 2>/dev/null ||
         { echo "SKIPPED: Orca's Python modules (pyatspi, speechd) do not load"; exit $skip; }
 
     work="$(mktemp -d)"
@@ -80,7 +87,7 @@ EOF
 
     env -i PATH="$PATH" HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" \
         XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache" \
-        DISPLAY=":$(cat "$work/display")" LANG=C.UTF-8 WORK="$work" \
+        DISPLAY=":$(cat "$work/display")" LANG=C.UTF-8 WORK="$work" ORCA_PYTHON="$orca_python" \
         dbus-run-session -- "$0" --inside
     exit $?
 fi
@@ -88,14 +95,24 @@ fi
 # ---- inside the private session -------------------------------------------
 spoken="$WORK/spoken.txt"
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done' EXIT
+program=
+ending() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    # The speech-dispatcher that Orca started, which would outlive it a while.
+    local file
+    for file in "$XDG_RUNTIME_DIR"/speech-dispatcher/pid/*.pid; do
+        [ -s "$file" ] && kill "$(cat "$file")" 2>/dev/null
+    done
+}
+trap ending EXIT
 
-# Waits until the speech file holds a line matching `pattern` (an extended
-# regular expression), for `seconds` at the most.
+# Waits until Orca has said a line matching `pattern` (an extended regular
+# expression) past the first `from` lines of the speech file, leaving out the
+# name of `key`, which Orca says as the key goes down; `seconds` at the most.
 wait_spoken() {
-    local pattern="$1" seconds="$2"
+    local pattern="$1" seconds="$2" from="${3:-0}" key="${4:-}"
     for _ in $(seq $((seconds * 10))); do
-        grep -qE "$pattern" "$spoken" && return 0
+        tail -n +$((from + 1)) "$spoken" | grep -viFx -e "$key" -e "$key " | grep -qE -- "$pattern" && return 0
         sleep 0.1
     done
     return 1
@@ -110,21 +127,48 @@ wait_quiet() {
         [ "$before" = "$after" ] && return 0
     done
 }
-# Presses each key in turn, each once Orca has finished with the one before.
-key() {
-    local k
-    for k in "$@"; do
-        xdotool key "$k"
-        wait_quiet
+# Waits until the X focus is in a window of the program: a key pressed before
+# the window manager has given it the focus would go elsewhere.
+wait_focus() {
+    for _ in $(seq 300); do
+        [ "$(xdotool getwindowfocus getwindowpid 2>/dev/null)" = "$program" ] && return 0
+        sleep 0.1
     done
+    echo "the program did not have the focus for the key $1" >> "$WORK/keys.log"
+}
+# Presses `key` once the program has the focus, and waits until Orca has said
+# what it brought: a line matching `heard`, or any line but the key's name;
+# then until Orca is quiet.
+press() {
+    local key="$1" heard="${2:-.}" from
+    wait_focus "$key"
+    from="$(wc -l < "$spoken")"
+    xdotool key "$key"
+    wait_spoken "$heard" 30 "$from" "$key" ||
+        echo "nothing matching \"$heard\" was said after the key $key" >> "$WORK/keys.log"
+    wait_quiet
 }
 
 openbox >"$WORK/openbox.log" 2>&1 &
 pids+=($!)
 
-orca --replace --debug-file="$WORK/orca-debug.txt" >"$WORK/orca.log" 2>&1 &
+# Orca as its launcher starts it, but without looking for the user's other
+# Orcas, to refuse to start beside them or to end them (`--replace`), and
+# under its interpreter's process name, so that another run's Orca does not
+# find this one either: each run's Orca is alone on its own buses.
+"$ORCA_PYTHON" - "$(command -v orca)" --debug-file="$WORK/orca-debug.txt" >"$WORK/orca.log" 2>&1 <<'EOF' &
+import runpy
+import sys
+
+launcher = sys.argv[1]
+sys.argv = ["orca"] + sys.argv[2:]
+main = runpy.run_path(launcher, run_name="orca_launcher")["main"]
+main.__globals__["otherOrcas"] = lambda: []
+main.__globals__["setProcessName"] = lambda name: False
+sys.exit(main())
+EOF
 pids+=($!)
-if ! wait_spoken 'Screen reader on' 60; then
+if ! wait_spoken 'Screen reader on' 90; then
     echo "SKIPPED: Orca did not start speaking:"
     tail -5 "$WORK/orca.log"
     tail -5 "$WORK/speechd-log/"*.log 2>/dev/null
@@ -138,7 +182,7 @@ echo "== started" >> "$spoken"
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ./zandrel) >"$WORK/program.log" 2>&1 &
 program=$!
 pids+=($program)
-if ! wait_spoken 'المحاسب' 30; then
+if ! wait_spoken 'المحاسب' 60; then
     echo "FAILED: the login was never announced"
     cat "$spoken" "$WORK/program.log"
     exit 1
@@ -146,20 +190,26 @@ fi
 wait_quiet
 
 echo "== login" >> "$spoken"
-key Tab Tab Tab Tab Tab Tab
+for caption in "الرقم السري" "اليوم" "الشهر" "السنة" "خروج" "المحاسب"; do
+    press Tab "$caption"
+done
 echo "== choose the first accountant" >> "$spoken"
-key Down
+press Down "$name1"
 echo "== a wrong password" >> "$spoken"
-key w Return
+press w star
+press Return "الرقم السري غير صحيح"
 echo "== the message closed" >> "$spoken"
-key Return BackSpace
+press Return "الرقم السري"
+press BackSpace
 echo "== type the password" >> "$spoken"
-key $(sed 's/./& /g' <<<"$password")
+for character in $(sed 's/./& /g' <<<"$password"); do
+    press "$character" star
+done
 echo "== log in" >> "$spoken"
-key Return
-wait_spoken 'Zandrel frame' 20
-wait_quiet
-key $(printf 'Tab %.0s' $(seq 14))
+press Return 'Zandrel frame'
+for _ in $(seq 14); do
+    press Tab
+done
 echo "== end" >> "$spoken"
 
 kill "$program" 2>/dev/null
@@ -167,6 +217,7 @@ kill "$program" 2>/dev/null
 echo "---- what Orca said ----"
 cat "$spoken"
 echo "------------------------"
+[ -s "$WORK/keys.log" ] && cat "$WORK/keys.log"
 
 failures=0
 fail() {
