@@ -43,20 +43,18 @@ std::function<Status()> accountantsSave(RecordStore& store, bool changeSecond) {
     return testing::pressSave(held, {});
 }
 
-TEST(ShellSaveFaults, AnAccountantIsWrittenWholeOrNotAtAll) {
+// A new accountant and a changed one, each through `sweep`.
+void sweepBothSaves(void (*sweep)(const testing::UnitKind&)) {
     for (const bool changeSecond : {false, true}) {
         SCOPED_TRACE(changeSecond ? "changed" : "new");
-        testing::sweepFaults(
-            {twoAccountants, [changeSecond](RecordStore& store) { return accountantsSave(store, changeSecond); }});
+        sweep({twoAccountants, [changeSecond](RecordStore& store) { return accountantsSave(store, changeSecond); }});
     }
 }
 
+TEST(ShellSaveFaults, AnAccountantIsWrittenWholeOrNotAtAll) { sweepBothSaves(testing::sweepFaults); }
+
 TEST(ShellSaveFaults, OnAServerAnAccountantIsWrittenWholeOrNotAtAllWhereverTheConnectionBreaks) {
-    for (const bool changeSecond : {false, true}) {
-        SCOPED_TRACE(changeSecond ? "changed" : "new");
-        testing::sweepConnectionFaults(
-            {twoAccountants, [changeSecond](RecordStore& store) { return accountantsSave(store, changeSecond); }});
-    }
+    sweepBothSaves(testing::sweepConnectionFaults);
 }
 
 TEST(ShellSaveFaults, TheFirstStartWritesAllFiftyBranchesOrNone) {
