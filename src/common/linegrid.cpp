@@ -23,6 +23,18 @@ bool roomForLine(int slot, ScreenHost& host) {
     return false;
 }
 
+bool acceptLineFigure(double value, ScreenHost& host) {
+    if (!typedFigureFits(value)) {
+        host.showMessage(kBadValueMessage);
+        return false;
+    }
+    if (!(value > 0)) {
+        host.showMessage(plainForm(value));
+        return false;
+    }
+    return true;
+}
+
 Status followItemRecord(RecordStore& store, std::int32_t code, std::int32_t& record) {
     if (code < 1 || code > kMaxItemCode) return Status::ok();
     std::int32_t entry = 0;

@@ -33,6 +33,11 @@ int entryLineSlot(const std::string& nl19);
 // holds a line already: says so through `host`.
 bool roomForLine(int slot, ScreenHost& host);
 
+// Whether `value`, a quantity or a price typed for a line, may stand on it:
+// a figure a user may type, above 0. When it is not, says so through `host`:
+// one past the bound (or not finite) is a bad value, any other shows itself.
+bool acceptLineFigure(double value, ScreenHost& host);
+
 // An item looked up through the items' index by the code typed in the entry
 // row.
 struct IndexedItem {

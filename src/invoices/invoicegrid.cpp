@@ -193,14 +193,7 @@ void InvoiceGrid::commitLine() {
     // Only a quantity accepted for the item in the row opens the price box.
     if (!sr19Enabled) return;
     const double price = boxValue(sr[kEntryRow]);
-    if (!typedFigureFits(price)) {
-        host_.showMessage(kBadValueMessage);
-        return;
-    }
-    if (!(price > 0)) {
-        host_.showMessage(plainForm(price));
-        return;
-    }
+    if (!acceptLineFigure(price, host_)) return;
     const int line = currentLine();
     if (line < 0 || line >= kInvoiceLines) return;
     // The quantity is the one the quantity step accepted (and, on the sales

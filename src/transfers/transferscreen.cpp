@@ -185,14 +185,7 @@ Status TransferScreen::moveLineBack(int line) {
 void TransferScreen::commitLine() {
     if (!km19Enabled) return;
     const double quantity = boxValue(km[kEntryRow]);
-    if (!typedFigureFits(quantity)) {
-        host_.showMessage(kBadValueMessage);
-        return;
-    }
-    if (!(quantity > 0)) {
-        host_.showMessage(plainForm(quantity));
-        return;
-    }
+    if (!acceptLineFigure(quantity, host_)) return;
     const int line = currentLine();
     if (line < 0 || line >= kInvoiceLines) return;
     // The quantity moves the item that the lookup found; a number changed
