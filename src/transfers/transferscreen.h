@@ -15,8 +15,8 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "common/linegrid.h"
