@@ -111,12 +111,19 @@ TEST(SecondsLeft, TheSecondsLeftAreCountedUpAndSaidAsArabicCountsThem) {
     for (const auto& c : cases) EXPECT_EQ(secondsLeftText(c.left).toStdString(), c.said) << c.left.count();
 }
 
-TEST(LockWaitWindowTest, AWaitThatEndsShowsTheWindowWithABusyPointerAndLeavesNothingBehind) {
+// An empty folder's store, whose waits the waiting window shows.
+class LockWaitWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk());
+        store->setLockWaiter(&waiting);
+    }
     testing::TempDir dir;
     std::unique_ptr<RecordStore> store;
-    ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk());
     LockWaitWindow waiting;
-    store->setLockWaiter(&waiting);
+};
+
+TEST_F(LockWaitWindowTest, AWaitThatEndsShowsTheWindowWithABusyPointerAndLeavesNothingBehind) {
     WhileWaiting watch([](QWidget*) {});
     // Another copy holds the folder's lock for a moment.
     const LockHolder other(dir.path(), 600ms);
@@ -133,12 +140,7 @@ TEST(LockWaitWindowTest, AWaitThatEndsShowsTheWindowWithABusyPointerAndLeavesNot
 
 // A screen reader's press on a menu entry of the main window underneath, as
 // on "تصدير", is refused while a save waits and runs again after it.
-TEST(LockWaitWindowTest, AMenuEntryOfTheWindowUnderneathRefusesItsPressWhileAWaitGoesOn) {
-    testing::TempDir dir;
-    std::unique_ptr<RecordStore> store;
-    ASSERT_TRUE(RecordStore::open(dir.path(), store).isOk());
-    LockWaitWindow waiting;
-    store->setLockWaiter(&waiting);
+TEST_F(LockWaitWindowTest, AMenuEntryOfTheWindowUnderneathRefusesItsPressWhileAWaitGoesOn) {
     WorkContext context;
     MainScreen mainScreen;
     MainWindow main(*store, context, mainScreen);
@@ -170,7 +172,6 @@ TEST(LockWaitWindowTest, AMenuEntryOfTheWindowUnderneathRefusesItsPressWhileAWai
     press();
     QApplication::processEvents();
     EXPECT_EQ(runs, 1);
-    store->setLockWaiter(nullptr);
 }
 
 // A purchase of one line (2 × 3 of item 101, 10 in stock) typed into the
