@@ -1,6 +1,7 @@
 #include "tools/csvfile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,11 +38,13 @@ bool CsvFile::open() {
     if (created_) return true;
     error_ = errno;
     if (error_ != EEXIST) return false;
-    const auto part = std::filesystem::symlink_status(partPath_, ignored).type();
-    failure_ =
-        part == std::filesystem::file_type::regular
-            ? "الملف \"" + isolated(partPath_.string()) + "\" موجود من قبل ولم ينشئه هذا التصدير، احذفه ثم صدر مرة اخرى"
-            : notRegularFileText(partPath_.string(), partPath_);
+    // A file of one name is someone's leftover; anything else (a second name
+    // of a file, a link, a FIFO) is said for what it is.
+    struct stat st {};
+    const bool plainFile = ::lstat(partPath_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    failure_ = plainFile ? "الملف \"" + isolated(partPath_.string()) +
+                               "\" موجود من قبل ولم ينشئه هذا التصدير، احذفه ثم صدر مرة اخرى"
+                         : notRegularFileText(partPath_.string(), partPath_);
     return false;
 }
 

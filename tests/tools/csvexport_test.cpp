@@ -428,7 +428,7 @@ TEST_F(CsvExportTest, APlantedPartFileIsRefusedByNameWithoutBlockingAndLeftAsItW
     } plants[] = {{testing::Plant::Link, "رابط رمزي، ليس ملفا عاديا"},
                   {testing::Plant::Fifo, "FIFO"},
                   {testing::Plant::ForeignFile, "موجود من قبل"},
-                  {testing::Plant::HardLink, "موجود من قبل"}};
+                  {testing::Plant::HardLink, "رابط صلب له اسم اخر، ليس ملفا عاديا"}};
     for (const auto& p : plants) {
         for (DataFile file : kAllDataFiles) {
             const std::string part = csvFileName(file) + ".part";
