@@ -304,19 +304,35 @@ Status PgStore::readPendingBytes(std::int32_t branch, std::uint8_t* out) {
     }
     if (!connected())
         return Status::error(Status::Code::IoError, std::string(kUnreachable) + (inUnit_ ? kNothingSaved : ""));
-    Result r =
-        read(std::string("SELECT lines FROM ") + pg::kPendingTable + " WHERE branch = $1", {pg::int4Value(branch)});
+    const Statement row = pendingRowStatement(branch);
+    Result r = read(row.sql, row.values);
     if (!r.ok()) return failure(r, inUnit_);
-    std::memset(out, 0, PendingTransfer::kSize);
-    if (r.rows() == 1) {
-        const std::string_view lines = r.value(0, 0);
-        if (lines.size() == PendingTransfer::kSize) {
-            std::memcpy(out, lines.data(), lines.size());
-        } else {
-            std::memset(out, 0xFF, PendingTransfer::kSize);
-        }
-    }
+    const std::vector<std::uint8_t> lines = pendingRow(r);
+    std::memcpy(out, lines.data(), lines.size());
     return Status::ok();
+}
+
+Statement PgStore::pendingRowStatement(std::int32_t branch) {
+    return {std::string("SELECT lines FROM ") + pg::kPendingTable + " WHERE branch = $1", {pg::int4Value(branch)}};
+}
+
+std::vector<Statement> PgStore::holdStatements(std::int32_t branch) {
+    return {{"SELECT pg_try_advisory_lock($1, $2)", {pg::int4Value(kTransferLockKey), pg::int4Value(branch)}},
+            pendingRowStatement(branch)};
+}
+
+// A branch's entry from its row: zeros without a row, and a row of another
+// length than an entry's all 0xFF, which reads as damaged.
+std::vector<std::uint8_t> PgStore::pendingRow(const Result& result) {
+    std::vector<std::uint8_t> entry(PendingTransfer::kSize, 0);
+    if (result.rows() != 1) return entry;
+    const std::string_view lines = result.value(0, 0);
+    if (lines.size() != PendingTransfer::kSize) {
+        std::fill(entry.begin(), entry.end(), 0xFF);
+        return entry;
+    }
+    std::memcpy(entry.data(), lines.data(), lines.size());
+    return entry;
 }
 
 // The statement that makes a branch's row hold `lines`: none for an entry
@@ -331,6 +347,7 @@ Statement PgStore::pendingStatement(std::int32_t branch, const std::vector<std::
 
 Status PgStore::writePendingBytes(std::int32_t branch, const std::uint8_t* in) {
     if (branch < 1 || branch > kHighestPendingBranch) return badPendingBranch(branch);
+    if (Status s = keepHold(branch); !s) return s;
     std::vector<std::uint8_t> lines(in, in + PendingTransfer::kSize);
     if (inUnit_) {
         pendingLines_[branch] = std::move(lines);
@@ -338,22 +355,52 @@ Status PgStore::writePendingBytes(std::int32_t branch, const std::uint8_t* in) {
     }
     if (!connected()) return Status::error(Status::Code::IoError, std::string(kUnreachable) + kNothingSaved);
     Result r = connection_->run(pendingStatement(branch, lines));
-    return r.ok() ? Status::ok() : failure(r, true);
+    if (!r.ok()) return failure(r, true);
+    if (auto it = holds_.find(branch); it != holds_.end()) it->second.lines = std::move(lines);
+    return Status::ok();
 }
 
 Status PgStore::holdTransferBranch(std::int32_t branch) {
     if (branch < 1 || branch > kHighestPendingBranch) return badPendingBranch(branch);
     if (!connected()) return Status::error(Status::Code::IoError, kUnreachable);
-    Result r = connection_->run("SELECT pg_try_advisory_lock($1, $2)",
-                                {pg::int4Value(kTransferLockKey), pg::int4Value(branch)});
-    if (!r.ok()) return failure(r, false);
-    if (r.value(0, 0) != std::string_view("\1", 1))
+    const auto results = connection_->runAll(holdStatements(branch));
+    for (const Result& r : results)
+        if (!r.ok()) return failure(r, false);
+    if (results[0].value(0, 0) != std::string_view("\1", 1))
         return Status::error(Status::Code::Busy, kTransferBranchHeldMessage);
+    holds_[branch] = {connection_->reconnects(), pendingRow(results[1]), false};
     return Status::ok();
 }
 
+// A connection made again since the lock was taken holds it no more: it is
+// asked for again, and the row must still be as this copy left it. The
+// round trip runs inside the unit's transaction when there is one; the lock
+// is the session's and outlives a unit rolled back.
+Status PgStore::keepHold(std::int32_t branch) {
+    const auto it = holds_.find(branch);
+    if (it == holds_.end()) return Status::ok();
+    BranchHold& hold = it->second;
+    if (!hold.forfeited) {
+        if (!connected()) return unreachable(true);
+        if (hold.reconnects == connection_->reconnects()) return Status::ok();
+        const auto results = connection_->runAll(holdStatements(branch));
+        for (const Result& r : results)
+            if (!r.ok()) return failure(r, true);
+        const bool locked = results[0].value(0, 0) == std::string_view("\1", 1);
+        if (locked) hold.reconnects = connection_->reconnects();
+        hold.forfeited = !locked || pendingRow(results[1]) != hold.lines;
+        if (!hold.forfeited) return Status::ok();
+    }
+    return Status::error(Status::Code::Busy, kTransferBranchLostMessage);
+}
+
 void PgStore::releaseTransferBranch(std::int32_t branch) {
-    if (connection_->lost()) return;
+    const auto it = holds_.find(branch);
+    // The lock is this session's only while no connection was made since it
+    // was taken.
+    const bool held = it == holds_.end() || it->second.reconnects == connection_->reconnects();
+    if (it != holds_.end()) holds_.erase(it);
+    if (!held || connection_->lost()) return;
     connection_->run("SELECT pg_advisory_unlock($1, $2)", {pg::int4Value(kTransferLockKey), pg::int4Value(branch)});
 }
 

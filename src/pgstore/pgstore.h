@@ -20,6 +20,13 @@
 
 namespace zandrel {
 
+// This copy's hold on a branch's transfer screen went with a lost connection,
+// and before this copy had it again another copy opened the screen, or the
+// branch's pending lines are no longer those this screen shows.
+inline constexpr const char* kTransferBranchLostMessage =
+    "انقطع الاتصال بخادم قاعدة البيانات وتغير ما حفظ من اصناف التحويل في هذا الفرع او فتحت شاشته في نسخة اخرى من "
+    "البرنامج، لم يحفظ شيء؛ اغلق هذه الشاشة ثم افتحها من جديد";
+
 class PgStore final : public RecordStore {
 public:
     // The key of the advisory lock that every unit of every copy takes.
@@ -52,7 +59,10 @@ public:
     // an entry's reads as a damaged entry.
     [[nodiscard]] Status readPendingBytes(std::int32_t branch, std::uint8_t* out) override;
     [[nodiscard]] Status writePendingBytes(std::int32_t branch, const std::uint8_t* in) override;
-    // A session's advisory lock per branch, which goes with the connection.
+    // A session's advisory lock per branch, which goes with the connection:
+    // after the connection is made again, a write of the branch's pending
+    // lines takes it again first, and is refused with
+    // kTransferBranchLostMessage when another copy took it meanwhile.
     [[nodiscard]] Status holdTransferBranch(std::int32_t branch) override;
     void releaseTransferBranch(std::int32_t branch) override;
 
@@ -98,6 +108,14 @@ private:
     static void takeLengths(const pg::Result& result, std::array<std::uint64_t, kDataFileCount>& lengths);
     // The statement that makes `branch`'s pending row hold `lines`.
     static pg::Statement pendingStatement(std::int32_t branch, const std::vector<std::uint8_t>& lines);
+    // Reads `branch`'s pending row; with the session's lock of `branch` taken
+    // first in the same round trip.
+    static pg::Statement pendingRowStatement(std::int32_t branch);
+    static std::vector<pg::Statement> holdStatements(std::int32_t branch);
+    static std::vector<std::uint8_t> pendingRow(const pg::Result& result);
+    // Before a write of `branch`'s pending lines: the hold taken again when
+    // the connection was made again since it was taken.
+    Status keepHold(std::int32_t branch);
     // Sets the counter of `file` from a lengthStatement's result; keeps it
     // when the result holds none.
     void takeCount(DataFile file, const pg::Result& length);
@@ -119,6 +137,18 @@ private:
     std::array<std::map<std::int32_t, std::vector<std::uint8_t>>, kDataFileCount> pending_;
     // The pending transfer entries the unit wrote, by branch.
     std::map<std::int32_t, std::vector<std::uint8_t>> pendingLines_;
+
+    // A branch whose transfer screen this copy holds: the connection's
+    // reconnect count when the session took the lock, and the pending row as
+    // this copy last saw it. Another copy that had the screen meanwhile may
+    // have acted on the lines (cancelled or saved them) and let go again, so a
+    // row that changed forfeits the hold as surely as a lock taken by another.
+    struct BranchHold {
+        int reconnects = 0;
+        std::vector<std::uint8_t> lines;
+        bool forfeited = false;
+    };
+    std::map<std::int32_t, BranchHold> holds_;
 };
 
 }  // namespace zandrel

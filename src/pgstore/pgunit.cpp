@@ -99,7 +99,10 @@ Status PgStore::runUnit(const std::function<Status()>& body) {
     end.lengths = &lengthBeforeUnit_;
     if (Status s = body(); !s) return s;
     const Status committed = commitUnit();
-    if (committed) end.lengths = &fileLength_;
+    if (!committed) return committed;
+    end.lengths = &fileLength_;
+    for (const auto& [branch, lines] : pendingLines_)
+        if (auto hold = holds_.find(branch); hold != holds_.end()) hold->second.lines = lines;
     return committed;
 }
 

@@ -21,10 +21,6 @@ FolderBytes databaseBytes(const std::string& conninfo) {
     return dataFileBytes(folder.path() / "export");
 }
 
-namespace {
-
-// What a unit writes on the server: the fourteen files, and the pending
-// transfer lines, each branch's row after its number.
 FolderBytes unitBytes(const std::string& conninfo) {
     FolderBytes bytes = databaseBytes(conninfo);
     std::unique_ptr<PgStore> store;
@@ -39,6 +35,8 @@ FolderBytes unitBytes(const std::string& conninfo) {
             for (const char c : pending.value(row, column)) lines.push_back(static_cast<std::uint8_t>(c));
     return bytes;
 }
+
+namespace {
 
 enum class Break { Terminated, SocketShut, AnswerLost };
 

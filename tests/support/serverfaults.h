@@ -8,6 +8,9 @@ namespace zandrel::testing {
 
 // The database's fourteen files as an export writes them.
 FolderBytes databaseBytes(const std::string& conninfo);
+// What a unit writes on the server: the fourteen files, and the pending
+// transfer lines, each branch's row after its number.
+FolderBytes unitBytes(const std::string& conninfo);
 
 // For every round trip of the save (counted on a first, clean save): the
 // session ended by the server (pg_terminate_backend) before it, the socket

@@ -23,6 +23,7 @@
 #include "support/faultfs.h"
 #include "support/filebytes.h"
 #include "support/recordinghost.h"
+#include "support/serverfaults.h"
 #include "support/shop.h"
 #include "support/tempdir.h"
 #include "support/testdatabase.h"
@@ -405,6 +406,79 @@ TEST(PendingLines, OneCopyAtATimeHoldsABranchsTransferScreen) {
         EXPECT_TRUE(now.opened);
         EXPECT_TRUE(now.host.messages.empty());
     });
+}
+
+// On a server the hold is the session's lock, which goes with a connection
+// the server ends; the copy makes the connection again on its next read
+// without a word. Its next write of the branch's lines takes the hold again
+// first, and is refused with every row as it was when another copy had the
+// screen meanwhile and may have acted on the lines, taking them for a dead
+// copy's: moving their stock back once more, or saving them twice.
+TEST(PendingLines, ACopyWhoseConnectionWasMadeAgainTakesItsBranchBackBeforeItWrites) {
+    enum class Meanwhile { Nothing, KeepsTheScreenOpen, Cancels, LooksAndCloses };
+    const struct {
+        const char* what;
+        Meanwhile other;
+        bool refused;
+    } cases[] = {
+        {"no other copy", Meanwhile::Nothing, false},
+        {"another copy keeps the screen open", Meanwhile::KeepsTheScreenOpen, true},
+        {"another copy cancelled the lines and closed", Meanwhile::Cancels, true},
+        {"another copy looked and closed", Meanwhile::LooksAndCloses, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Books books(true);
+        ZANDREL_NEEDS_SERVER(*books.database);
+        auto first = books.open();
+        prepareItems(*first);
+        Screen living(*first, 1);
+        ASSERT_TRUE(living.opened);
+        living.branches();
+        living.line("101", "3");
+        ASSERT_EQ(living.screen.asn, "1");
+        pg::Connection& connection = static_cast<PgStore&>(*first).connection();
+        const int session = connection.serverProcess();
+        ASSERT_TRUE(books.database->runAsAdmin("SELECT pg_terminate_backend(" + std::to_string(session) + ", 10000)"));
+        EXPECT_EQ(first->recordCount(DataFile::Items), 2);
+        ASSERT_NE(connection.serverProcess(), session) << "the connection was not made again";
+
+        auto second = books.open();
+        std::optional<Screen> other;
+        if (c.other != Meanwhile::Nothing) {
+            other.emplace(*second, 1);
+            ASSERT_TRUE(other->opened);
+            EXPECT_EQ(other->screen.asn, "1");
+        }
+        if (c.other == Meanwhile::Cancels) {
+            other->screen.cancelTransfer();
+            EXPECT_EQ(stocks(*second, 1), (std::vector<double>{10, 4}));
+        }
+        if (c.other != Meanwhile::KeepsTheScreenOpen) other.reset();
+
+        const auto before = testing::unitBytes(books.database->conninfo());
+        living.host.forget();
+        living.line("102", "2");
+        living.screen.rf = "5";
+        living.screen.saveTransfer();
+        if (c.refused) {
+            EXPECT_EQ(living.host.messages,
+                      (std::vector<std::string>{kTransferBranchLostMessage, kTransferBranchLostMessage}));
+            EXPECT_EQ(testing::differing(before, testing::unitBytes(books.database->conninfo())), "");
+            continue;
+        }
+        EXPECT_EQ(living.host.messages, std::vector<std::string>{"تم الحفظ"});
+        ASSERT_EQ(first->recordCount(DataFile::Transfers), 1);
+        InvoiceRecord saved;
+        ASSERT_TRUE(first->readRecord(DataFile::Transfers, 1, saved).isOk());
+        EXPECT_EQ(saved.lineCount, 2);
+        EXPECT_EQ(stocks(*first, 1), (std::vector<double>{7, 7}));
+        EXPECT_EQ(stocks(*first, 2), (std::vector<double>{3, 2}));
+        // The living copy holds its branch again.
+        Screen refused(*second, 1);
+        EXPECT_FALSE(refused.opened);
+        EXPECT_EQ(refused.host.messages, std::vector<std::string>{kTransferBranchHeldMessage});
+    }
 }
 
 }  // namespace
