@@ -107,7 +107,10 @@ std::string PgStore::locationNote() const {
     return database + " على الخادم \"\u200E" + host + "\u200E\"";
 }
 
-bool PgStore::connected() { return !connection_->lost() || connection_->reconnect(); }
+// Inside a unit a lost connection took the unit's transaction and its turn
+// under the units' lock with it: the unit fails, and only its commit makes the
+// connection again, to learn whether the commit was made.
+bool PgStore::connected() { return !connection_->lost() || (!inUnit_ && connection_->reconnect()); }
 
 // A read outside a unit changes nothing, so one whose connection broke is
 // made once more over a new connection; inside a unit the transaction went

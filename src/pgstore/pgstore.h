@@ -98,6 +98,8 @@ private:
     Status failure(const pg::Result& result, bool saving) const;
     // The server out of reach when the connection could not be made again.
     Status unreachable(bool saving) const;
+    // Whether the connection is there, made again when it was lost outside a
+    // unit.
     bool connected();
     pg::Result read(const std::string& sql, const std::vector<pg::Value>& values);
     // The same for statements sent in one round trip.

@@ -166,6 +166,15 @@ TEST(ServerErrors, AUnitCutOffSaysWhyAndThatNothingWasSaved) {
          },
          {"أوقف الخادم أو أنهى الاتصال", "انقطع الاتصال بالخادم"}},
         {"the connection broken", [&] { store->connection().breakConnection(); }, {"انقطع الاتصال بالخادم", nullptr}},
+        // A read-ahead that fails leaves each record to its own read; the
+        // transaction and the units' lock went with the connection, so that
+        // read must not make the connection again and go on outside them.
+        {"the connection broken under a read-ahead",
+         [&] {
+             store->connection().breakConnection();
+             store->readAhead(DataFile::Categories, {1, 2});
+         },
+         {"انقطع الاتصال بالخادم", nullptr}},
     };
     store->setLockWaitLimit(std::chrono::milliseconds(200));
     for (const Case& c : cases) {
