@@ -410,24 +410,29 @@ TEST(PendingLines, OneCopyAtATimeHoldsABranchsTransferScreen) {
 
 // On a server the hold is the session's lock, which goes with a connection
 // the server ends; the copy makes the connection again on its next read
-// without a word. Its next write of the branch's lines takes the hold again
+// without a word, or inside a save whose answer was lost, to learn that the
+// save was made. Its next write of the branch's lines takes the hold again
 // first, and is refused with every row as it was when another copy had the
 // screen meanwhile and may have acted on the lines, taking them for a dead
 // copy's: moving their stock back once more, or saving them twice.
 TEST(PendingLines, ACopyWhoseConnectionWasMadeAgainTakesItsBranchBackBeforeItWrites) {
+    enum class Lost { SessionEnded, AnswerToItsSave };
     enum class Meanwhile { Nothing, KeepsTheScreenOpen, Cancels, LooksAndCloses };
     const struct {
         const char* what;
+        Lost lost;
         Meanwhile other;
         bool refused;
     } cases[] = {
-        {"no other copy", Meanwhile::Nothing, false},
-        {"another copy keeps the screen open", Meanwhile::KeepsTheScreenOpen, true},
-        {"another copy cancelled the lines and closed", Meanwhile::Cancels, true},
-        {"another copy looked and closed", Meanwhile::LooksAndCloses, false},
+        {"no other copy", Lost::SessionEnded, Meanwhile::Nothing, false},
+        {"another copy keeps the screen open", Lost::SessionEnded, Meanwhile::KeepsTheScreenOpen, true},
+        {"another copy cancelled the lines and closed", Lost::SessionEnded, Meanwhile::Cancels, true},
+        {"another copy looked and closed", Lost::SessionEnded, Meanwhile::LooksAndCloses, false},
+        {"the answer to its own save lost", Lost::AnswerToItsSave, Meanwhile::Nothing, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    // Each case in a step of its own, so that one that stops leaves the others
+    // to run.
+    const auto step = [](const auto& c) {
         Books books(true);
         ZANDREL_NEEDS_SERVER(*books.database);
         auto first = books.open();
@@ -435,12 +440,24 @@ TEST(PendingLines, ACopyWhoseConnectionWasMadeAgainTakesItsBranchBackBeforeItWri
         Screen living(*first, 1);
         ASSERT_TRUE(living.opened);
         living.branches();
-        living.line("101", "3");
-        ASSERT_EQ(living.screen.asn, "1");
         pg::Connection& connection = static_cast<PgStore&>(*first).connection();
         const int session = connection.serverProcess();
-        ASSERT_TRUE(books.database->runAsAdmin("SELECT pg_terminate_backend(" + std::to_string(session) + ", 10000)"));
-        EXPECT_EQ(first->recordCount(DataFile::Items), 2);
+        if (c.lost == Lost::AnswerToItsSave) {
+            // The line's unit sends its statements twice: its start, then its
+            // writes with the commit.
+            int sends = 0;
+            connection.setAfterSend([&] {
+                if (++sends == 2) connection.breakConnection();
+            });
+        }
+        living.line("101", "3");
+        connection.setAfterSend({});
+        ASSERT_EQ(living.screen.asn, "1");
+        if (c.lost == Lost::SessionEnded) {
+            ASSERT_TRUE(
+                books.database->runAsAdmin("SELECT pg_terminate_backend(" + std::to_string(session) + ", 10000)"));
+            EXPECT_EQ(first->recordCount(DataFile::Items), 2);
+        }
         ASSERT_NE(connection.serverProcess(), session) << "the connection was not made again";
 
         auto second = books.open();
@@ -465,7 +482,7 @@ TEST(PendingLines, ACopyWhoseConnectionWasMadeAgainTakesItsBranchBackBeforeItWri
             EXPECT_EQ(living.host.messages,
                       (std::vector<std::string>{kTransferBranchLostMessage, kTransferBranchLostMessage}));
             EXPECT_EQ(testing::differing(before, testing::unitBytes(books.database->conninfo())), "");
-            continue;
+            return;
         }
         EXPECT_EQ(living.host.messages, std::vector<std::string>{"تم الحفظ"});
         ASSERT_EQ(first->recordCount(DataFile::Transfers), 1);
@@ -478,6 +495,10 @@ TEST(PendingLines, ACopyWhoseConnectionWasMadeAgainTakesItsBranchBackBeforeItWri
         Screen refused(*second, 1);
         EXPECT_FALSE(refused.opened);
         EXPECT_EQ(refused.host.messages, std::vector<std::string>{kTransferBranchHeldMessage});
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        step(c);
     }
 }
 
