@@ -138,6 +138,32 @@ TEST_F(LockWaitWindowTest, AWaitThatEndsShowsTheWindowWithABusyPointerAndLeavesN
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// A wait left by an exception thrown from an event handled meanwhile: the
+// window underneath takes input again, with its focus, and the waiting window
+// and the busy pointer are gone.
+TEST_F(LockWaitWindowTest, AWaitLeftByAnExceptionGivesTheWindowsBackTheirInput) {
+    QWidget underneath;
+    auto* box = new QLineEdit(&underneath);
+    underneath.show();
+    ASSERT_NO_FATAL_FAILURE(testing::activate(underneath));
+    box->setFocus();
+    struct Thrown {};
+    bool disabledWhileWaiting = false;
+    WhileWaiting watch([&](QWidget*) {
+        disabledWhileWaiting = !underneath.isEnabled();
+        throw Thrown{};
+    });
+    const LockHolder other(dir.path(), 60s);
+    ASSERT_TRUE(other.holding());
+    EXPECT_THROW((void)store->runUnit([] { return Status::ok(); }), Thrown);
+    EXPECT_TRUE(watch.seen.shown);
+    EXPECT_TRUE(disabledWhileWaiting);
+    EXPECT_TRUE(underneath.isEnabled());
+    EXPECT_EQ(underneath.focusWidget(), box);
+    EXPECT_EQ(waitingWindow(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 // A screen reader's press on a menu entry of the main window underneath, as
 // on "تصدير", is refused while a save waits and runs again after it.
 TEST_F(LockWaitWindowTest, AMenuEntryOfTheWindowUnderneathRefusesItsPressWhileAWaitGoesOn) {

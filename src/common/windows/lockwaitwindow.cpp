@@ -28,8 +28,6 @@ LockWaitWindow::~LockWaitWindow() { waitEnded(); }
 void LockWaitWindow::open() {
     QWidget* over = QApplication::activeModalWidget();
     if (!over) over = QApplication::activeWindow();
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->isEnabled()) held_.push_back({top, top->focusWidget()});
     window_ = std::make_unique<QDialog>(over);
     window_->setObjectName(QStringLiteral("lockWait"));
     window_->setWindowTitle(toQt(kApplicationTitle));
@@ -55,6 +53,8 @@ void LockWaitWindow::open() {
 
     // Every action on a disabled control is refused, whoever asks for it.
     // The small window, a child of one of them, is enabled again on its own.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->isEnabled()) held_.push_back({top, top->focusWidget()});
     for (const Held& held : held_) held.window->setEnabled(false);
     window_->setEnabled(true);
 
@@ -66,12 +66,19 @@ void LockWaitWindow::open() {
 }
 
 bool LockWaitWindow::keepWaiting(std::chrono::milliseconds left) {
-    if (!window_) {
-        givenUp_ = false;
-        open();
+    // A wait left by an exception (from an event handled meanwhile) is not
+    // ended by the store: it ends here, so that no window stays disabled.
+    try {
+        if (!window_) {
+            givenUp_ = false;
+            open();
+        }
+        left_->setText(secondsLeftText(left));
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    } catch (...) {
+        waitEnded();
+        throw;
     }
-    left_->setText(secondsLeftText(left));
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
     return !givenUp_;
 }
 
