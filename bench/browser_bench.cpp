@@ -1,8 +1,11 @@
 // The purchase invoice browser showing one invoice of 40,000, in turns with
 // one pread of that invoice's record. The invoice file is built sparse: its
 // length is set to the full 40,000 records, and only the invoices shown are
-// written, at their record numbers, each with 51 named lines. Prints the
-// ratio of the medians.
+// written, at their record numbers, each with 51 named lines. No two shown
+// invoices share a line: each line has an item, stock, prices and quantity of
+// its own, drawn from a fixed seed, as a shop's invoices have, so that no
+// shown field is the same from one invoice to the next unless a shop's would
+// be (a date's year, the party). Prints the ratio of the medians.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -10,12 +13,14 @@
 
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "benchmain.h"
 #include "invoices/invoicebrowser.h"
 #include "quiethost.h"
+#include "store/number.h"
 #include "support/tempdir.h"
 
 namespace zandrel {
@@ -40,23 +45,47 @@ void BM_ShowInvoiceBesideOneRead(benchmark::State& state) {
     std::unique_ptr<RecordStore> store;
     if (!RecordStore::open(dir.path(), store)) return bench::fail(state, "cannot open the store");
     std::vector<std::int32_t> shown;
+    std::minstd_rand draw(24);
+    const auto upTo = [&draw](int n) { return static_cast<int>(draw() % static_cast<unsigned>(n)); };
+    // Cents of a price or balance, and a quantity or stock that is whole or in quarters (weighed goods).
+    const auto cents = [&](int most) { return (100 + upTo(most * 100)) / 100.0; };
+    const auto counted = [&](int most) { return upTo(4) == 0 ? (1 + upTo(most * 4)) / 4.0 : 1.0 + upTo(most); };
+    const char* const parties[] = {"مورد المواد الغذائية", "شركة الألبان", "مخابز النور", "مؤسسة التمور"};
     for (int i = 1; i <= kShown; ++i) {
         const auto number = static_cast<std::int32_t>(std::int64_t{invoices} * i / kShown);
         InvoiceRecord invoice;
         invoice.recordNumber = number;
-        invoice.partyNumber = 7;
-        invoice.partyName.set("مورد المواد الغذائية");
+        invoice.partyNumber = 1 + upTo(300);
+        invoice.partyName.set(parties[upTo(4)]);
         invoice.accountantName.set("سالم");
         invoice.branchName.set("الفرع الثاني");
         invoice.invoiceNumber = number;
-        invoice.lineCount = kInvoiceLines;
-        for (int k = 0; k < kInvoiceLines; ++k) {
-            invoice.lineItemCode[k] = 1000 + k;
-            invoice.lineItemName[k].set("صنف رقم " + std::to_string(1000 + k));
-            invoice.lineCategoryName[k].set("فئة");
-            invoice.lineFigures[k] = {40.0 + k, 2.5, 2.25, 7.5 * k, 3, 2.5};
+        invoice.paymentType = static_cast<std::int16_t>(upTo(3));
+        for (int k = 0; k < 3; ++k) {
+            invoice.accountantBalances[k] = cents(90'000);
+            invoice.partyBalances[k] = cents(40'000);
         }
-        invoice.total = invoice.invoiceValue = 1234.5;
+        for (int k = 0; k < 2; ++k) {
+            invoice.day[k] = static_cast<std::int16_t>(1 + upTo(29));
+            invoice.month[k] = static_cast<std::int16_t>(1 + upTo(12));
+            invoice.year[k] = 1446;
+        }
+        invoice.lineCount = kInvoiceLines;
+        double total = 0;
+        for (int k = 0; k < kInvoiceLines; ++k) {
+            const int code = 1000 + upTo(9000);
+            invoice.lineItemCode[k] = code;
+            invoice.lineItemName[k].set("صنف رقم " + std::to_string(code));
+            invoice.lineCategoryName[k].set("فئة " + std::to_string(1 + upTo(40)));
+            const double quantity = counted(48);
+            const double price = cents(90);
+            const double lineTotal = shownValue(quantity * price);
+            invoice.lineFigures[k] = {counted(500), cents(90), cents(90), lineTotal, quantity, price};
+            total = shownValue(total + lineTotal);
+        }
+        invoice.discount = upTo(2) == 0 ? 0.0 : cents(20);
+        invoice.total = total;
+        invoice.invoiceValue = shownValue(total - invoice.discount);
         if (!store->writeRecord(DataFile::PurchaseInvoices, number, invoice))
             return bench::fail(state, "cannot write an invoice");
         shown.push_back(number);
