@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -189,63 +190,119 @@ double roundToCents(double value) {
 
 namespace {
 
-// The shortest positional text of `value`, not a whole number, written at
-// `out` when its digits without the point make a number below 2^40 (thirteen
-// digits at the most): with k decimals, the nearest number of k decimals is
-// m / 10^k, and its text reads back as `value` exactly when that quotient,
-// rounded as a division of two exact doubles is, equals `value`. Below 2^40
-// the product value × 10^k is within far less than a half of m, so m is the
-// only candidate, and the first k that reads back gives the fewest digits,
-// which is the text the shortest conversion writes. Null past 2^40.
-char* shortDecimalText(double value, char* out) {
-    constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
-                                       1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
-    const double magnitude = std::fabs(value);
-    for (int k = 1; k < static_cast<int>(std::size(kPowersOfTen)); ++k) {
-        const double scaled = magnitude * kPowersOfTen[k];
-        if (scaled >= 0x1p40) return nullptr;
-        const double m = std::nearbyint(scaled);
-        if (m / kPowersOfTen[k] != magnitude) continue;
-        char digits[16];
-        char* digitsEnd = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(m)).ptr;
-        const int count = static_cast<int>(digitsEnd - digits);
-        if (value < 0) *out++ = '-';
-        if (count <= k) {
-            *out++ = '0';
-            *out++ = '.';
-            out = std::fill_n(out, k - count, '0');
-            return std::copy(digits, digitsEnd, out);
+constexpr double kPowersOfTen[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
+                                   1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+
+// A number of `decimals` decimals as its digits without the point.
+struct ShortDecimal {
+    std::uint64_t digits = 0;
+    int decimals = 0;
+};
+
+// A positive finite double as mantissa / 2^shift, the mantissa with its
+// leading bit.
+struct Binary {
+    std::uint64_t mantissa = 0;
+    int shift = 0;
+    bool powerOfTwo = false;
+};
+
+Binary binaryOf(double magnitude) {
+    constexpr std::uint64_t kFractionBits = (std::uint64_t{1} << 52) - 1;
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto fraction = bits & kFractionBits;
+    return {fraction | (std::uint64_t{1} << 52), 1075 - static_cast<int>(bits >> 52), fraction == 0};
+}
+
+// Whether the binary value, below 2^52, is a whole number.
+bool isWhole(const Binary& b) {
+    return b.shift <= 0 || (b.shift < 64 && (b.mantissa & ((std::uint64_t{1} << b.shift) - 1)) == 0);
+}
+
+// The nearest whole number to `scaled`, which is below 2^40: a candidate,
+// checked by the caller, so a tie may go either way.
+std::uint64_t nearestWhole(double scaled) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled + 0.5));
+}
+
+// Whether the value (not a whole number, from 2^-7 up) is the double nearest
+// to a number of two decimals, m / 100, and if so m: in whole numbers, with
+// the value as mantissa / 2^shift, m × 2^shift is within 50 of 100 × mantissa
+// (within 25 below a power of two, where the step below is half the step
+// above). A number of two decimals is never halfway between two doubles
+// (when m / 100 has as few bits as a midpoint it is a double itself), so
+// no tie is to be broken.
+bool nearestHundredths(const Binary& b, std::uint64_t& m) {
+    if (b.shift < 1 || b.shift > 59) return false;
+    const std::uint64_t scaled = b.mantissa * 100;  // below 2^60
+    m = (scaled + (std::uint64_t{1} << (b.shift - 1))) >> b.shift;
+    const auto off = static_cast<std::int64_t>(m << b.shift) - static_cast<std::int64_t>(scaled);
+    return off < 50 && off > (b.powerOfTwo ? -25 : -50);
+}
+
+// Whether `magnitude` (positive, not a whole number) is the double nearest to
+// a number of k decimals whose digits without the point make a number below
+// 2^40 (thirteen digits at the most), and if so the fewest such decimals:
+// with k decimals, the nearest number of k decimals is m / 10^k, and its text
+// reads back as `magnitude` exactly when that quotient, rounded as a division
+// of two exact doubles is, equals `magnitude`. Below 2^40 the product
+// magnitude × 10^k is within far less than a half of m, so m is the only
+// candidate, and the first k that reads back gives the fewest digits, which
+// is the text the shortest conversion writes. Two decimals are tried first,
+// the most figures have: when they read back, one decimal does exactly when
+// the last digit is 0 (two numbers of two decimals are 0.01 apart, far more
+// than a double's step below 2^40 / 100), and when they do not, one does
+// not either.
+bool findShortDecimal(double magnitude, const Binary& b, ShortDecimal& found) {
+    int k = 1;
+    if (magnitude * 100 < 0x1p40) {
+        std::uint64_t m = 0;
+        if (nearestHundredths(b, m)) {
+            found = m % 10 == 0 ? ShortDecimal{m / 10, 1} : ShortDecimal{m, 2};
+            return true;
         }
-        out = std::copy(digits, digitsEnd - k, out);
-        *out++ = '.';
-        return std::copy(digitsEnd - k, digitsEnd, out);
+        k = 3;
     }
-    return nullptr;
+    for (; k < static_cast<int>(std::size(kPowersOfTen)); ++k) {
+        const double scaled = magnitude * kPowersOfTen[k];
+        if (scaled >= 0x1p40) return false;
+        const std::uint64_t m = nearestWhole(scaled);
+        if (static_cast<double>(m) / kPowersOfTen[k] == magnitude) {
+            found = {m, k};
+            return true;
+        }
+    }
+    return false;
+}
+
+// Writes the short decimal at `out`, with its sign: the whole part's digits
+// (0 when there are none), the point, and the decimals with their leading
+// zeros.
+char* writeShortDecimal(bool negative, const ShortDecimal& d, char* out, char* last) {
+    if (negative) *out++ = '-';
+    const auto scale = static_cast<std::uint64_t>(kPowersOfTen[d.decimals]);
+    out = std::to_chars(out, last, d.digits / scale).ptr;
+    *out++ = '.';
+    std::uint64_t fraction = d.digits % scale;
+    for (int i = d.decimals - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    return out + d.decimals;
 }
 
 }  // namespace
 
-// Fifteen significant digits are the most that every double keeps through a
-// decimal text and back, so the rounded value's shortest text has at most
-// fifteen digits. Positional digits for every magnitude a shop figure takes;
-// to_chars alone would pick the shorter "1e+05" for 100000. Only magnitudes
-// the fixed form would spell with long runs of zeros keep the exponent.
-char* writePlainForm(double value, char* out) {
+// Rounded to fifteen digits, read back, and written positional or, at the far
+// ends, with an exponent. Scientific with fifteen digits is the longest text
+// written here (23 characters); the rounded value's own text is no longer.
+char* writeRoundedPlainForm(double value, char* out) {
     char* const last = out + kPlainFormMaxChars;
     if (value == 0) {
         *out = '0';
         return out + 1;
     }
     if (!std::isfinite(value)) return std::to_chars(out, last, value).ptr;
-    // Most figures are whole numbers or have a few decimals, and need no
-    // rounding: a whole number below kPlainFormLargest has fifteen digits at
-    // the most, and so has a short decimal number.
-    if (std::fabs(value) >= kPlainFormSmallest && std::fabs(value) < kPlainFormLargest) {
-        if (value == std::trunc(value)) return std::to_chars(out, last, static_cast<std::int64_t>(value)).ptr;
-        if (char* end = shortDecimalText(value, out)) return end;
-    }
-    // Scientific with fifteen digits is the longest text written here (23
-    // characters); the rounded value's own text is no longer.
     const char* end = std::to_chars(out, last, value, std::chars_format::scientific, kPlainFormDigits - 1).ptr;
     double rounded = value;
     std::from_chars(out, end, rounded);
@@ -253,6 +310,30 @@ char* writePlainForm(double value, char* out) {
     const bool positional = magnitude >= kPlainFormSmallest && magnitude < kPlainFormLargest;
     return positional ? std::to_chars(out, last, rounded, std::chars_format::fixed).ptr
                       : std::to_chars(out, last, rounded).ptr;
+}
+
+// Fifteen significant digits are the most that every double keeps through a
+// decimal text and back, so the rounded value's shortest text has at most
+// fifteen digits. Positional digits for every magnitude a shop figure takes;
+// to_chars alone would pick the shorter "1e+05" for 100000. Only magnitudes
+// the fixed form would spell with long runs of zeros keep the exponent.
+// Most figures are whole numbers or have a few decimals, and need no
+// rounding: a whole number below kPlainFormLargest has fifteen digits at the
+// most, and so has a short decimal number; both are written straight from
+// their digits, as the rounded form would write them.
+char* writePlainForm(double value, char* out) {
+    char* const last = out + kPlainFormMaxChars;
+    const double magnitude = std::fabs(value);
+    if (magnitude >= kPlainFormSmallest && magnitude < kPlainFormLargest) {
+        const Binary b = binaryOf(magnitude);
+        if (isWhole(b)) {
+            if (value < 0) *out++ = '-';
+            return std::to_chars(out, last, b.mantissa >> b.shift).ptr;
+        }
+        ShortDecimal d;
+        if (findShortDecimal(magnitude, b, d)) return writeShortDecimal(value < 0, d, out, last);
+    }
+    return writeRoundedPlainForm(value, out);
 }
 
 std::string plainForm(double value) {
@@ -278,11 +359,13 @@ double shownValue(double value) {
     if (!std::isfinite(value)) return value;
     if (value == 0) return 0.0;
     const double magnitude = std::fabs(value);
+    if (magnitude >= kPlainFormSmallest && magnitude < kPlainFormLargest) {
+        const Binary b = binaryOf(magnitude);
+        ShortDecimal d;
+        if (isWhole(b) || findShortDecimal(magnitude, b, d)) return value;
+    }
     char buffer[kPlainFormMaxChars];
-    if (magnitude >= kPlainFormSmallest && magnitude < kPlainFormLargest &&
-        (value == std::trunc(value) || shortDecimalText(value, buffer) != nullptr))
-        return value;
-    return boxValue(std::string_view(buffer, writePlainForm(value, buffer)));
+    return boxValue(std::string_view(buffer, writeRoundedPlainForm(value, buffer)));
 }
 
 // The same two decimals as roundToCents, grouped (0.005 gives "0.01").

@@ -56,6 +56,10 @@ std::string plainForm(double value);
 // many figures without a string each.
 inline constexpr std::size_t kPlainFormMaxChars = 32;
 char* writePlainForm(double value, char* out);
+// The plain form as the rounding to fifteen digits writes it, without the
+// shortcuts writePlainForm takes for whole numbers and short decimals: the
+// same text for every value.
+char* writeRoundedPlainForm(double value, char* out);
 // The plain form, and a whole number's decimal digits, into `out` in the room
 // it has: a screen that shows a record's figures in the same strings each
 // time builds none.

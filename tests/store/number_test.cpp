@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -274,6 +276,79 @@ TEST(PlainForm, AValueOfFifteenDigitsOrFewerIsItsShortestText) {
         ASSERT_EQ(plainForm(v), expected) << expected;
     }
     EXPECT_GT(compared, 100000);
+}
+
+// Whole numbers and short decimals are written straight from their digits;
+// every other value goes through the rounding to fifteen digits. The text is
+// the one the rounding writes, byte for byte, and the shown value the one it
+// reads back: cents, quarters and short fractions of every size up to the
+// ends of the positional form, the edges where a shortcut stops (2^40 digits,
+// 1e15, 1e-6), values one step beside them, and doubles of every exponent.
+TEST(PlainForm, WritesWhatTheRoundingWrites) {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.1 + 0.2,
+                                  0.30000000000000004,
+                                  67.19999999999999,
+                                  1e15,
+                                  -1e15,
+                                  1e-6,
+                                  -1e-6,
+                                  999999999999999.9,
+                                  99999999999999.99,
+                                  0x1p40 / 100,
+                                  0x1p40 / 10,
+                                  0x1p40 / 1000,
+                                  10995116277.75,
+                                  10995116277.76,
+                                  109951162777.5,
+                                  109951162777.6,
+                                  20000000000.5,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::lowest(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  -std::numeric_limits<double>::quiet_NaN(),
+                                  9007199254740993.0,
+                                  0x1p53,
+                                  0x1p63,
+                                  -0x1p63};
+    for (const double edge : {1e15, 1e-6, 0x1p40 / 100, 0x1p40 / 10, 0x1p40 / 1000, 0x1p40 / 1e6, 1.0, 0.01}) {
+        double below = edge;
+        double above = edge;
+        for (int step = 0; step < 50; ++step) {
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, 1e300);
+            for (const double v : {below, above, -below, -above}) values.push_back(v);
+        }
+        for (int i = -2000; i <= 2000; ++i) values.push_back(edge + i / 100.0);
+    }
+    for (int i = -500000; i <= 500000; ++i) {
+        values.push_back(i / 100.0);
+        values.push_back(i / 4.0 + 0.01 * (i % 7));
+        values.push_back(i * 0.001);
+        values.push_back(i * 1.15);
+        values.push_back(i / 7.0);
+    }
+    std::mt19937_64 draw(7);
+    for (int i = 0; i < 300000; ++i) {
+        values.push_back(static_cast<double>(draw() % 100'000'000'000'000) / 100);
+        values.push_back(static_cast<double>(draw() % 10'000'000) / std::pow(10.0, static_cast<double>(draw() % 17)));
+        values.push_back(std::bit_cast<double>(draw()));
+    }
+    for (const double v : values) {
+        char fast[kPlainFormMaxChars];
+        char rounded[kPlainFormMaxChars];
+        const std::string_view text(fast, writePlainForm(v, fast));
+        const std::string_view expected(rounded, writeRoundedPlainForm(v, rounded));
+        ASSERT_EQ(text, expected) << std::hexfloat << v;
+        if (std::isfinite(v)) {
+            ASSERT_EQ(shownValue(v), boxValue(expected)) << std::hexfloat << v;
+        }
+    }
 }
 
 // The value a box shows is the value of the plain form read back, for the
