@@ -23,13 +23,13 @@ void InvoiceBrowserScreen::scrollTo(int value) {
 }
 
 void InvoiceBrowserScreen::showInvoice(int n) {
-    const std::int32_t count = store_.recordCount(invoiceFile());
-    if (n < 1 || n > count) return;
     // The fields shown, read straight from the slot and written into the
     // strings the window reads, in the room they have: stepping from invoice
     // to invoice builds no string and decodes no field that is not shown.
     std::array<std::uint8_t, InvoiceRecord::kSize> slot;
-    if (host_.reportFailure(store_.readRecordBytes<InvoiceRecord>(invoiceFile(), n, slot))) return;
+    bool counted = false;
+    const Status read = store_.readCountedRecordBytes<InvoiceRecord>(invoiceFile(), n, slot, counted);
+    if (!counted || host_.reportFailure(read)) return;
     using namespace invoiceLayout;
     const std::uint8_t* p = slot.data();
     const auto i16 = [p](std::size_t at, int k = 0) { return bytes::getI16(p + at + k * kWidth<std::int16_t>); };

@@ -102,6 +102,12 @@ Status RecordStore::scanBlocks(DataFile file, std::int32_t first, std::int32_t l
         parts);
 }
 
+Status RecordStore::readCountedRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size,
+                                   bool typeFits, bool& counted) {
+    counted = number >= 1 && number <= recordCount(file);
+    return counted ? readRaw(file, number, out, size, typeFits) : Status::ok();
+}
+
 const AccessReport& RecordStore::accessReport() const {
     static const AccessReport none;
     return none;

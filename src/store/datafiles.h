@@ -226,6 +226,16 @@ public:
         return readRaw(file, number, raw.data(), R::kSize, recordTypeFits<R>(file));
     }
 
+    // The bytes of record `number` as readRecordBytes reads them, for a screen
+    // that shows only the records from 1 to the count: `counted` tells whether
+    // `number` is one of them, and the bytes and any failure to read them
+    // matter only when it is.
+    template <class R>
+    [[nodiscard]] Status readCountedRecordBytes(DataFile file, std::int32_t number,
+                                                std::array<std::uint8_t, R::kSize>& raw, bool& counted) {
+        return readCountedRaw(file, number, raw.data(), R::kSize, recordTypeFits<R>(file), counted);
+    }
+
     // Writes record `number` (1 or more) into its slot; a customer record is
     // written with its whole slot. Past the end the file grows, and the slots
     // in between read as zeros. Screens write inside a unit only; outside one
@@ -312,6 +322,11 @@ protected:
     virtual Status readRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size, bool typeFits) = 0;
     virtual Status writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size,
                             bool typeFits) = 0;
+    // readRaw of a record only when it is from 1 to the count, which is
+    // recomputed first; a store whose read tells that a record is there may
+    // read first and recompute the count only when the read does not.
+    virtual Status readCountedRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size,
+                                  bool typeFits, bool& counted);
 
     std::array<std::int32_t, kDataFileCount> counters_{};
 
@@ -398,6 +413,8 @@ private:
     Status readRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size, bool typeFits) override;
     Status writeRaw(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size,
                     bool typeFits) override;
+    Status readCountedRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size, bool typeFits,
+                          bool& counted) override;
 
     // Takes the lock file's lock for the wait limit at the most, telling the
     // lock waiter of a wait: 0, ETIMEDOUT, ECANCELED (given up) or the

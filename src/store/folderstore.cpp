@@ -124,6 +124,23 @@ Status FolderStore::readRaw(DataFile file, std::int32_t number, std::uint8_t* ou
     return error ? ioError(file, kCannotRead, error) : Status::ok();
 }
 
+// Outside a unit a slot read whole lies within the count, the file's length
+// reaching the slot's end, so the length is asked for only when the read
+// comes back short or fails.
+Status FolderStore::readCountedRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size,
+                                   bool typeFits, bool& counted) {
+    const std::size_t slotLength = dataFileInfo(file).slotLength;
+    if (!typeFits || number < 1 || inUnit_ || size != slotLength)
+        return RecordStore::readCountedRaw(file, number, out, size, typeFits, counted);
+    std::size_t got = 0;
+    const int error = files_[index(file)]->readAt(slotOffset(number, slotLength), out, size, got);
+    counted = (error == 0 && got == size) || number <= recordCount(file);
+    if (!counted) return Status::ok();
+    if (error) return ioError(file, kCannotRead, error);
+    std::memset(out + got, 0, size - got);
+    return Status::ok();
+}
+
 // Writes one whole slot: at once outside a unit, held back inside one.
 Status FolderStore::writeSlot(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size) {
     const std::size_t slotLength = dataFileInfo(file).slotLength;

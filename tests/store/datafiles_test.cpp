@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "store/datafiles.h"
 #include "support/filebytes.h"
@@ -87,6 +89,66 @@ TEST_P(DataFiles, ReadingPastTheEndGivesZerosAndDoesNotGrowTheFile) {
     ASSERT_TRUE(store->readRecord(DataFile::Categories, 9, read).isOk());
     EXPECT_EQ(read, CategoryRecord{});
     EXPECT_EQ(fileBytes(DataFile::Categories).size(), 64u);
+}
+
+// A screen that shows only the records from 1 to the count reads one with a
+// counted read: the count decides, halves to even as ever, and a record it
+// counts reads as readRecordBytes reads it, zeros past the file's end. A
+// customer's record is shorter than its slot; inside a unit the unit's own
+// writes count.
+TEST_P(DataFiles, ACountedReadCountsAsTheCountDoes) {
+    struct Case {
+        DataFile file;
+        std::uint64_t length;
+        std::int32_t number;
+        bool counted;
+    } cases[] = {
+        {DataFile::Suppliers, kSupplierSlot * 2, 1, true},
+        {DataFile::Suppliers, kSupplierSlot * 2, 2, true},
+        {DataFile::Suppliers, kSupplierSlot * 2, 3, false},
+        {DataFile::Suppliers, kSupplierSlot * 2, 0, false},
+        {DataFile::Suppliers, kSupplierSlot * 2, -4, false},
+        {DataFile::Suppliers, kSupplierSlot + kSupplierSlot / 2, 2, true},          // 1.5 slots
+        {DataFile::Suppliers, kSupplierSlot * 2 + kSupplierSlot / 2, 3, false},     // 2.5 slots
+        {DataFile::Suppliers, kSupplierSlot * 2 + kSupplierSlot / 2 + 1, 3, true},  // past 2.5
+        {DataFile::Suppliers, 0, 1, false},
+        {DataFile::Customers, kCustomerSlot * 2, 2, true},
+        {DataFile::Customers, kCustomerSlot * 2, 3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.file) << " " << c.length << " " << c.number);
+        for (std::int32_t n = 1; n <= 3; ++n) {
+            PartyRecord party;
+            party.recordNumber = n;
+            party.name.set("مورد");
+            ASSERT_TRUE(store->writeRecord(c.file, n, party).isOk());
+        }
+        setLength(c.file, c.length);
+        std::array<std::uint8_t, PartyRecord::kSize> raw;
+        raw.fill(0xEE);
+        bool counted = !c.counted;
+        ASSERT_TRUE(store->readCountedRecordBytes<PartyRecord>(c.file, c.number, raw, counted).isOk());
+        EXPECT_EQ(counted, c.counted);
+        EXPECT_EQ(fileBytes(c.file).size(), c.length);
+        if (!c.counted) continue;
+        std::array<std::uint8_t, PartyRecord::kSize> expected;
+        ASSERT_TRUE(store->readRecordBytes<PartyRecord>(c.file, c.number, expected).isOk());
+        EXPECT_EQ(raw, expected);
+    }
+    ASSERT_TRUE(store
+                    ->runUnit([&] {
+                        PartyRecord party;
+                        party.recordNumber = 9;
+                        if (Status status = store->writeRecord(DataFile::Suppliers, 9, party); !status) return status;
+                        std::array<std::uint8_t, PartyRecord::kSize> raw;
+                        bool counted = false;
+                        Status status =
+                            store->readCountedRecordBytes<PartyRecord>(DataFile::Suppliers, 9, raw, counted);
+                        EXPECT_TRUE(counted);
+                        EXPECT_EQ(i32At(std::vector<std::uint8_t>(raw.begin(), raw.end()), partyAt::recordNumber), 9);
+                        return status;
+                    })
+                    .isOk());
 }
 
 TEST_P(DataFiles, IndexEntriesBeyondTheEndReadZeroAndWritingGrowsTheFile) {
