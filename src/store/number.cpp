@@ -280,10 +280,23 @@ bool findShortDecimal(double magnitude, const Binary& b, ShortDecimal& found) {
 // zeros.
 char* writeShortDecimal(bool negative, const ShortDecimal& d, char* out, char* last) {
     if (negative) *out++ = '-';
-    const auto scale = static_cast<std::uint64_t>(kPowersOfTen[d.decimals]);
-    out = std::to_chars(out, last, d.digits / scale).ptr;
+    // One and two decimals, the most figures have, divide by a constant, far
+    // quicker than by a power of ten looked up.
+    std::uint64_t whole = 0;
+    std::uint64_t fraction = 0;
+    if (d.decimals == 1) {
+        whole = d.digits / 10;
+        fraction = d.digits % 10;
+    } else if (d.decimals == 2) {
+        whole = d.digits / 100;
+        fraction = d.digits % 100;
+    } else {
+        const auto scale = static_cast<std::uint64_t>(kPowersOfTen[d.decimals]);
+        whole = d.digits / scale;
+        fraction = d.digits % scale;
+    }
+    out = std::to_chars(out, last, whole).ptr;
     *out++ = '.';
-    std::uint64_t fraction = d.digits % scale;
     for (int i = d.decimals - 1; i >= 0; --i) {
         out[i] = static_cast<char>('0' + fraction % 10);
         fraction /= 10;
@@ -296,7 +309,9 @@ char* writeShortDecimal(bool negative, const ShortDecimal& d, char* out, char* l
 // Rounded to fifteen digits, read back, and written positional or, at the far
 // ends, with an exponent. Scientific with fifteen digits is the longest text
 // written here (23 characters); the rounded value's own text is no longer.
-char* writeRoundedPlainForm(double value, char* out) {
+// Kept out of writePlainForm, which it would slow with a frame that whole
+// numbers and short decimals do not need.
+[[gnu::noinline]] char* writeRoundedPlainForm(double value, char* out) {
     char* const last = out + kPlainFormMaxChars;
     if (value == 0) {
         *out = '0';

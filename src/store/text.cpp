@@ -195,7 +195,15 @@ char* writeUtf8(std::string_view windows1256, char* out) {
     return out;
 }
 
+// A field of the files is 40 bytes at the most: converted in a buffer of its
+// own and assigned at once, without filling the string's room first.
 void assignFromWindows1256(std::string& out, std::string_view bytes) {
+    constexpr std::size_t kFieldBytes = 64;
+    if (bytes.size() <= kFieldBytes) {
+        char buffer[kFieldBytes * kUtf8BytesPerByte];
+        out.assign(buffer, writeUtf8(bytes, buffer));
+        return;
+    }
     out.resize(bytes.size() * kUtf8BytesPerByte);
     out.resize(static_cast<std::size_t>(writeUtf8(bytes, out.data()) - out.data()));
 }
