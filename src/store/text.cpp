@@ -185,10 +185,24 @@ std::string unkeptCharacters(std::string_view utf8) {
 bool windows1256Holds(std::string_view utf8) { return unkeptCharacters(utf8).empty(); }
 
 // Three bytes a character at the most; each is copied whole into the room
-// before it and only its own size counted.
+// before it and only its own size counted. A field's padding, blanks or zero
+// bytes never set, goes eight bytes at a time: blanks copied, zeros dropped.
 char* writeUtf8(std::string_view windows1256, char* out) {
-    for (const char ch : windows1256) {
-        const Utf8Text& t = kUtf8OfByte[static_cast<unsigned char>(ch)];
+    constexpr std::uint64_t kBlanks = 0x2020202020202020;
+    const char* at = windows1256.data();
+    const char* const end = at + windows1256.size();
+    while (at < end) {
+        if ((*at == ' ' || *at == '\0') && end - at >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, at, sizeof word);
+            if (word == kBlanks || word == 0) {
+                std::memcpy(out, &word, sizeof word);
+                out += word == 0 ? 0 : sizeof word;
+                at += sizeof word;
+                continue;
+            }
+        }
+        const Utf8Text& t = kUtf8OfByte[static_cast<unsigned char>(*at++)];
         std::memcpy(out, t.bytes, sizeof t.bytes);
         out += t.size;
     }

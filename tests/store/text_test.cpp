@@ -119,6 +119,25 @@ TEST(Windows1256, DecodingDropsZeroBytes) {
     EXPECT_EQ(fromWindows1256(std::string(5, '\0')), "");
 }
 
+// A text converts as its bytes do one by one, wherever runs of blanks and
+// zero bytes (a field's padding) start and end and however long they are.
+TEST(Windows1256, RunsOfPaddingConvertAsTheirBytesOneByOne) {
+    const std::string pieces[] = {"", "a", "\xC8", "\xC8\xE1", " ", std::string(1, '\0'), "7 x"};
+    for (const auto& before : pieces)
+        for (const auto& after : pieces)
+            for (const char pad : {' ', '\0'})
+                for (std::size_t run = 0; run <= 19; ++run) {
+                    const std::string bytes = before + std::string(run, pad) + after + std::string(run / 2, pad);
+                    SCOPED_TRACE(testing::Message() << before.size() << " " << run << " " << int{pad});
+                    std::string expected;
+                    for (const char b : bytes) expected += fromWindows1256(std::string(1, b));
+                    EXPECT_EQ(fromWindows1256(bytes), expected);
+                    std::string assigned = "an old text longer than the new one";
+                    assignFromWindows1256(assigned, bytes);
+                    EXPECT_EQ(assigned, expected);
+                }
+}
+
 TEST(FoldedForSearch, BringsTheFormsTypedForOneAnotherTogether) {
     struct Case {
         const char* typed;
