@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "app/screenregistry.h"
+#include "common/windows/blockedbymodal.h"
 #include "common/windows/look.h"
 #include "common/windows/menuentry.h"
 #include "common/windows/screenfit.h"
@@ -83,7 +84,9 @@ MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mai
         if (entry.screen) {
             connect(button, &QPushButton::clicked, this, [this, control] { runButton(control); });
         } else {
-            connect(button, &QPushButton::clicked, qApp, &QApplication::quit);
+            connect(button, &QPushButton::clicked, this, [this] {
+                if (!isBlockedByModal(this)) QApplication::quit();
+            });
         }
     }
     column->addStretch(1);
@@ -224,6 +227,7 @@ void MainWindow::openMenuBar() {
 }
 
 void MainWindow::runButton(const std::string& control) {
+    if (isBlockedByModal(this)) return;
     const auto request = mainScreen_.requestFor(control);
     if (!request) return;
     screens_.open(*request, this);
@@ -232,6 +236,7 @@ void MainWindow::runButton(const std::string& control) {
 }
 
 void MainWindow::runTool(ScreenId screen) {
+    if (isBlockedByModal(this)) return;
     screens_.open(mainScreen_.toolRequest(screen), this);
     refresh();
 }

@@ -15,6 +15,7 @@
 #include <numeric>
 
 #include "common/screenhost.h"
+#include "common/windows/blockedbymodal.h"
 #include "common/windows/figures.h"
 #include "common/windows/look.h"
 #include "common/windows/messagebox.h"
@@ -214,6 +215,7 @@ PrintButtons makePrintButtons(QWidget* parent, ScreenHost& host, DocumentSource 
     buttons.print = makeButton(QStringLiteral("طباعة"), "print", parent);
     buttons.pdf = makeButton(QStringLiteral("PDF"), "pdf", parent);
     QObject::connect(buttons.print, &QPushButton::clicked, parent, [parent, &host, source] {
+        if (isBlockedByModal(parent)) return;
         const auto document = source();
         if (!document) return;
         QPrinter printer(QPrinter::HighResolution);
@@ -225,6 +227,7 @@ PrintButtons makePrintButtons(QWidget* parent, ScreenHost& host, DocumentSource 
         if (!paintDocument(printer, *document)) host.showMessage("تعذرت الطباعة");
     });
     QObject::connect(buttons.pdf, &QPushButton::clicked, parent, [parent, &host, source] {
+        if (isBlockedByModal(parent)) return;
         const auto document = source();
         if (!document) return;
         const QString path = askPdfPath(parent, *document);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWindow>
 
+#include "common/windows/blockedbymodal.h"
 #include "common/windows/qttext.h"
 #include "common/windows/widgets.h"
 
@@ -96,8 +97,9 @@ public:
 
 private:
     // An entry of a disabled window's menu is refused too, as its buttons are:
-    // its action itself stays enabled.
-    bool pressable() const { return entry_->isEnabled() && menu_->isEnabled(); }
+    // its action itself stays enabled; so is one of a menu under a modal
+    // window.
+    bool pressable() const { return entry_->isEnabled() && menu_->isEnabled() && !isBlockedByModal(menu_); }
 
     QPointer<QMenu> menu_;
     QPointer<QAction> entry_;

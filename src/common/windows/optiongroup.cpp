@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 
+#include "common/windows/blockedbymodal.h"
+
 namespace zandrel {
 namespace {
 
@@ -39,7 +41,7 @@ public:
     // As a click does: the windows follow the checked state, whatever
     // changed it.
     void doAction(const QString& action) override {
-        if (!option()->isEnabled()) return;
+        if (!option()->isEnabled() || isBlockedByModal(option())) return;
         if (action == pressAction())
             option()->click();
         else if (action == toggleAction())

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVariant>
 
+#include "common/windows/blockedbymodal.h"
+
 namespace zandrel {
 namespace {
 
@@ -49,16 +51,20 @@ public:
     // the event may open a modal screen, and the tool's call must not wait
     // for that screen to close.
     void doAction(const QString& action) override {
-        if (!label()->isEnabled()) return;
+        if (!mayPress(label())) return;
         const bool twice = action == QLatin1String(kDoubleClickAction);
         if (action != pressAction() && !(twice && doubleClicks())) return;
         QPointer<QLabel> pressed(label());
         QTimer::singleShot(0, pressed, [pressed, twice] {
-            if (pressed && pressed->isEnabled()) click(pressed, twice);
+            if (pressed && mayPress(pressed)) click(pressed, twice);
         });
     }
 
 private:
+    // Not while disabled, nor under a modal window, which keeps the user's
+    // own clicks from the label too.
+    static bool mayPress(const QLabel* label) { return label->isEnabled() && !isBlockedByModal(label); }
+
     QLabel* label() const { return static_cast<QLabel*>(widget()); }
     bool doubleClicks() const { return label()->property(kPressableProperty).toInt() == 2; }
 };

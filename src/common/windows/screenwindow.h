@@ -16,6 +16,7 @@
 
 #include "common/screenhost.h"
 #include "common/windows/bindings.h"
+#include "common/windows/blockedbymodal.h"
 #include "common/windows/qttext.h"
 #include "common/windows/widgets.h"
 
@@ -82,11 +83,19 @@ protected:
 
     // Runs `method` of `object` (with `args`, then the signal's own values
     // when the method takes them) as an event each time `sender` emits
-    // `signal`, except while the window shows the logic's state.
+    // `signal`, except while the window shows the logic's state. A button
+    // pressed while a modal window is open over this one runs nothing; a
+    // toggle it turned shows the logic's state again.
     template <class Sender, class SignalClass, class... Values, class Object, class Method, class... Args>
     void on(Sender* sender, void (SignalClass::*signal)(Values...), Object& object, Method method, Args... args) {
-        connect(sender, signal, this, [this, &object, method, args...](Values... values) {
+        connect(sender, signal, this, [this, sender, &object, method, args...](Values... values) {
             if (refreshing_) return;
+            if constexpr (std::is_base_of_v<QAbstractButton, Sender>) {
+                if (isBlockedByModal(sender)) {
+                    if (sender->isCheckable()) refresh();
+                    return;
+                }
+            }
             run([&] {
                 if constexpr (std::is_invocable_v<Method, Object&, Args..., Values...>)
                     std::invoke(method, object, args..., values...);

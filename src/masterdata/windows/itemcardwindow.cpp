@@ -87,10 +87,12 @@ ItemCardWindow::ItemCardWindow(RecordStore& store, WorkContext& context, const S
     onClick(save, &ItemCardScreen::save);
     askBeforeClosingTyped([this] { logic().save(); });
     onClick(movements, &ItemCardScreen::showMovements);
-    connect(showCodes, &QPushButton::clicked, this,
-            [this] { run([this] { codes_->refill([this] { screen_.showCodeList(); }); }); });
-    connect(li_, &QListView::clicked, this,
-            [this](const QModelIndex& index) { run([this, index] { screen_.clickCode(index.row()); }); });
+    connect(showCodes, &QPushButton::clicked, this, [this] {
+        if (!isBlockedByModal(this)) run([this] { codes_->refill([this] { screen_.showCodeList(); }); });
+    });
+    connect(li_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (!isBlockedByModal(this)) run([this, index] { screen_.clickCode(index.row()); });
+    });
 
     screen_.load();
     refresh();

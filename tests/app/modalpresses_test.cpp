@@ -1,0 +1,281 @@
+// A screen reader's press on a control of a window under an open modal window
+// (a screen opened from the main window, a message box, a question) does
+// nothing, as a key or a click does: no second screen or box opens, no save
+// runs and the window shows what it showed. The same press works once the
+// modal window is gone.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/mainwindow.h"
+#include "common/messages.h"
+#include "common/screenid.h"
+#include "invoices/invoicefixture_support.h"
+#include "invoices/windows/invoicewindow.h"
+#include "support/faultfs.h"
+#include "support/guiapp.h"
+#include "support/guikeys.h"
+
+namespace zandrel {
+namespace {
+
+using testing::dataFileBytes;
+using testing::findControl;
+using testing::typeAndEnter;
+
+// A modal window as the tests name it: a box by its text, another by its
+// objectName.
+std::string describe(QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) return "message:" + box->text().toStdString();
+    return modal->objectName().toStdString();
+}
+
+// Closes a modal window: a box by "الغاء" where it has one, else by its
+// default answer; any other window as its close button does, without the
+// question a screen asks before it closes.
+void dismiss(QWidget* modal) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (QAbstractButton* cancel = box->button(QMessageBox::Cancel))
+            cancel->click();
+        else
+            box->accept();
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->done(QDialog::Rejected);
+    } else {
+        modal->close();
+    }
+}
+
+// Presses `control` (a widget or a menu entry) as a screen reader does,
+// through its accessible "press" action.
+void pressAsScreenReader(QObject* control) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(accessible, nullptr);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+// Every text `window` shows, each with the name of the control showing it,
+// and which of its options are checked.
+std::string shownTexts(QWidget& window) {
+    std::string shown;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        shown += label->objectName().toStdString() + "=" + label->text().toStdString() + "\n";
+    for (QLineEdit* box : window.findChildren<QLineEdit*>())
+        shown += box->objectName().toStdString() + "=" + box->text().toStdString() + "\n";
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->isCheckable())
+            shown += button->objectName().toStdString() + (button->isChecked() ? "=on\n" : "=off\n");
+    return shown;
+}
+
+// What a press did: the modal windows it opened (each noted and closed at
+// once), and whether the data files or the texts of the watched window
+// changed.
+struct Pressed {
+    std::vector<std::string> opened;
+    bool filesChanged = false;
+    bool textsChanged = false;
+};
+
+// Each tick of `kTicks` lets a press that was not refused run: a button's
+// press clicks it a moment later, as the user's click would.
+constexpr int kTicks = 40;
+constexpr int kTick = 10;
+
+// Runs `open`, which shows a modal window and returns once it has closed.
+// Once that window shows, presses `control` as a screen reader does, notes
+// and closes every modal window the press opens over it, sees what changed,
+// and then closes the window. The window that shows is returned in `under`.
+Pressed pressUnder(const std::function<void()>& open, QObject* control, const std::filesystem::path& folder,
+                   QWidget& watched, std::string& under) {
+    Pressed pressed;
+    QWidget* const base = QApplication::activeModalWidget();
+    QPointer<QWidget> first;
+    testing::FolderBytes files;
+    std::string texts;
+    int ticks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == base) return;
+        if (!first) {
+            first = modal;
+            under = describe(modal);
+            files = dataFileBytes(folder);
+            texts = shownTexts(watched);
+            pressAsScreenReader(control);
+            return;
+        }
+        if (modal != first) {
+            pressed.opened.push_back(describe(modal));
+            dismiss(modal);
+            return;
+        }
+        if (++ticks < kTicks) return;
+        poll.stop();
+        pressed.filesChanged = !testing::differing(files, dataFileBytes(folder)).empty();
+        pressed.textsChanged = shownTexts(watched) != texts;
+        dismiss(modal);
+    });
+    poll.start(kTick);
+    open();
+    QApplication::processEvents();
+    return pressed;
+}
+
+// The same press with no modal window open over the watched one.
+Pressed pressAlone(QObject* control, const std::filesystem::path& folder, QWidget& watched) {
+    Pressed pressed;
+    QWidget* const base = QApplication::activeModalWidget();
+    const testing::FolderBytes files = dataFileBytes(folder);
+    const std::string texts = shownTexts(watched);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == base) return;
+        pressed.opened.push_back(describe(modal));
+        dismiss(modal);
+    });
+    poll.start(kTick);
+    pressAsScreenReader(control);
+    for (int i = 0; i < kTicks; ++i) QTest::qWait(kTick);
+    pressed.filesChanged = !testing::differing(files, dataFileBytes(folder)).empty();
+    pressed.textsChanged = shownTexts(watched) != texts;
+    return pressed;
+}
+
+// The main window, every button enabled, of a store with one logged-in
+// accountant, whose purchase button opens the purchase screen modally.
+struct MainWindowScene {
+    MainWindowScene() {
+        std::array<std::int16_t, 51> permissions{};
+        permissions.fill(1);
+        mainScreen.applyPermissions(permissions);
+        main.show();
+    }
+    testing::InvoiceFiles files;
+    MainScreen mainScreen;
+    MainWindow main{*files.store, files.context, mainScreen};
+};
+
+TEST(ModalPresses, APressOnTheMainWindowUnderAnOpenScreenOpensNothing) {
+    const struct {
+        const char* name;
+        std::function<QObject*(MainWindow&)> control;
+        const char* opensAlone;  // what the press opens with no screen open
+    } cases[] = {
+        {"the purchase button", [](MainWindow& main) { return main.button("Command3"); }, "Form8"},
+        {"the export menu entry", [](MainWindow& main) { return main.menuEntry("export"); }, "QFileDialog"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindowScene scene;
+        QObject* control = c.control(scene.main);
+        std::string under;
+        const Pressed refused = pressUnder([&] { scene.main.button("Command3")->click(); }, control,
+                                           scene.files.dir.path(), scene.main, under);
+        EXPECT_EQ(under, "Form8");
+        EXPECT_EQ(refused.opened, std::vector<std::string>{});
+        EXPECT_FALSE(refused.filesChanged);
+
+        const Pressed alone = pressAlone(control, scene.files.dir.path(), scene.main);
+        EXPECT_EQ(alone.opened, std::vector<std::string>{c.opensAlone});
+        EXPECT_FALSE(alone.filesChanged);
+    }
+}
+
+// A purchase of one line (2 × 3 of item 101) typed into the purchase window,
+// shown on its own.
+struct TypedPurchaseScene {
+    TypedPurchaseScene() {
+        const auto category = static_cast<std::int16_t>(files.addCategory(4, "البان"));
+        files.addItem(101, "حليب", 4, category, {{kStock, 10}});
+        files.addParty(DataFile::Suppliers, "مورد 1", {0, 0, 0});
+        window.show();
+        testing::activate(window);
+        typeAndEnter(window, "1");
+        typeAndEnter(window, "120");
+        for (int i = 0; i < 3; ++i) testing::enter(window);
+        typeAndEnter(window, "4");
+        typeAndEnter(window, "101");
+        typeAndEnter(window, "2");
+        typeAndEnter(window, "3");
+        EXPECT_EQ(findControl<QLabel>(window, "nx4_0")->text(), "6");
+    }
+    testing::InvoiceFiles files;
+    InvoiceWindow window{*files.store,
+                         files.context,
+                         InvoiceKind::Purchase,
+                         ScreenRequest{ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم", 0, {}},
+                         {},
+                         nullptr};
+};
+
+TEST(ModalPresses, APressOnTheInvoiceWindowUnderItsOwnBoxDoesNothing) {
+    const std::string saved = std::string("message:") + kSavedMessage;
+    const std::string question = std::string("message:") + kUnsavedInvoiceQuestion;
+    const std::string noLines = std::string("message:") + kNoLinesMessage;
+    const auto pressSave = [](InvoiceWindow& window) { findControl<QPushButton>(window, "Command1")->click(); };
+    const auto pressEscape = [](InvoiceWindow& window) { QTest::keyClick(window.windowHandle(), Qt::Key_Escape); };
+    const struct {
+        const char* name;
+        std::function<void(InvoiceWindow&)> open;
+        std::string under;
+        const char* control;
+        Pressed alone;  // what the press does once the box is gone
+    } cases[] = {
+        // A second save would run inside the first, with its box over the
+        // first one's "تم الحفظ".
+        {"حفظ under تم الحفظ", pressSave, saved, "Command1", {{noLines}, false, false}},
+        // The save would write the invoice while the user is still asked
+        // whether to save it.
+        {"حفظ under the question before closing", pressEscape, question, "Command1", {{saved}, true, true}},
+        // The line would move into the entry row under the question.
+        {"a line number under the question before closing", pressEscape, question, "nl_0", {{}, false, true}},
+        // The way of payment would change under the question.
+        {"an option under the question before closing", pressEscape, question, "o1_1", {{}, false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TypedPurchaseScene scene;
+        QWidget* control = findControl<QWidget>(scene.window, c.control);
+        ASSERT_NE(control, nullptr);
+        std::string under;
+        const Pressed refused =
+            pressUnder([&] { c.open(scene.window); }, control, scene.files.dir.path(), scene.window, under);
+        EXPECT_EQ(under, c.under);
+        EXPECT_EQ(refused.opened, std::vector<std::string>{});
+        EXPECT_FALSE(refused.filesChanged);
+        EXPECT_FALSE(refused.textsChanged);
+        ASSERT_TRUE(scene.window.isVisible());
+
+        const Pressed alone = pressAlone(control, scene.files.dir.path(), scene.window);
+        EXPECT_EQ(alone.opened, c.alone.opened);
+        EXPECT_EQ(alone.filesChanged, c.alone.filesChanged);
+        EXPECT_EQ(alone.textsChanged, c.alone.textsChanged);
+    }
+}
+
+}  // namespace
+}  // namespace zandrel
