@@ -2,7 +2,8 @@
 // (a screen opened from the main window, a message box, a question) does
 // nothing, as a key or a click does: no second screen or box opens, no save
 // runs and the window shows what it showed. The same press works once the
-// modal window is gone.
+// modal window is gone. On the accessibility bus, the press comes from
+// another process, as a screen reader's does.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include "common/screenid.h"
 #include "invoices/invoicefixture_support.h"
 #include "invoices/windows/invoicewindow.h"
+#include "support/accessibilitybus.h"
 #include "support/faultfs.h"
 #include "support/guiapp.h"
 #include "support/guikeys.h"
@@ -67,6 +69,7 @@ void dismiss(QWidget* modal) {
 
 // Presses `control` (a widget or a menu entry) as a screen reader does,
 // through its accessible "press" action.
+using Press = std::function<void(QObject* control)>;
 void pressAsScreenReader(QObject* control) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
     ASSERT_NE(accessible, nullptr);
@@ -108,7 +111,7 @@ constexpr int kTick = 10;
 // and closes every modal window the press opens over it, sees what changed,
 // and then closes the window. The window that shows is returned in `under`.
 Pressed pressUnder(const std::function<void()>& open, QObject* control, const std::filesystem::path& folder,
-                   QWidget& watched, std::string& under) {
+                   QWidget& watched, std::string& under, const Press& press = pressAsScreenReader) {
     Pressed pressed;
     QWidget* const base = QApplication::activeModalWidget();
     QPointer<QWidget> first;
@@ -124,7 +127,7 @@ Pressed pressUnder(const std::function<void()>& open, QObject* control, const st
             under = describe(modal);
             files = dataFileBytes(folder);
             texts = shownTexts(watched);
-            pressAsScreenReader(control);
+            press(control);
             return;
         }
         if (modal != first) {
@@ -145,7 +148,8 @@ Pressed pressUnder(const std::function<void()>& open, QObject* control, const st
 }
 
 // The same press with no modal window open over the watched one.
-Pressed pressAlone(QObject* control, const std::filesystem::path& folder, QWidget& watched) {
+Pressed pressAlone(QObject* control, const std::filesystem::path& folder, QWidget& watched,
+                   const Press& press = pressAsScreenReader) {
     Pressed pressed;
     QWidget* const base = QApplication::activeModalWidget();
     const testing::FolderBytes files = dataFileBytes(folder);
@@ -158,7 +162,7 @@ Pressed pressAlone(QObject* control, const std::filesystem::path& folder, QWidge
         dismiss(modal);
     });
     poll.start(kTick);
-    pressAsScreenReader(control);
+    press(control);
     for (int i = 0; i < kTicks; ++i) QTest::qWait(kTick);
     pressed.filesChanged = !testing::differing(files, dataFileBytes(folder)).empty();
     pressed.textsChanged = shownTexts(watched) != texts;
@@ -275,6 +279,37 @@ TEST(ModalPresses, APressOnTheInvoiceWindowUnderItsOwnBoxDoesNothing) {
         EXPECT_EQ(alone.filesChanged, c.alone.filesChanged);
         EXPECT_EQ(alone.textsChanged, c.alone.textsChanged);
     }
+}
+
+// "حفظ" pressed over the real bus under the question before closing saves
+// nothing; pressed once the question is gone, it saves the invoice.
+TEST(ModalPresses, AScreenReadersPressOverTheBusUnderTheQuestionSavesNothing) {
+    if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "no accessibility bus on this platform";
+    TypedPurchaseScene scene;
+    testing::AccessibilityBus bus;
+    ASSERT_TRUE(bus.found()) << "the program is not on the accessibility bus";
+    auto* save = findControl<QPushButton>(scene.window, "Command1");
+    const int index = testing::AccessibilityBus::pressIndex(save);
+    ASSERT_GE(index, 0);
+    std::vector<QString> answers;
+    const Press overTheBus = [&](QObject* control) {
+        answers.push_back(bus.press(qobject_cast<QWidget*>(control), index));
+    };
+
+    std::string under;
+    const Pressed refused = pressUnder([&] { QTest::keyClick(scene.window.windowHandle(), Qt::Key_Escape); }, save,
+                                       scene.files.dir.path(), scene.window, under, overTheBus);
+    EXPECT_EQ(under, std::string("message:") + kUnsavedInvoiceQuestion);
+    EXPECT_EQ(refused.opened, std::vector<std::string>{});
+    EXPECT_FALSE(refused.filesChanged);
+    EXPECT_FALSE(refused.textsChanged);
+
+    const Pressed alone = pressAlone(save, scene.files.dir.path(), scene.window, overTheBus);
+    EXPECT_EQ(alone.opened, std::vector<std::string>{std::string("message:") + kSavedMessage});
+    EXPECT_TRUE(alone.filesChanged);
+    EXPECT_EQ(scene.files.store->recordCount(DataFile::PurchaseInvoices), 1);
+    ASSERT_EQ(answers.size(), 2u);
+    for (const QString& answer : answers) EXPECT_FALSE(answer.isEmpty()) << "the press did not reach the program";
 }
 
 }  // namespace
