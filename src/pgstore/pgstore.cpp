@@ -394,7 +394,7 @@ Status PgStore::keepHold(std::int32_t branch) {
         hold.forfeited = !locked || pendingRow(results[1]) != hold.lines;
         if (!hold.forfeited) return Status::ok();
     }
-    return Status::error(Status::Code::Busy, kTransferBranchLostMessage);
+    return Status::error(Status::Code::HoldLost, kTransferBranchLostMessage);
 }
 
 void PgStore::releaseTransferBranch(std::int32_t branch) {

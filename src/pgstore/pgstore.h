@@ -25,7 +25,7 @@ namespace zandrel {
 // branch's pending lines are no longer those this screen shows.
 inline constexpr const char* kTransferBranchLostMessage =
     "انقطع الاتصال بخادم قاعدة البيانات وتغير ما حفظ من اصناف التحويل في هذا الفرع او فتحت شاشته في نسخة اخرى من "
-    "البرنامج، لم يحفظ شيء؛ اغلق هذه الشاشة ثم افتحها من جديد";
+    "البرنامج، لم يحفظ شيء وتغلق هذه الشاشة؛ افتحها من جديد لترى ما حفظ";
 
 class PgStore final : public RecordStore {
 public:
@@ -61,8 +61,8 @@ public:
     [[nodiscard]] Status writePendingBytes(std::int32_t branch, const std::uint8_t* in) override;
     // A session's advisory lock per branch, which goes with the connection:
     // after the connection is made again, a write of the branch's pending
-    // lines takes it again first, and is refused with
-    // kTransferBranchLostMessage when another copy took it meanwhile.
+    // lines takes it again first, and is refused (HoldLost, with
+    // kTransferBranchLostMessage) when another copy took it meanwhile.
     [[nodiscard]] Status holdTransferBranch(std::int32_t branch) override;
     void releaseTransferBranch(std::int32_t branch) override;
 

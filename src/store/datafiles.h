@@ -74,7 +74,11 @@ public:
     //          wait; nothing was written.
     // GivenUp: the user gave up the wait for another copy's turn; nothing was
     //          written.
-    enum class Code { Ok, BadRecordNumber, WrongRecordType, IoError, Refused, Busy, GivenUp };
+    // HoldLost: what this copy held for a screen (a branch's transfer screen)
+    //          went with a lost connection and another copy had it meanwhile:
+    //          the screen's own copy of what it held is stale, and the screen
+    //          closes without acting on it; nothing was written.
+    enum class Code { Ok, BadRecordNumber, WrongRecordType, IoError, Refused, Busy, GivenUp, HoldLost };
 
     static Status ok() { return Status(Code::Ok, {}); }
     static Status error(Code code, std::string message) { return Status(code, std::move(message)); }

@@ -19,7 +19,16 @@ TransferScreen::~TransferScreen() {
     if (holdsBranch_) store_.releaseTransferBranch(context_.branchNumber);
 }
 
-bool TransferScreen::readStatus(const Status& status) { return !host_.reportFailure(status); }
+bool TransferScreen::readStatus(const Status& status) {
+    if (!host_.reportFailure(status)) return true;
+    // Another copy took the branch's lines over: those shown here may have
+    // been moved back or saved there already, and are not acted on here.
+    if (status.code() == Status::Code::HoldLost) {
+        clearLines();
+        host_.closeScreen();
+    }
+    return false;
+}
 
 bool TransferScreen::open() {
     if (!context_.loggedIn()) {

@@ -412,23 +412,25 @@ TEST(PendingLines, OneCopyAtATimeHoldsABranchsTransferScreen) {
 // the server ends; the copy makes the connection again on its next read
 // without a word, or inside a save whose answer was lost, to learn that the
 // save was made. Its next write of the branch's lines takes the hold again
-// first, and is refused with every row as it was when another copy had the
-// screen meanwhile and may have acted on the lines, taking them for a dead
-// copy's: moving their stock back once more, or saving them twice.
+// first. When another copy had the screen meanwhile, it may have acted on the
+// lines, taking them for a dead copy's; moving their stock back once more, or
+// saving them twice, is refused with every row as it was, and the screen
+// closes: its next opening shows what is stored.
 TEST(PendingLines, ACopyWhoseConnectionWasMadeAgainTakesItsBranchBackBeforeItWrites) {
     enum class Lost { SessionEnded, AnswerToItsSave };
     enum class Meanwhile { Nothing, KeepsTheScreenOpen, Cancels, LooksAndCloses };
+    enum class Next { LineAndSave, RefusedLine, RefusedSave };
     const struct {
         const char* what;
         Lost lost;
         Meanwhile other;
-        bool refused;
+        Next next;
     } cases[] = {
-        {"no other copy", Lost::SessionEnded, Meanwhile::Nothing, false},
-        {"another copy keeps the screen open", Lost::SessionEnded, Meanwhile::KeepsTheScreenOpen, true},
-        {"another copy cancelled the lines and closed", Lost::SessionEnded, Meanwhile::Cancels, true},
-        {"another copy looked and closed", Lost::SessionEnded, Meanwhile::LooksAndCloses, false},
-        {"the answer to its own save lost", Lost::AnswerToItsSave, Meanwhile::Nothing, false},
+        {"no other copy", Lost::SessionEnded, Meanwhile::Nothing, Next::LineAndSave},
+        {"another copy keeps the screen open", Lost::SessionEnded, Meanwhile::KeepsTheScreenOpen, Next::RefusedLine},
+        {"another copy cancelled the lines and closed", Lost::SessionEnded, Meanwhile::Cancels, Next::RefusedSave},
+        {"another copy looked and closed", Lost::SessionEnded, Meanwhile::LooksAndCloses, Next::LineAndSave},
+        {"the answer to its own save lost", Lost::AnswerToItsSave, Meanwhile::Nothing, Next::LineAndSave},
     };
     // Each case in a step of its own, so that one that stops leaves the others
     // to run.
@@ -437,9 +439,9 @@ TEST(PendingLines, ACopyWhoseConnectionWasMadeAgainTakesItsBranchBackBeforeItWri
         ZANDREL_NEEDS_SERVER(*books.database);
         auto first = books.open();
         prepareItems(*first);
-        Screen living(*first, 1);
-        ASSERT_TRUE(living.opened);
-        living.branches();
+        std::optional<Screen> living(std::in_place, *first, 1);
+        ASSERT_TRUE(living->opened);
+        living->branches();
         pg::Connection& connection = static_cast<PgStore&>(*first).connection();
         const int session = connection.serverProcess();
         if (c.lost == Lost::AnswerToItsSave) {
@@ -450,9 +452,9 @@ TEST(PendingLines, ACopyWhoseConnectionWasMadeAgainTakesItsBranchBackBeforeItWri
                 if (++sends == 2) connection.breakConnection();
             });
         }
-        living.line("101", "3");
+        living->line("101", "3");
         connection.setAfterSend({});
-        ASSERT_EQ(living.screen.asn, "1");
+        ASSERT_EQ(living->screen.asn, "1");
         if (c.lost == Lost::SessionEnded) {
             ASSERT_TRUE(
                 books.database->runAsAdmin("SELECT pg_terminate_backend(" + std::to_string(session) + ", 10000)"));
@@ -474,17 +476,30 @@ TEST(PendingLines, ACopyWhoseConnectionWasMadeAgainTakesItsBranchBackBeforeItWri
         if (c.other != Meanwhile::KeepsTheScreenOpen) other.reset();
 
         const auto before = testing::unitBytes(books.database->conninfo());
-        living.host.forget();
-        living.line("102", "2");
-        living.screen.rf = "5";
-        living.screen.saveTransfer();
-        if (c.refused) {
-            EXPECT_EQ(living.host.messages,
-                      (std::vector<std::string>{kTransferBranchLostMessage, kTransferBranchLostMessage}));
+        living->host.forget();
+        if (c.next != Next::RefusedSave) living->line("102", "2");
+        if (c.next != Next::RefusedLine) {
+            living->screen.rf = "5";
+            living->screen.saveTransfer();
+        }
+        if (c.next != Next::LineAndSave) {
+            EXPECT_EQ(living->host.messages, std::vector<std::string>{kTransferBranchLostMessage});
+            EXPECT_EQ(living->host.closeCount, 1);
             EXPECT_EQ(testing::differing(before, testing::unitBytes(books.database->conninfo())), "");
+            living.reset();
+            // Opened again, the screen shows what the other copy left, or
+            // waits for it to close.
+            Screen again(*first, 1);
+            if (c.other == Meanwhile::KeepsTheScreenOpen) {
+                EXPECT_FALSE(again.opened);
+                EXPECT_EQ(again.host.messages, std::vector<std::string>{kTransferBranchHeldMessage});
+            } else {
+                EXPECT_TRUE(again.opened);
+                EXPECT_EQ(again.screen.asn, "0");
+            }
             return;
         }
-        EXPECT_EQ(living.host.messages, std::vector<std::string>{"تم الحفظ"});
+        EXPECT_EQ(living->host.messages, std::vector<std::string>{"تم الحفظ"});
         ASSERT_EQ(first->recordCount(DataFile::Transfers), 1);
         InvoiceRecord saved;
         ASSERT_TRUE(first->readRecord(DataFile::Transfers, 1, saved).isOk());
