@@ -30,12 +30,15 @@
 #include "app/mainwindow.h"
 #include "common/messages.h"
 #include "common/screenid.h"
+#include "common/windows/messagebox.h"
 #include "invoices/invoicefixture_support.h"
 #include "invoices/windows/invoicewindow.h"
+#include "shell/windows/accountantswindow.h"
 #include "support/accessibilitybus.h"
 #include "support/faultfs.h"
 #include "support/guiapp.h"
 #include "support/guikeys.h"
+#include "support/storefixture.h"
 
 namespace zandrel {
 namespace {
@@ -279,6 +282,43 @@ TEST(ModalPresses, APressOnTheInvoiceWindowUnderItsOwnBoxDoesNothing) {
         EXPECT_EQ(alone.filesChanged, c.alone.filesChanged);
         EXPECT_EQ(alone.textsChanged, c.alone.textsChanged);
     }
+}
+
+// A permission toggled by a screen reader under a box over the accountants
+// window stays as it was, shown and held; toggled once the box is gone, it
+// is the permission the save writes.
+TEST(ModalPresses, APermissionToggledUnderABoxStaysAsItWas) {
+    testing::StoreFixture files;
+    WorkContext context;
+    context.dateText = workingDateText("1426/03/05");
+    AccountantsWindow window(*files.store, context, ScreenRequest{ScreenId::Accountants, {}, {}, 0, {}}, {}, nullptr);
+    window.show();
+    findControl<QLineEdit>(window, "nx")->setText(QStringLiteral("سالم"));
+    auto* permission = findControl<QPushButton>(window, "o_2");
+    const Press toggle = [](QObject* control) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        ASSERT_TRUE(accessible && accessible->actionInterface());
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+
+    std::string under;
+    const Pressed refused = pressUnder(
+        [&] {
+            showMessageBox(&window, QMessageBox::NoIcon, QStringLiteral("المحاسبين"), QStringLiteral("رسالة"),
+                           QMessageBox::Ok);
+        },
+        permission, files.dir.path(), window, under, toggle);
+    EXPECT_EQ(under, "message:رسالة");
+    EXPECT_FALSE(refused.textsChanged);
+    EXPECT_FALSE(permission->isChecked());
+
+    const Pressed alone = pressAlone(permission, files.dir.path(), window, toggle);
+    EXPECT_TRUE(alone.textsChanged);
+    EXPECT_TRUE(permission->isChecked());
+    findControl<QPushButton>(window, "Command4")->click();
+    ASSERT_EQ(files.store->recordCount(DataFile::Accountants), 1);
+    const AccountantRecord saved = files.accountant(1);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(saved.permissions[static_cast<std::size_t>(i)], i == 2 ? 1 : 0) << i;
 }
 
 // "حفظ" pressed over the real bus under the question before closing saves

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -85,14 +86,19 @@ protected:
     // when the method takes them) as an event each time `sender` emits
     // `signal`, except while the window shows the logic's state. A button
     // pressed while a modal window is open over this one runs nothing; a
-    // toggle it turned shows the logic's state again.
+    // toggle turned meanwhile turns back, quietly.
     template <class Sender, class SignalClass, class... Values, class Object, class Method, class... Args>
     void on(Sender* sender, void (SignalClass::*signal)(Values...), Object& object, Method method, Args... args) {
-        connect(sender, signal, this, [this, sender, &object, method, args...](Values... values) {
+        connect(sender, signal, this, [this, sender, signal, &object, method, args...](Values... values) {
             if (refreshing_) return;
             if constexpr (std::is_base_of_v<QAbstractButton, Sender>) {
                 if (isBlockedByModal(sender)) {
-                    if (sender->isCheckable()) refresh();
+                    if constexpr (std::is_same_v<decltype(signal), void (QAbstractButton::*)(bool)>) {
+                        if (signal == &QAbstractButton::toggled) {
+                            const QSignalBlocker quiet(sender);
+                            sender->toggle();
+                        }
+                    }
                     return;
                 }
             }
