@@ -27,6 +27,7 @@
 
 #include "app/mainwindow.h"
 #include "app/program.h"
+#include "app/typedpurchase_support.h"
 #include "common/screenid.h"
 #include "common/windows/lockwaitwindow.h"
 #include "invoices/invoicefixture_support.h"
@@ -202,37 +203,18 @@ TEST_F(LockWaitWindowTest, AMenuEntryOfTheWindowUnderneathRefusesItsPressWhileAW
 
 // A purchase of one line (2 × 3 of item 101, 10 in stock) typed into the
 // purchase window, whose saves wait through a waiting window.
-class TypedPurchaseTest : public ::testing::Test {
+class TypedPurchaseTest : public ::testing::Test, protected testing::TypedPurchase {
 protected:
     void SetUp() override {
-        const auto category = static_cast<std::int16_t>(files.addCategory(4, "البان"));
-        files.addItem(101, "حليب", 4, category, {{kStock, 10}});
-        files.addParty(DataFile::Suppliers, "مورد 1", {0, 0, 0});
         files.store->setLockWaiter(&waiting);
-        window.show();
-        ASSERT_NO_FATAL_FAILURE(testing::activate(window));
-        typeAndEnter(window, "1");
-        typeAndEnter(window, "120");
-        for (int i = 0; i < 3; ++i) testing::enter(window);
-        typeAndEnter(window, "4");
-        typeAndEnter(window, "101");
-        typeAndEnter(window, "2");
-        typeAndEnter(window, "3");
-        ASSERT_EQ(findControl<QLabel>(window, "nx4_0")->text(), "6");
+        ASSERT_NO_FATAL_FAILURE(showTyped());
     }
     void TearDown() override { files.store->setLockWaiter(nullptr); }
 
     QPushButton* save() { return findControl<QPushButton>(window, "Command1"); }
     double stock() { return files.read<ItemRecord>(DataFile::Items, 1).figure(kStock, testing::InvoiceFiles::kBranch); }
 
-    testing::InvoiceFiles files;
     LockWaitWindow waiting;
-    InvoiceWindow window{*files.store,
-                         files.context,
-                         InvoiceKind::Purchase,
-                         ScreenRequest{ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم", 0, {}},
-                         {},
-                         nullptr};
 };
 
 // "الغاء" gives the save up, the files stay as they were and the screen keeps

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/mainwindow.h"
+#include "app/typedpurchase_support.h"
 #include "common/messages.h"
 #include "common/screenid.h"
 #include "common/windows/messagebox.h"
@@ -212,33 +213,6 @@ TEST(ModalPresses, APressOnTheMainWindowUnderAnOpenScreenOpensNothing) {
     }
 }
 
-// A purchase of one line (2 × 3 of item 101) typed into the purchase window,
-// shown on its own.
-struct TypedPurchaseScene {
-    TypedPurchaseScene() {
-        const auto category = static_cast<std::int16_t>(files.addCategory(4, "البان"));
-        files.addItem(101, "حليب", 4, category, {{kStock, 10}});
-        files.addParty(DataFile::Suppliers, "مورد 1", {0, 0, 0});
-        window.show();
-        testing::activate(window);
-        typeAndEnter(window, "1");
-        typeAndEnter(window, "120");
-        for (int i = 0; i < 3; ++i) testing::enter(window);
-        typeAndEnter(window, "4");
-        typeAndEnter(window, "101");
-        typeAndEnter(window, "2");
-        typeAndEnter(window, "3");
-        EXPECT_EQ(findControl<QLabel>(window, "nx4_0")->text(), "6");
-    }
-    testing::InvoiceFiles files;
-    InvoiceWindow window{*files.store,
-                         files.context,
-                         InvoiceKind::Purchase,
-                         ScreenRequest{ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم", 0, {}},
-                         {},
-                         nullptr};
-};
-
 TEST(ModalPresses, APressOnTheInvoiceWindowUnderItsOwnBoxDoesNothing) {
     const std::string saved = std::string("message:") + kSavedMessage;
     const std::string question = std::string("message:") + kUnsavedInvoiceQuestion;
@@ -265,7 +239,8 @@ TEST(ModalPresses, APressOnTheInvoiceWindowUnderItsOwnBoxDoesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TypedPurchaseScene scene;
+        testing::TypedPurchase scene;
+        ASSERT_NO_FATAL_FAILURE(scene.showTyped());
         QWidget* control = findControl<QWidget>(scene.window, c.control);
         ASSERT_NE(control, nullptr);
         std::string under;
@@ -325,7 +300,8 @@ TEST(ModalPresses, APermissionToggledUnderABoxStaysAsItWas) {
 // nothing; pressed once the question is gone, it saves the invoice.
 TEST(ModalPresses, AScreenReadersPressOverTheBusUnderTheQuestionSavesNothing) {
     if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "no accessibility bus on this platform";
-    TypedPurchaseScene scene;
+    testing::TypedPurchase scene;
+    ASSERT_NO_FATAL_FAILURE(scene.showTyped());
     testing::AccessibilityBus bus;
     ASSERT_TRUE(bus.found()) << "the program is not on the accessibility bus";
     auto* save = findControl<QPushButton>(scene.window, "Command1");
