@@ -444,10 +444,10 @@ TEST(PendingLines, ACopyWhoseConnectionWasMadeAgainTakesItsBranchBackBeforeItWri
         living->branches();
         pg::Connection& connection = static_cast<PgStore&>(*first).connection();
         const int session = connection.serverProcess();
+        // The line's unit sends its statements twice: its start, then its
+        // writes with the commit.
+        int sends = 0;
         if (c.lost == Lost::AnswerToItsSave) {
-            // The line's unit sends its statements twice: its start, then its
-            // writes with the commit.
-            int sends = 0;
             connection.setAfterSend([&] {
                 if (++sends == 2) connection.breakConnection();
             });
