@@ -7,6 +7,7 @@
 # window manager cannot run here.
 set -uo pipefail
 readonly skip=77
+. "$(dirname "$0")/../support/xvfb.sh"
 
 for tool in Xvfb openbox xprop; do
     command -v "$tool" >/dev/null || { echo "SKIPPED: $tool is not installed"; exit $skip; }
@@ -16,10 +17,7 @@ xvfb=""
 wm=""
 trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 
-Xvfb -displayfd 4 -screen 0 1366x768x24 -nolisten tcp 4>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "SKIPPED: Xvfb did not start: $(tail -3 "$work/xvfb.log")"; exit $skip; }
+start_xvfb "$work" || exit $skip
 export DISPLAY=":$(cat "$work/display")"
 
 # The task bar's room, as openbox's margins.

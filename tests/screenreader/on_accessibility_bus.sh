@@ -6,6 +6,7 @@
 # cannot run here.
 set -uo pipefail
 readonly skip=77
+. "$(dirname "$0")/../support/xvfb.sh"
 
 if [ "${1:-}" != "--inside" ]; then
     for tool in Xvfb dbus-run-session gdbus; do
@@ -13,10 +14,7 @@ if [ "${1:-}" != "--inside" ]; then
     done
     work="$(mktemp -d)"
     trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-    Xvfb -displayfd 4 -screen 0 1366x768x24 -nolisten tcp 4>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || { echo "SKIPPED: Xvfb did not start: $(tail -3 "$work/xvfb.log")"; exit $skip; }
+    start_xvfb "$work" || exit $skip
     mkdir -m 700 "$work/run"
     DISPLAY=":$(cat "$work/display")" XDG_RUNTIME_DIR="$work/run" dbus-run-session -- "$0" --inside "$@"
     exit $?

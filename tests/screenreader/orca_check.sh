@@ -23,6 +23,7 @@
 set -uo pipefail
 
 readonly skip=77
+. "$(dirname "$0")/../support/xvfb.sh"
 readonly name1="سالم"
 readonly name2="خالد"
 # Letters that no word Orca says in English is made of alone.
@@ -80,10 +81,7 @@ EOF
     mkdir -p "$work/speechd-log"
     touch "$work/spoken.txt"
 
-    Xvfb -displayfd 4 -screen 0 1366x768x24 -nolisten tcp 4>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || { echo "SKIPPED: Xvfb did not start: $(tail -3 "$work/xvfb.log")"; exit $skip; }
+    start_xvfb "$work" || exit $skip
 
     env -i PATH="$PATH" HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" \
         XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache" \
