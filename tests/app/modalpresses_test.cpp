@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
@@ -34,12 +35,14 @@
 #include "common/windows/messagebox.h"
 #include "invoices/invoicefixture_support.h"
 #include "invoices/windows/invoicewindow.h"
+#include "masterdata/windows/itemcardwindow.h"
 #include "shell/windows/accountantswindow.h"
 #include "support/accessibilitybus.h"
 #include "support/faultfs.h"
 #include "support/guiapp.h"
 #include "support/guikeys.h"
 #include "support/storefixture.h"
+#include "tools/windows/reorderlistwindow.h"
 
 namespace zandrel {
 namespace {
@@ -83,9 +86,11 @@ void pressAsScreenReader(QObject* control) {
 }
 
 // Every text `window` shows, each with the name of the control showing it,
-// and which of its options are checked.
+// which of its options are checked and which of its lists show.
 std::string shownTexts(QWidget& window) {
     std::string shown;
+    for (QAbstractItemView* list : window.findChildren<QAbstractItemView*>())
+        shown += list->objectName().toStdString() + (list->isVisible() ? "=shown\n" : "=hidden\n");
     for (QLabel* label : window.findChildren<QLabel*>())
         shown += label->objectName().toStdString() + "=" + label->text().toStdString() + "\n";
     for (QLineEdit* box : window.findChildren<QLineEdit*>())
@@ -103,7 +108,34 @@ struct Pressed {
     std::vector<std::string> opened;
     bool filesChanged = false;
     bool textsChanged = false;
+    bool quitAsked = false;
 };
+
+// Notes whether the program asked to end while it lives, and keeps it
+// running. Qt asks only from inside the application's own event loop: the
+// test runs there (`insideEventLoop`).
+class QuitWatch : public QObject {
+public:
+    QuitWatch() { qApp->installEventFilter(this); }
+    ~QuitWatch() override { qApp->removeEventFilter(this); }
+    bool asked = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != qApp || event->type() != QEvent::Quit) return false;
+        asked = true;
+        return true;
+    }
+};
+
+// Runs `body` inside the application's event loop, as the program runs.
+void insideEventLoop(const std::function<void()>& body) {
+    QTimer::singleShot(0, qApp, [&] {
+        body();
+        QCoreApplication::exit(0);
+    });
+    QApplication::exec();
+}
 
 // Each tick of `kTicks` lets a press that was not refused run: a button's
 // press clicks it a moment later, as the user's click would.
@@ -117,6 +149,7 @@ constexpr int kTick = 10;
 Pressed pressUnder(const std::function<void()>& open, QObject* control, const std::filesystem::path& folder,
                    QWidget& watched, std::string& under, const Press& press = pressAsScreenReader) {
     Pressed pressed;
+    const QuitWatch quit;
     QWidget* const base = QApplication::activeModalWidget();
     QPointer<QWidget> first;
     testing::FolderBytes files;
@@ -143,6 +176,7 @@ Pressed pressUnder(const std::function<void()>& open, QObject* control, const st
         poll.stop();
         pressed.filesChanged = !testing::differing(files, dataFileBytes(folder)).empty();
         pressed.textsChanged = shownTexts(watched) != texts;
+        pressed.quitAsked = quit.asked;
         dismiss(modal);
     });
     poll.start(kTick);
@@ -155,6 +189,7 @@ Pressed pressUnder(const std::function<void()>& open, QObject* control, const st
 Pressed pressAlone(QObject* control, const std::filesystem::path& folder, QWidget& watched,
                    const Press& press = pressAsScreenReader) {
     Pressed pressed;
+    const QuitWatch quit;
     QWidget* const base = QApplication::activeModalWidget();
     const testing::FolderBytes files = dataFileBytes(folder);
     const std::string texts = shownTexts(watched);
@@ -170,6 +205,7 @@ Pressed pressAlone(QObject* control, const std::filesystem::path& folder, QWidge
     for (int i = 0; i < kTicks; ++i) QTest::qWait(kTick);
     pressed.filesChanged = !testing::differing(files, dataFileBytes(folder)).empty();
     pressed.textsChanged = shownTexts(watched) != texts;
+    pressed.quitAsked = quit.asked;
     return pressed;
 }
 
@@ -191,68 +227,133 @@ TEST(ModalPresses, APressOnTheMainWindowUnderAnOpenScreenOpensNothing) {
     const struct {
         const char* name;
         std::function<QObject*(MainWindow&)> control;
-        const char* opensAlone;  // what the press opens with no screen open
+        std::vector<std::string> opensAlone;  // what the press opens with no screen open
+        bool quitsAlone;                      // whether it then ends the program
     } cases[] = {
-        {"the purchase button", [](MainWindow& main) { return main.button("Command3"); }, "Form8"},
-        {"the export menu entry", [](MainWindow& main) { return main.menuEntry("export"); }, "QFileDialog"},
+        {"the purchase button", [](MainWindow& main) { return main.button("Command3"); }, {"Form8"}, false},
+        {"the export menu entry", [](MainWindow& main) { return main.menuEntry("export"); }, {"QFileDialog"}, false},
+        // The program would end with the screen's work unsaved.
+        {"خروج", [](MainWindow& main) { return main.button("Command16"); }, {}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MainWindowScene scene;
-        QObject* control = c.control(scene.main);
-        std::string under;
-        const Pressed refused = pressUnder([&] { scene.main.button("Command3")->click(); }, control,
-                                           scene.files.dir.path(), scene.main, under);
-        EXPECT_EQ(under, "Form8");
-        EXPECT_EQ(refused.opened, std::vector<std::string>{});
-        EXPECT_FALSE(refused.filesChanged);
+        insideEventLoop([&] {
+            MainWindowScene scene;
+            QObject* control = c.control(scene.main);
+            ASSERT_NE(control, nullptr);
+            std::string under;
+            const Pressed refused = pressUnder([&] { scene.main.button("Command3")->click(); }, control,
+                                               scene.files.dir.path(), scene.main, under);
+            EXPECT_EQ(under, "Form8");
+            EXPECT_EQ(refused.opened, std::vector<std::string>{});
+            EXPECT_FALSE(refused.filesChanged);
+            EXPECT_FALSE(refused.quitAsked);
 
-        const Pressed alone = pressAlone(control, scene.files.dir.path(), scene.main);
-        EXPECT_EQ(alone.opened, std::vector<std::string>{c.opensAlone});
-        EXPECT_FALSE(alone.filesChanged);
+            const Pressed alone = pressAlone(control, scene.files.dir.path(), scene.main);
+            EXPECT_EQ(alone.opened, c.opensAlone);
+            EXPECT_FALSE(alone.filesChanged);
+            EXPECT_EQ(alone.quitAsked, c.quitsAlone);
+        });
     }
 }
 
-TEST(ModalPresses, APressOnTheInvoiceWindowUnderItsOwnBoxDoesNothing) {
+// A window to press on, over the data folder of its store.
+class Scene {
+public:
+    virtual ~Scene() = default;
+    // Shows the window as the case needs it.
+    virtual void show() = 0;
+    virtual QWidget& window() = 0;
+    virtual std::filesystem::path folder() const = 0;
+};
+
+// The purchase window with one line typed.
+class PurchaseScene : public Scene {
+public:
+    void show() override { ASSERT_NO_FATAL_FAILURE(typed_.showTyped()); }
+    QWidget& window() override { return typed_.window; }
+    std::filesystem::path folder() const override { return typed_.files.dir.path(); }
+
+private:
+    testing::TypedPurchase typed_;
+};
+
+// A screen of a store with two item codes, 3 and 7.
+template <class Window>
+class ScreenScene : public Scene {
+public:
+    ScreenScene() {
+        EXPECT_TRUE(files_.store->writeIndexEntry(3, 1).isOk());
+        EXPECT_TRUE(files_.store->writeIndexEntry(7, 2).isOk());
+        context_.dateText = workingDateText("1426/03/05");
+        window_ = std::make_unique<Window>(*files_.store, context_, ScreenRequest{{}, "الفرع", "سالم", 0, {}},
+                                           ScreenOpener{}, nullptr);
+    }
+    void show() override {
+        window_->show();
+        ASSERT_NO_FATAL_FAILURE(testing::activate(*window_));
+    }
+    QWidget& window() override { return *window_; }
+    std::filesystem::path folder() const override { return files_.dir.path(); }
+
+private:
+    testing::StoreFixture files_;
+    WorkContext context_;
+    std::unique_ptr<Window> window_;
+};
+
+TEST(ModalPresses, APressOnAWindowUnderABoxDoesNothing) {
     const std::string saved = std::string("message:") + kSavedMessage;
     const std::string question = std::string("message:") + kUnsavedInvoiceQuestion;
     const std::string noLines = std::string("message:") + kNoLinesMessage;
-    const auto pressSave = [](InvoiceWindow& window) { findControl<QPushButton>(window, "Command1")->click(); };
-    const auto pressEscape = [](InvoiceWindow& window) { QTest::keyClick(window.windowHandle(), Qt::Key_Escape); };
+    const auto purchase = [] { return std::unique_ptr<Scene>(std::make_unique<PurchaseScene>()); };
+    const auto card = [] { return std::unique_ptr<Scene>(std::make_unique<ScreenScene<ItemCardWindow>>()); };
+    const auto reorder = [] { return std::unique_ptr<Scene>(std::make_unique<ScreenScene<ReorderListWindow>>()); };
+    const auto pressSave = [](QWidget& window) { findControl<QPushButton>(window, "Command1")->click(); };
+    const auto pressEscape = [](QWidget& window) { QTest::keyClick(window.windowHandle(), Qt::Key_Escape); };
+    const auto showBox = [](QWidget& window) {
+        showMessageBox(&window, QMessageBox::NoIcon, QStringLiteral("رساله"), QStringLiteral("رسالة"), QMessageBox::Ok);
+    };
     const struct {
         const char* name;
-        std::function<void(InvoiceWindow&)> open;
+        std::function<std::unique_ptr<Scene>()> scene;
+        std::function<void(QWidget&)> open;
         std::string under;
         const char* control;
         Pressed alone;  // what the press does once the box is gone
     } cases[] = {
         // A second save would run inside the first, with its box over the
         // first one's "تم الحفظ".
-        {"حفظ under تم الحفظ", pressSave, saved, "Command1", {{noLines}, false, false}},
+        {"حفظ under تم الحفظ", purchase, pressSave, saved, "Command1", {{noLines}, false, false}},
         // The save would write the invoice while the user is still asked
         // whether to save it.
-        {"حفظ under the question before closing", pressEscape, question, "Command1", {{saved}, true, true}},
+        {"حفظ under the question before closing", purchase, pressEscape, question, "Command1", {{saved}, true, true}},
         // The line would move into the entry row under the question.
-        {"a line number under the question before closing", pressEscape, question, "nl_0", {{}, false, true}},
+        {"a line number under the question before closing", purchase, pressEscape, question, "nl_0", {{}, false, true}},
         // The way of payment would change under the question.
-        {"an option under the question before closing", pressEscape, question, "o1_1", {{}, false, true}},
+        {"an option under the question before closing", purchase, pressEscape, question, "o1_1", {{}, false, true}},
+        // The item card's list of codes would show over its picture.
+        {"the code list under a box", card, showBox, "message:رسالة", "Command2", {{}, false, true}},
+        // A printer's or a file's chooser would open under the box.
+        {"طباعة under a box", reorder, showBox, "message:رسالة", "print", {{"printDialog"}, false, false}},
+        {"PDF under a box", reorder, showBox, "message:رسالة", "pdf", {{"pdfDialog"}, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::TypedPurchase scene;
-        ASSERT_NO_FATAL_FAILURE(scene.showTyped());
-        QWidget* control = findControl<QWidget>(scene.window, c.control);
+        const std::unique_ptr<Scene> scene = c.scene();
+        ASSERT_NO_FATAL_FAILURE(scene->show());
+        QWidget* control = findControl<QWidget>(scene->window(), c.control);
         ASSERT_NE(control, nullptr);
         std::string under;
         const Pressed refused =
-            pressUnder([&] { c.open(scene.window); }, control, scene.files.dir.path(), scene.window, under);
+            pressUnder([&] { c.open(scene->window()); }, control, scene->folder(), scene->window(), under);
         EXPECT_EQ(under, c.under);
         EXPECT_EQ(refused.opened, std::vector<std::string>{});
         EXPECT_FALSE(refused.filesChanged);
         EXPECT_FALSE(refused.textsChanged);
-        ASSERT_TRUE(scene.window.isVisible());
+        ASSERT_TRUE(scene->window().isVisible());
 
-        const Pressed alone = pressAlone(control, scene.files.dir.path(), scene.window);
+        const Pressed alone = pressAlone(control, scene->folder(), scene->window());
         EXPECT_EQ(alone.opened, c.alone.opened);
         EXPECT_EQ(alone.filesChanged, c.alone.filesChanged);
         EXPECT_EQ(alone.textsChanged, c.alone.textsChanged);

@@ -222,6 +222,7 @@ PrintButtons makePrintButtons(QWidget* parent, ScreenHost& host, DocumentSource 
         printer.setDocName(toQt(document->title));
         setUpPage(printer);
         QPrintDialog dialog(&printer, parent);
+        dialog.setObjectName(QStringLiteral("printDialog"));
         dialog.setWindowTitle(QStringLiteral("طباعة"));
         if (dialog.exec() != QDialog::Accepted) return;
         if (!paintDocument(printer, *document)) host.showMessage("تعذرت الطباعة");
