@@ -1,5 +1,7 @@
 #include "store/number.h"
 
+#include "store/bytes.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -304,6 +306,69 @@ char* writeShortDecimal(bool negative, const ShortDecimal& d, char* out, char* l
     return out + d.decimals;
 }
 
+// Figures of at most four decimals below kFourDecimalsBelow, nearly every
+// figure a shop stores, are written from whole-number arithmetic alone: the
+// test for them has no division, and their digits come eight at a time.
+constexpr double kFourDecimalsBelow = 1e8;
+
+// Whether `magnitude` (positive or zero) is below kFourDecimalsBelow and the
+// double nearest to a number of four decimals m / 10^4, and if so m. With the
+// value as mantissa / 2^shift, m / 10^4 is nearest when m × 2^shift is within
+// 5000 of 10^4 × mantissa (2500 below a power of two, where the step below is
+// half the step above); both sides are taken over 16, as 10^4 × mantissa has
+// no room in 64 bits. No such number is halfway between two doubles below
+// 2^48, so there is no tie. From 2^-15 up, the shift keeps m × 2^(shift - 4)
+// below 2^63; below it only zero has four decimals.
+bool nearestTenThousandths(double magnitude, std::uint64_t& m) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const int exponent = static_cast<int>(bits >> 52);
+    if (exponent < 1023 - 15 || !(magnitude < kFourDecimalsBelow)) {
+        m = 0;
+        return bits == 0;
+    }
+    const std::uint64_t scaled = 625 * (fraction | std::uint64_t{1} << 52);
+    const int shift = 1075 - 4 - exponent;
+    m = (scaled + (std::uint64_t{1} << (shift - 1))) >> shift;
+    const auto off = static_cast<std::int64_t>(m << shift) - static_cast<std::int64_t>(scaled);
+    return off <= 312 && off >= (fraction == 0 ? -156 : -312);
+}
+
+// Two numbers below 10^4 as four digit characters each, the first number's
+// in the low four bytes and each first digit in the lowest byte of its four:
+// the halves are split by 100, then each quarter by 10, all in one word. The
+// constants divide exactly in that range: n × 10486 / 2^20 is n / 100 below
+// 43699, and n × 103 / 2^10 is n / 10 below 179.
+std::uint64_t eightDigits(std::uint32_t first, std::uint32_t second) {
+    const std::uint64_t halves = first | std::uint64_t{second} << 32;
+    const std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F'0000007F;
+    const std::uint64_t quarters = hundreds | (halves - 100 * hundreds) << 16;
+    const std::uint64_t tens = (quarters * 103 >> 10) & 0x000F000F'000F000F;
+    return (tens | (quarters - 10 * tens) << 8) | 0x30303030'30303030;
+}
+
+// m / 10^4 (m below 10^12), with its sign: the whole part's eight digits
+// shifted past their leading zeros, then the point and the four decimals,
+// counted only up to the last that is not zero. Up to 17 characters are
+// written, more than are counted.
+char* writeFourDecimals(bool negative, std::uint64_t m, char* out) {
+    *out = '-';
+    out += negative;
+    const auto whole = static_cast<std::uint32_t>(m / 10000);
+    const auto decimals = static_cast<std::uint32_t>(m % 10000);
+    const std::uint64_t digits = eightDigits(whole / 10000, whole % 10000);
+    // The leading zeros are the low bytes that hold '0'; the last digit stays.
+    const int leading = std::countr_zero((digits ^ 0x30303030'30303030) | std::uint64_t{1} << 56) / 8;
+    bytes::putLittle(reinterpret_cast<std::uint8_t*>(out), digits >> (8 * leading));
+    out += 8 - leading;
+    const std::uint64_t fraction = eightDigits(decimals, 0);
+    bytes::putLittle(reinterpret_cast<std::uint8_t*>(out), '.' | fraction << 8);
+    // The trailing zeros are the high bytes of the four that hold '0'.
+    const std::uint32_t fractionDigits = static_cast<std::uint32_t>(fraction) ^ 0x30303030;
+    const int shown = 4 - std::countl_zero(fractionDigits) / 8;
+    return out + shown + (shown != 0);
+}
+
 }  // namespace
 
 // Rounded to fifteen digits, read back, and written positional or, at the far
@@ -327,18 +392,13 @@ char* writeShortDecimal(bool negative, const ShortDecimal& d, char* out, char* l
                       : std::to_chars(out, last, rounded).ptr;
 }
 
-// Fifteen significant digits are the most that every double keeps through a
-// decimal text and back, so the rounded value's shortest text has at most
-// fifteen digits. Positional digits for every magnitude a shop figure takes;
-// to_chars alone would pick the shorter "1e+05" for 100000. Only magnitudes
-// the fixed form would spell with long runs of zeros keep the exponent.
-// Most figures are whole numbers or have a few decimals, and need no
-// rounding: a whole number below kPlainFormLargest has fifteen digits at the
-// most, and so has a short decimal number; both are written straight from
-// their digits, as the rounded form would write them.
-char* writePlainForm(double value, char* out) {
+namespace {
+
+// The figures that writePlainForm does not write from four decimals: whole
+// numbers and short decimals below kPlainFormLargest are still written from
+// their digits, and only the others rounded.
+[[gnu::noinline]] char* writeOtherPlainForm(double value, double magnitude, char* out) {
     char* const last = out + kPlainFormMaxChars;
-    const double magnitude = std::fabs(value);
     if (magnitude >= kPlainFormSmallest && magnitude < kPlainFormLargest) {
         const Binary b = binaryOf(magnitude);
         if (isWhole(b)) {
@@ -349,6 +409,25 @@ char* writePlainForm(double value, char* out) {
         if (findShortDecimal(magnitude, b, d)) return writeShortDecimal(value < 0, d, out, last);
     }
     return writeRoundedPlainForm(value, out);
+}
+
+}  // namespace
+
+// Fifteen significant digits are the most that every double keeps through a
+// decimal text and back, so the rounded value's shortest text has at most
+// fifteen digits. Positional digits for every magnitude a shop figure takes;
+// to_chars alone would pick the shorter "1e+05" for 100000. Only magnitudes
+// the fixed form would spell with long runs of zeros keep the exponent.
+// Most figures are whole numbers or have a few decimals, and need no
+// rounding: a whole number below kPlainFormLargest has fifteen digits at the
+// most, and so has a short decimal number; both are written straight from
+// their digits, as the rounded form would write them, and those of four
+// decimals at the most below kFourDecimalsBelow without a branch on them.
+char* writePlainForm(double value, char* out) {
+    const double magnitude = std::fabs(value);
+    std::uint64_t m = 0;
+    if (nearestTenThousandths(magnitude, m)) return writeFourDecimals(value < 0, m, out);
+    return writeOtherPlainForm(value, magnitude, out);
 }
 
 std::string plainForm(double value) {

@@ -283,7 +283,8 @@ TEST(PlainForm, AValueOfFifteenDigitsOrFewerIsItsShortestText) {
 // the one the rounding writes, byte for byte, and the shown value the one it
 // reads back: cents, quarters and short fractions of every size up to the
 // ends of the positional form, the edges where a shortcut stops (2^40 digits,
-// 1e15, 1e-6), values one step beside them, and doubles of every exponent.
+// 1e15, 1e-6, four decimals below 1e8 and from 2^-15), values one step beside
+// them and beside powers of two, and doubles of every exponent.
 TEST(PlainForm, WritesWhatTheRoundingWrites) {
     std::vector<double> values = {0.0,
                                   -0.0,
@@ -316,7 +317,8 @@ TEST(PlainForm, WritesWhatTheRoundingWrites) {
                                   0x1p53,
                                   0x1p63,
                                   -0x1p63};
-    for (const double edge : {1e15, 1e-6, 0x1p40 / 100, 0x1p40 / 10, 0x1p40 / 1000, 0x1p40 / 1e6, 1.0, 0.01}) {
+    for (const double edge : {1e15, 1e-6, 0x1p40 / 100, 0x1p40 / 10, 0x1p40 / 1000, 0x1p40 / 1e6, 1.0, 0.01, 1e8,
+                              1e8 - 0.0001, 0x1p-15, 1e-4, 0x1p26, 0x1p13, 0x1p-1, 0x1p-10}) {
         double below = edge;
         double above = edge;
         for (int step = 0; step < 50; ++step) {
@@ -332,12 +334,15 @@ TEST(PlainForm, WritesWhatTheRoundingWrites) {
         values.push_back(i * 0.001);
         values.push_back(i * 1.15);
         values.push_back(i / 7.0);
+        values.push_back(i / 10000.0);
+        values.push_back(std::ldexp(1.0 + i / 1e6, i % 60 - 20));
     }
     std::mt19937_64 draw(7);
     for (int i = 0; i < 300000; ++i) {
         values.push_back(static_cast<double>(draw() % 100'000'000'000'000) / 100);
         values.push_back(static_cast<double>(draw() % 10'000'000) / std::pow(10.0, static_cast<double>(draw() % 17)));
         values.push_back(std::bit_cast<double>(draw()));
+        values.push_back(static_cast<double>(draw() % 1'000'000'000'000) / 10000);
     }
     for (const double v : values) {
         char fast[kPlainFormMaxChars];
