@@ -24,8 +24,8 @@ void InvoiceBrowserScreen::scrollTo(int value) {
 
 void InvoiceBrowserScreen::showInvoice(int n) {
     // The fields shown, read straight from the slot and written into the
-    // strings the window reads, in the room they have: stepping from invoice
-    // to invoice builds no string and decodes no field that is not shown.
+    // room of the texts the window reads: stepping from invoice to invoice
+    // builds no string and decodes no field that is not shown.
     std::array<std::uint8_t, InvoiceRecord::kSize> slot;
     bool counted = false;
     const Status read = store_.readCountedRecordBytes<InvoiceRecord>(invoiceFile(), n, slot, counted);
@@ -35,42 +35,43 @@ void InvoiceBrowserScreen::showInvoice(int n) {
     const auto i16 = [p](std::size_t at, int k = 0) { return bytes::getI16(p + at + k * kWidth<std::int16_t>); };
     const auto i32 = [p](std::size_t at, int k = 0) { return bytes::getI32(p + at + k * kWidth<std::int32_t>); };
     const auto f64 = [p](std::size_t at, int k = 0) { return bytes::getF64(p + at + k * kWidth<double>); };
-    constexpr std::size_t kTextLength = kWidth<decltype(InvoiceRecord::partyName)>;
-    const auto text = [p](std::string& out, std::size_t at, int k = 0) {
-        assignShownWindows1256(out, fieldBytes(p + at + k * kTextLength, kTextLength));
+    const auto whole = [](WholeNumber& out, std::int64_t value) { out.end(writeWholeNumber(value, out.room())); };
+    const auto figure = [](Figure& out, double value) { out.end(writePlainForm(value, out.room())); };
+    const auto text = [p](Name& out, std::size_t at, int k = 0) {
+        out.end(writeUtf8(shownBytes(fieldBytes(p + at + k * kInvoiceNameBytes, kInvoiceNameBytes)), out.room()));
     };
 
     shown_ = n;
-    assignWholeNumber(lf, i32(kRecordNumber));
+    whole(lf, i32(kRecordNumber));
     text(mh, kAccountantName);
-    assignWholeNumber(mr, i32(kPartyNumber));
+    whole(mr, i32(kPartyNumber));
     text(mr1, kPartyName);
     const std::int16_t paymentType = i16(kPaymentType);
     o1 = paymentType >= 0 && paymentType <= 2 ? paymentType : -1;
     for (int k = 0; k < 3; ++k) {
-        assignPlainForm(o2[k], f64(kAccountantBalances, k));
-        assignPlainForm(rm[k], f64(kPartyBalances, k));
+        figure(o2[k], f64(kAccountantBalances, k));
+        figure(rm[k], f64(kPartyBalances, k));
     }
     for (int k = 0; k < 2; ++k) {
-        assignWholeNumber(td[k], i16(kDay, k));
-        assignWholeNumber(tm[k], i16(kMonth, k));
-        assignWholeNumber(ty[k], i16(kYear, k));
+        whole(td[k], i16(kDay, k));
+        whole(tm[k], i16(kMonth, k));
+        whole(ty[k], i16(kYear, k));
     }
-    assignWholeNumber(rf, i32(kInvoiceNumber));
-    assignPlainForm(gf, f64(kInvoiceValue));
-    assignWholeNumber(asn, i16(kLineCount));
-    assignPlainForm(gm, f64(invoiceLayout::kTotal));
-    assignPlainForm(mkm, f64(kDiscount));
+    whole(rf, i32(kInvoiceNumber));
+    figure(gf, f64(kInvoiceValue));
+    whole(asn, i16(kLineCount));
+    figure(gm, f64(invoiceLayout::kTotal));
+    figure(mkm, f64(kDiscount));
 
     for (int r = 0; r < kBrowserRows; ++r) {
-        assignWholeNumber(no[r], i32(kLineItemCode, r));
+        whole(no[r], i32(kLineItemCode, r));
         text(nx[r], kLineItemName, r);
-        assignPlainForm(nx1[r], f64(lineFigure(r, kLineStock)));
-        assignPlainForm(nx2[r], f64(lineFigure(r, kLineLastPrice)));
-        assignPlainForm(nx3[r], f64(lineFigure(r, kLineAveragePrice)));
-        assignPlainForm(km[r], f64(lineFigure(r, kLineQuantity)));
-        assignPlainForm(sr[r], f64(lineFigure(r, kLinePrice)));
-        assignPlainForm(nx4[r], f64(lineFigure(r, kLineTotal)));
+        figure(nx1[r], f64(lineFigure(r, kLineStock)));
+        figure(nx2[r], f64(lineFigure(r, kLineLastPrice)));
+        figure(nx3[r], f64(lineFigure(r, kLineAveragePrice)));
+        figure(km[r], f64(lineFigure(r, kLineQuantity)));
+        figure(sr[r], f64(lineFigure(r, kLinePrice)));
+        figure(nx4[r], f64(lineFigure(r, kLineTotal)));
     }
 }
 

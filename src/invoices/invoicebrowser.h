@@ -8,15 +8,22 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "common/printeddocument.h"
 #include "common/screenhost.h"
+#include "common/showntext.h"
 #include "invoices/invoicegrid.h"
 #include "store/datafiles.h"
+#include "store/number.h"
+#include "store/records.h"
+#include "store/text.h"
 
 namespace zandrel {
 
 inline constexpr int kBrowserRows = 20;
+// The bytes of each name an invoice holds.
+inline constexpr std::size_t kInvoiceNameBytes = std::tuple_size_v<decltype(InvoiceRecord::partyName.bytes)>;
 
 // Follows the number of the first line that fails its check.
 inline constexpr const char* kUnconfirmedLineMessage = "يوجد خطاء بالبند رقم ";
@@ -44,23 +51,31 @@ public:
     int vMaximum = 0;
     int vValue = 0;
 
-    std::string lf;                 // the record number shown
-    std::string mh;                 // the accountant's name
-    std::string mr;                 // the party's number
-    std::string mr1;                // the party's name
-    int o1 = 0;                     // the selected payment option; -1 when the stored type names none
-    std::array<std::string, 3> o2;  // the accountant's balances as the entry screen showed them
-    std::array<std::string, 3> rm;  // the party's balances as the entry screen showed them
+    // Every control's text is kept in room of its own: a figure's plain
+    // form, a whole number's digits, a name of the invoice's 40 bytes.
+    using Figure = ShownText<kPlainFormMaxChars>;
+    using WholeNumber = ShownText<kWholeNumberMaxChars>;
+    using Name = ShownText<kInvoiceNameBytes * kUtf8BytesPerByte>;
+
+    WholeNumber lf;            // the record number shown
+    Name mh;                   // the accountant's name
+    WholeNumber mr;            // the party's number
+    Name mr1;                  // the party's name
+    int o1 = 0;                // the selected payment option; -1 when the stored type names none
+    std::array<Figure, 3> o2;  // the accountant's balances as the entry screen showed them
+    std::array<Figure, 3> rm;  // the party's balances as the entry screen showed them
     // Element 0: the invoice date; element 1: the party's previous invoice date.
-    std::array<std::string, 2> td, tm, ty;
-    std::string rf;         // the invoice number
-    std::string gf;         // the net value
-    std::string asn = "0";  // the line count
-    std::string gm;         // the gross total
-    std::string mkm = "0";  // the discount
+    std::array<WholeNumber, 2> td, tm, ty;
+    WholeNumber rf;        // the invoice number
+    Figure gf;             // the net value
+    WholeNumber asn{"0"};  // the line count
+    Figure gm;             // the gross total
+    Figure mkm{"0"};       // the discount
 
     // Row r shows line r of the invoice.
-    std::array<std::string, kBrowserRows> no, nx, nx1, nx2, nx3, km, sr, nx4;
+    std::array<WholeNumber, kBrowserRows> no;
+    std::array<Name, kBrowserRows> nx;
+    std::array<Figure, kBrowserRows> nx1, nx2, nx3, km, sr, nx4;
 
 private:
     InvoiceKind kind_;

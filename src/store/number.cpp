@@ -347,25 +347,31 @@ std::uint64_t eightDigits(std::uint32_t first, std::uint32_t second) {
     return (tens | (quarters - 10 * tens) << 8) | 0x30303030'30303030;
 }
 
-// m / 10^4 (m below 10^12), with its sign: the whole part's eight digits
-// shifted past their leading zeros, then the point and the four decimals,
-// counted only up to the last that is not zero. Up to 17 characters are
-// written, more than are counted.
-char* writeFourDecimals(bool negative, std::uint64_t m, char* out) {
-    *out = '-';
-    out += negative;
-    const auto whole = static_cast<std::uint32_t>(m / 10000);
-    const auto decimals = static_cast<std::uint32_t>(m % 10000);
+// The digits of `whole` (below 10^8), written as eight shifted past their
+// leading zeros: eight characters are written, the digits counted.
+char* writeWholeDigits(std::uint32_t whole, char* out) {
     const std::uint64_t digits = eightDigits(whole / 10000, whole % 10000);
     // The leading zeros are the low bytes that hold '0'; the last digit stays.
     const int leading = std::countr_zero((digits ^ 0x30303030'30303030) | std::uint64_t{1} << 56) / 8;
     bytes::putLittle(reinterpret_cast<std::uint8_t*>(out), digits >> (8 * leading));
-    out += 8 - leading;
+    return out + 8 - leading;
+}
+
+// m / 10^4 (m below 10^12), with its sign: the whole part's digits, then the
+// point and the four decimals, counted only up to the last that is not zero.
+// Up to 17 characters are written, more than are counted.
+char* writeFourDecimals(bool negative, std::uint64_t m, char* out) {
+    *out = '-';
+    out += negative;
+    out = writeWholeDigits(static_cast<std::uint32_t>(m / 10000), out);
+    const auto decimals = static_cast<std::uint32_t>(m % 10000);
     const std::uint64_t fraction = eightDigits(decimals, 0);
     bytes::putLittle(reinterpret_cast<std::uint8_t*>(out), '.' | fraction << 8);
-    // The trailing zeros are the high bytes of the four that hold '0'.
-    const std::uint32_t fractionDigits = static_cast<std::uint32_t>(fraction) ^ 0x30303030;
-    const int shown = 4 - std::countl_zero(fractionDigits) / 8;
+    // The decimals shown end with the highest of the four bytes that does not
+    // hold '0': the bit width of their digits, taken with a bit set below
+    // them so that none is zero, in whole bytes.
+    const std::uint64_t fractionDigits = (fraction ^ 0x30303030) & 0xFFFFFFFF;
+    const int shown = (std::bit_width(fractionDigits << 1 | 1) + 6) / 8;
     return out + shown + (shown != 0);
 }
 
@@ -440,9 +446,18 @@ void assignPlainForm(std::string& out, double value) {
     out.assign(buffer, writePlainForm(value, buffer));
 }
 
+// A record number, code, count or date part is below 10^8: its digits are
+// written eight at a time.
+char* writeWholeNumber(std::int64_t value, char* out) {
+    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
+    if (magnitude >= 100'000'000) return std::to_chars(out, out + kWholeNumberMaxChars, value).ptr;
+    *out = '-';
+    return writeWholeDigits(static_cast<std::uint32_t>(magnitude), out + (value < 0));
+}
+
 void assignWholeNumber(std::string& out, std::int64_t value) {
-    char buffer[24];
-    out.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+    char buffer[kWholeNumberMaxChars];
+    out.assign(buffer, writeWholeNumber(value, buffer));
 }
 
 // A value that is not finite stays so, for the step's own check to refuse.

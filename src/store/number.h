@@ -60,6 +60,11 @@ char* writePlainForm(double value, char* out);
 // shortcuts writePlainForm takes for whole numbers and short decimals: the
 // same text for every value.
 char* writeRoundedPlainForm(double value, char* out);
+// A whole number's decimal digits, with a sign when it is negative, written
+// at `out`, which has room for kWholeNumberMaxChars characters; returns where
+// they end.
+inline constexpr std::size_t kWholeNumberMaxChars = 20;
+char* writeWholeNumber(std::int64_t value, char* out);
 // The plain form, and a whole number's decimal digits, into `out` in the room
 // it has: a screen that shows a record's figures in the same strings each
 // time builds none.

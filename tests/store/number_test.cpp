@@ -356,6 +356,32 @@ TEST(PlainForm, WritesWhatTheRoundingWrites) {
     }
 }
 
+// A whole number is written as to_string writes it: around the edge where
+// its digits stop coming eight at a time, at both ends of 64 bits, at every
+// count of digits, and at random.
+TEST(WholeNumber, IsWrittenAsToStringWritesIt) {
+    std::vector<std::int64_t> values = {
+        std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+        std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+        std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()};
+    for (std::int64_t power = 1; power <= 1'000'000'000'000'000'000; power *= 10) {
+        for (std::int64_t near = -2; near <= 2; ++near) {
+            values.push_back(power + near);
+            values.push_back(-power - near);
+        }
+    }
+    for (std::int64_t i = -100'000; i <= 100'000; ++i) values.push_back(i);
+    std::mt19937_64 draw(11);
+    for (int i = 0; i < 100'000; ++i) {
+        values.push_back(static_cast<std::int64_t>(draw() % 100'000'000) - 50'000'000);
+        values.push_back(static_cast<std::int64_t>(draw()));
+    }
+    for (const std::int64_t v : values) {
+        char written[kWholeNumberMaxChars];
+        ASSERT_EQ(std::string_view(written, writeWholeNumber(v, written)), std::to_string(v));
+    }
+}
+
 // The value a box shows is the value of the plain form read back, for the
 // values whose text is their shortest text (which read back as themselves)
 // as for those rounded to fifteen digits, at both ends of the positional

@@ -45,6 +45,11 @@ Binding::Binding(QLabel* label, std::function<std::string()> text, const std::st
     nameControl(label, controlName);
 }
 
+Binding::Binding(QLineEdit* box, std::function<std::string()> text, const std::string& controlName)
+    : kind_(BindingKind::Box), widget_(box), computedText_(std::move(text)) {
+    nameControl(box, controlName);
+}
+
 Binding::Binding(QAbstractButton* check, bool& field, const std::string& controlName)
     : kind_(BindingKind::Check), widget_(check), flag_(&field) {
     nameControl(check, controlName);
@@ -81,6 +86,7 @@ Binding& Binding::enabledWhile(const bool& enabled) {
 void Binding::collect() const {
     switch (kind_) {
         case BindingKind::Box:
+            if (!text_) break;
             if (auto* password = qobject_cast<PasswordBox*>(widget_))
                 *text_ = fromQt(password->password());
             else
@@ -108,6 +114,10 @@ void Binding::collect() const {
 void Binding::show() const {
     switch (kind_) {
         case BindingKind::Box:
+            if (!shownText_) {
+                showText(static_cast<QLineEdit*>(widget_), computedText_());
+                break;
+            }
             if (auto* password = qobject_cast<PasswordBox*>(widget_))
                 password->setPassword(toQt(*shownText_));
             else
@@ -143,17 +153,17 @@ void Binding::show() const {
 }
 
 bool Binding::rewritten() const {
-    if (kind_ != BindingKind::Box) return false;
+    if (kind_ != BindingKind::Box || !text_) return false;
     const auto* box = static_cast<QLineEdit*>(widget_);
     return box->isEnabled() && !box->isReadOnly() && *text_ != collected_;
 }
 
 void Binding::takeAsLoaded() const {
-    if (kind_ == BindingKind::Box) loaded_ = *text_;
+    if (kind_ == BindingKind::Box && text_) loaded_ = *text_;
 }
 
 bool Binding::typedSinceLoad() const {
-    return kind_ == BindingKind::Box && fromQt(static_cast<QLineEdit*>(widget_)->text()) != loaded_;
+    return kind_ == BindingKind::Box && text_ && fromQt(static_cast<QLineEdit*>(widget_)->text()) != loaded_;
 }
 
 void BindingTable::add(std::initializer_list<Binding> bindings) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/showntext.h"
+
 class QAbstractButton;
 class QComboBox;
 class QLabel;
@@ -33,6 +35,16 @@ public:
     Binding(QLabel* label, const std::string& field, const std::string& controlName);
     // A label that shows a text the logic computes.
     Binding(QLabel* label, std::function<std::string()> text, const std::string& controlName);
+    // A box that shows a text the logic computes and takes nothing typed
+    // into it back.
+    Binding(QLineEdit* box, std::function<std::string()> text, const std::string& controlName);
+    // A box or label that shows a text the logic keeps in room of its own.
+    template <std::size_t Room>
+    Binding(QLineEdit* box, const ShownText<Room>& field, const std::string& controlName)
+        : Binding(box, textOf(field), controlName) {}
+    template <std::size_t Room>
+    Binding(QLabel* label, const ShownText<Room>& field, const std::string& controlName)
+        : Binding(label, textOf(field), controlName) {}
     // A check box or checkable button: its state into `field`, `field` shown.
     Binding(QAbstractButton* check, bool& field, const std::string& controlName);
     // A check whose state the logic computes (`checked`); its clicks are the
@@ -68,6 +80,11 @@ public:
     bool typedSinceLoad() const;
 
 private:
+    template <std::size_t Room>
+    static std::function<std::string()> textOf(const ShownText<Room>& field) {
+        return [&field] { return std::string(field.view()); };
+    }
+
     BindingKind kind_;
     QWidget* widget_ = nullptr;
     std::string* text_ = nullptr;
