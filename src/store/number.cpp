@@ -363,14 +363,25 @@ char* writeWholeDigits(std::uint32_t whole, char* out) {
 char* writeFourDecimals(bool negative, std::uint64_t m, char* out) {
     *out = '-';
     out += negative;
-    out = writeWholeDigits(static_cast<std::uint32_t>(m / 10000), out);
-    const auto decimals = static_cast<std::uint32_t>(m % 10000);
-    const std::uint64_t fraction = eightDigits(decimals, 0);
+    std::uint64_t fraction = 0;
+    if (m < 100'000'000) {
+        // A whole part below 10^4, as most figures have: its digits and the
+        // decimals' come in one word.
+        const auto small = static_cast<std::uint32_t>(m);
+        const std::uint64_t digits = eightDigits(small / 10000, small % 10000);
+        const int leading = std::countr_zero(((digits ^ 0x30303030) & 0xFFFFFFFF) | std::uint64_t{1} << 24) / 8;
+        bytes::putLittle(reinterpret_cast<std::uint8_t*>(out), static_cast<std::uint32_t>(digits) >> (8 * leading));
+        out += 4 - leading;
+        fraction = digits >> 32;
+    } else {
+        out = writeWholeDigits(static_cast<std::uint32_t>(m / 10000), out);
+        fraction = eightDigits(static_cast<std::uint32_t>(m % 10000), 0) & 0xFFFFFFFF;
+    }
     bytes::putLittle(reinterpret_cast<std::uint8_t*>(out), '.' | fraction << 8);
     // The decimals shown end with the highest of the four bytes that does not
     // hold '0': the bit width of their digits, taken with a bit set below
     // them so that none is zero, in whole bytes.
-    const std::uint64_t fractionDigits = (fraction ^ 0x30303030) & 0xFFFFFFFF;
+    const std::uint64_t fractionDigits = fraction ^ 0x30303030;
     const int shown = (std::bit_width(fractionDigits << 1 | 1) + 6) / 8;
     return out + shown + (shown != 0);
 }
