@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 #include "store/bytes.h"
 #include "store/layouts.h"
@@ -49,6 +52,7 @@ void MovementInquiryScreen::refreshMovements() {
     // A count beyond the slots of the list (a damaged record) lists every slot.
     const int count = std::clamp(stored, 0, kMovementSlots);
     listed_.clear();
+    listed_.reserve(static_cast<std::size_t>(count));
     for (int s = 0; s < count; ++s)
         listed_.emplace_back(bytes::getI32(p + itemLayout::movement(s, kind)),
                              bytes::getI32(p + itemLayout::movement(s, kMovementKinds + kind)));
@@ -67,51 +71,119 @@ void MovementInquiryScreen::emptyRow(int r) {
     for (auto* column : {&l, &l1, &l2, &l3, &l4, &l5, &l6, &l7, &l8, &l9, &l10}) (*column)[r].clear();
 }
 
+namespace {
+
+constexpr std::size_t kTextBytes = kWidth<decltype(InvoiceRecord::partyName)>;
+
+// What a row shows of one invoice, copied out of its slot as it is read.
+struct RowFields {
+    std::int32_t line = -1;  // -1: the row stays empty
+    std::int32_t invoiceNumber = 0;
+    std::array<std::uint8_t, kTextBytes> party, branch, accountant;
+    double stock, quantity, price;
+    std::int16_t year, month, day;
+};
+
+// Each byte's UTF-8 text as fromWindows1256 writes it, its bytes first and
+// its length in the top byte; a zero byte has none.
+const std::array<std::uint32_t, 256> kUtf8OfByte = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (int b = 1; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        const std::string text = fromWindows1256(std::string_view(&byte, 1));
+        std::uint32_t entry = 0;
+        std::memcpy(&entry, text.data(), text.size());
+        table[static_cast<std::size_t>(b)] = entry | static_cast<std::uint32_t>(text.size()) << 24;
+    }
+    return table;
+}();
+
+// fromWindows1256 of a text field into `out`, eight bytes at a time: eight
+// bytes of ASCII and no zero byte (a field's blanks) are copied whole, eight
+// zero bytes dropped, and the others converted each on its own, written
+// whole (four bytes) with only their length counted.
+void assignFieldText(std::string& out, const std::array<std::uint8_t, kTextBytes>& field) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080;
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    char buffer[kTextBytes * kUtf8BytesPerByte + sizeof(std::uint32_t)];
+    char* at = buffer;
+    const auto convert = [&at](std::uint8_t byte) {
+        const std::uint32_t entry = kUtf8OfByte[byte];
+        std::memcpy(at, &entry, sizeof entry);
+        at += entry >> 24;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= field.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, field.data() + i, sizeof word);
+        if (((word | ((word - kOnes) & ~word)) & kHigh) == 0) {
+            std::memcpy(at, &word, sizeof word);
+            at += sizeof word;
+        } else if (word != 0) {
+            for (std::size_t k = 0; k < 8; ++k) convert(field[i + k]);
+        }
+    }
+    for (; i < field.size(); ++i) convert(field[i]);
+    out.assign(buffer, at);
+}
+
+}  // namespace
+
+// The page's invoices are read first and their rows written after, so that
+// the writing runs on its own and not between two reads each time.
 void MovementInquiryScreen::showPage() {
     const std::int32_t invoiceCount = store_.recordCount(invoiceFile_);
-    for (int r = 0; r < kMovementRows; ++r) emptyRow(r);
+    const std::size_t first = static_cast<std::size_t>(vValue) * kMovementRows;
+    std::array<RowFields, kMovementRows> rows;
     std::array<std::uint8_t, InvoiceRecord::kSize> slot;
-    for (int r = 0; r < kMovementRows; ++r) {
-        const std::size_t m = static_cast<std::size_t>(vValue) * kMovementRows + static_cast<std::size_t>(r);
-        if (m >= listed_.size()) break;
-        const auto [number, line] = listed_[m];
+    for (std::size_t r = 0; r < rows.size() && first + r < listed_.size(); ++r) {
+        const auto [number, line] = listed_[first + r];
         // A movement naming no stored invoice or no line slot (a damaged
         // record) keeps its row empty.
         if (number < 1 || number > invoiceCount || line < 0 || line >= kInvoiceLines) continue;
-        // The invoice's header fields and its one line, read from the slot.
-        if (host_.reportFailure(store_.readRecordBytes<InvoiceRecord>(invoiceFile_, number, slot))) return;
-        // Each text written into the row's string in the room it has.
+        // A failed read leaves this row and the ones after it empty.
+        if (host_.reportFailure(store_.readRecordBytes<InvoiceRecord>(invoiceFile_, number, slot))) break;
+        // The invoice's header fields and its one line.
         const std::uint8_t* p = slot.data();
-        const auto text = [p](std::string& out, std::size_t at) {
-            assignFromWindows1256(out, fieldBytes(p + at, kWidth<decltype(InvoiceRecord::partyName)>));
-        };
-        const auto figure = [p, at = line](int element) {
-            return bytes::getF64(p + invoiceLayout::lineFigure(at, element));
-        };
-        assignWholeNumber(l[r], static_cast<std::int64_t>(m + 1));
-        assignWholeNumber(l1[r], bytes::getI32(p + invoiceLayout::kInvoiceNumber));
-        assignWholeNumber(l2[r], line + 1);
-        text(l3[r], invoiceLayout::kPartyName);
-        text(l4[r], invoiceLayout::kBranchName);
-        text(l5[r], invoiceLayout::kAccountantName);
-        assignPlainForm(l6[r], figure(kLineStock));
-        assignPlainForm(l7[r], figure(kLineQuantity));
-        assignPlainForm(l8[r], figure(kLinePrice));
+        RowFields& row = rows[r];
+        row.line = line;
+        row.invoiceNumber = bytes::getI32(p + invoiceLayout::kInvoiceNumber);
+        std::memcpy(row.party.data(), p + invoiceLayout::kPartyName, kTextBytes);
+        std::memcpy(row.branch.data(), p + invoiceLayout::kBranchName, kTextBytes);
+        std::memcpy(row.accountant.data(), p + invoiceLayout::kAccountantName, kTextBytes);
+        row.stock = bytes::getF64(p + invoiceLayout::lineFigure(line, kLineStock));
+        row.quantity = bytes::getF64(p + invoiceLayout::lineFigure(line, kLineQuantity));
+        row.price = bytes::getF64(p + invoiceLayout::lineFigure(line, kLinePrice));
+        row.year = bytes::getI16(p + invoiceLayout::kYear);
+        row.month = bytes::getI16(p + invoiceLayout::kMonth);
+        row.day = bytes::getI16(p + invoiceLayout::kDay);
+    }
+    for (int r = 0; r < kMovementRows; ++r) {
+        const RowFields& row = rows[static_cast<std::size_t>(r)];
+        if (row.line < 0) {
+            emptyRow(r);
+            continue;
+        }
+        assignWholeNumber(l[r], static_cast<std::int64_t>(first) + r + 1);
+        assignWholeNumber(l1[r], row.invoiceNumber);
+        assignWholeNumber(l2[r], row.line + 1);
+        assignFieldText(l3[r], row.party);
+        assignFieldText(l4[r], row.branch);
+        assignFieldText(l5[r], row.accountant);
+        assignPlainForm(l6[r], row.stock);
+        assignPlainForm(l7[r], row.quantity);
+        assignPlainForm(l8[r], row.price);
         // From the values of the two shown texts, as the row shows them: a
         // text of no number ("inf", "nan") reads as 0.
         const auto shown = [](double figure) { return std::isfinite(figure) ? shownValue(figure) : 0.0; };
-        assignPlainForm(l9[r], shown(figure(kLineQuantity)) * shown(figure(kLinePrice)));
-        std::string& date = l10[r];
-        const auto add = [&](std::int16_t number) {
-            char digits[8];
-            date.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-        };
-        date.clear();
-        add(bytes::getI16(p + invoiceLayout::kYear));
-        date += '/';
-        add(bytes::getI16(p + invoiceLayout::kMonth));
-        date += '/';
-        add(bytes::getI16(p + invoiceLayout::kDay));
+        assignPlainForm(l9[r], shown(row.quantity) * shown(row.price));
+        char date[24];
+        char* at = date;
+        for (const std::int16_t part : {row.year, row.month, row.day}) {
+            at = std::to_chars(at, at + 6, part).ptr;
+            *at++ = '/';
+        }
+        l10[r].assign(date, at - 1);
     }
 }
 
