@@ -3,7 +3,9 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <string_view>
 #include <type_traits>
+#include "store/layouts.h"
 
 #include "store/bytes.h"
 #include "store/hijri.h"
@@ -35,6 +37,78 @@ std::string nameText(const Name& name) {
     return text;
 }
 
+// A record's slot, its fields read from their bytes at their offsets in the
+// record's layout as a walk asks for them: nothing is decoded into a record.
+template <class R>
+struct Slot {
+    const std::uint8_t* bytes;
+};
+
+template <class T>
+T littleValue(const std::uint8_t* at) {
+    if constexpr (std::is_floating_point_v<T>)
+        return bytes::getF64(at);
+    else
+        return static_cast<T>(bytes::getLittle<std::make_unsigned_t<T>>(at));
+}
+
+// An array of numbers of one dimension (rows 0) or two in a slot, one
+// element after another from the lowest index.
+template <class T>
+struct Numbers {
+    const std::uint8_t* bytes;
+    std::size_t rows;
+    std::size_t columns;
+
+    std::size_t count() const { return std::max<std::size_t>(rows, 1) * columns; }
+    T operator[](std::size_t i) const { return littleValue<T>(bytes + i * sizeof(T)); }
+};
+
+// An array of texts of N bytes each in a slot.
+template <std::size_t N>
+struct Texts {
+    const std::uint8_t* bytes;
+    std::size_t count;
+
+    std::string_view operator[](std::size_t i) const {
+        return std::string_view(reinterpret_cast<const char*>(bytes + i * N), N);
+    }
+};
+
+template <class T>
+struct FieldOf;
+template <class T>
+requires std::is_arithmetic_v<T>
+struct FieldOf<T> {
+    static T at(const std::uint8_t* p) { return littleValue<T>(p); }
+};
+template <std::size_t N>
+struct FieldOf<FixedText<N>> {
+    static std::string_view at(const std::uint8_t* p) { return std::string_view(reinterpret_cast<const char*>(p), N); }
+};
+template <class T, std::size_t N>
+requires std::is_arithmetic_v<T>
+struct FieldOf<std::array<T, N>> {
+    static Numbers<T> at(const std::uint8_t* p) { return {p, 0, N}; }
+};
+template <class T, std::size_t M, std::size_t N>
+struct FieldOf<std::array<std::array<T, M>, N>> {
+    static Numbers<T> at(const std::uint8_t* p) { return {p, N, M}; }
+};
+template <std::size_t K, std::size_t N>
+struct FieldOf<std::array<FixedText<K>, N>> {
+    static Texts<K> at(const std::uint8_t* p) { return {p, N}; }
+};
+
+template <class R, class T>
+T memberType(T R::*);
+
+// The field `Member` of the record in `slot`.
+template <auto Member, class R>
+auto field(const Slot<R>& slot) {
+    return FieldOf<decltype(memberType(Member))>::at(slot.bytes + offsetOf(Member));
+}
+
 // Walks the header: each field gives its column's name, a date two names.
 class HeaderWalk {
 public:
@@ -42,21 +116,15 @@ public:
 
     void integer(const Name& name, std::int64_t) { names.push_back(nameText(name)); }
     void number(const Name& name, double) { names.push_back(nameText(name)); }
-    // An array of numbers, or of arrays of them: a column for each.
-    template <class T, std::size_t N>
-    void numbers(const char* name, const std::array<T, N>& values) {
-        for (std::size_t i = 0; i < N; ++i) {
-            if constexpr (std::is_arithmetic_v<T>)
-                names.push_back(nameText({name, static_cast<int>(i)}));
-            else
-                for (std::size_t j = 0; j < values[i].size(); ++j)
-                    names.push_back(nameText({name, static_cast<int>(i), static_cast<int>(j)}));
-        }
+    // An array of numbers: a column for each.
+    template <class T>
+    void numbers(const char* name, const Numbers<T>& values) {
+        for (std::size_t i = 0; i < std::max<std::size_t>(values.rows, 1); ++i)
+            for (std::size_t j = 0; j < values.columns; ++j)
+                names.push_back(values.rows == 0 ? nameText({name, static_cast<int>(j)})
+                                                 : nameText({name, static_cast<int>(i), static_cast<int>(j)}));
     }
-    template <std::size_t N>
-    void text(const Name& name, const FixedText<N>&) {
-        names.push_back(nameText(name));
-    }
+    void text(const Name& name, std::string_view) { names.push_back(nameText(name)); }
     void dayCount(const Name& name, double) { pair(nameText(name)); }
     void typedDate(const char* name, std::int16_t, std::int16_t, std::int16_t) { pair(name); }
 
@@ -74,17 +142,12 @@ public:
 
     void integer(const Name&, std::int64_t value) { row_.integer(value); }
     void number(const Name&, double value) { row_.number(value); }
-    template <class T, std::size_t N>
-    void numbers(const char*, const std::array<T, N>& values) {
-        if constexpr (std::is_arithmetic_v<T>)
-            row_.numbers(values.data(), N);
-        else
-            for (std::size_t i = 0; i < N; ++i) row_.numbers(values[i].data(), values[i].size(), i + 1 < N);
+    // The rows of a two-dimensional array one after another.
+    template <class T>
+    void numbers(const char*, const Numbers<T>& values) {
+        row_.numbers<T>(values.bytes, values.count());
     }
-    template <std::size_t N>
-    void text(const Name&, const FixedText<N>& value) {
-        row_.text(value.view());
-    }
+    void text(const Name&, std::string_view windows1256) { row_.text(windows1256); }
     // Day 0 is a date never set. A count that is no date of the calendars
     // (damaged) is kept as its number.
     void dayCount(const Name&, double value) {
@@ -117,108 +180,120 @@ private:
     CsvRow& row_;
 };
 
-template <class W, class Array>
-void texts(W& w, const char* name, const Array& values) {
-    for (std::size_t i = 0; i < values.size(); ++i) w.text({name, static_cast<int>(i)}, values[i]);
+template <class W, std::size_t N>
+void texts(W& w, const char* name, const Texts<N>& values) {
+    for (std::size_t i = 0; i < values.count; ++i) w.text({name, static_cast<int>(i)}, values[i]);
 }
-template <class W, class Stamped>
-void saveStamp(W& w, const Stamped& r) {
-    w.integer({"savedBy"}, r.savedBy);
-    w.integer({"savedInBranch"}, r.savedInBranch);
-    w.dayCount({"savedOn"}, r.savedOn);
+template <class W, class R>
+void saveStamp(W& w, const Slot<R>& r) {
+    w.integer({"savedBy"}, field<&R::savedBy>(r));
+    w.integer({"savedInBranch"}, field<&R::savedInBranch>(r));
+    w.dayCount({"savedOn"}, field<&R::savedOn>(r));
 }
 
 template <class W>
-void walk(W& w, const ItemRecord& r) {
-    w.integer({"recordNumber"}, r.recordNumber);
-    w.integer({"itemCode"}, r.itemCode);
-    w.integer({"categoryCode"}, r.categoryCode);
-    w.integer({"categoryRecord"}, r.categoryRecord);
-    w.text({"categoryName"}, r.categoryName);
-    w.typedDate("expiryYear[0]/expiryMonth[0]/expiryDay[0]", r.expiryYear[0], r.expiryMonth[0], r.expiryDay[0]);
-    for (int k = 1; k < 3; ++k) {
-        w.integer({"expiryDay", k}, r.expiryDay[k]);
-        w.integer({"expiryMonth", k}, r.expiryMonth[k]);
-        w.integer({"expiryYear", k}, r.expiryYear[k]);
+void walk(W& w, const Slot<ItemRecord>& r) {
+    using R = ItemRecord;
+    w.integer({"recordNumber"}, field<&R::recordNumber>(r));
+    w.integer({"itemCode"}, field<&R::itemCode>(r));
+    w.integer({"categoryCode"}, field<&R::categoryCode>(r));
+    w.integer({"categoryRecord"}, field<&R::categoryRecord>(r));
+    w.text({"categoryName"}, field<&R::categoryName>(r));
+    const auto day = field<&R::expiryDay>(r);
+    const auto month = field<&R::expiryMonth>(r);
+    const auto year = field<&R::expiryYear>(r);
+    w.typedDate("expiryYear[0]/expiryMonth[0]/expiryDay[0]", year[0], month[0], day[0]);
+    for (std::size_t k = 1; k < 3; ++k) {
+        w.integer({"expiryDay", static_cast<int>(k)}, day[k]);
+        w.integer({"expiryMonth", static_cast<int>(k)}, month[k]);
+        w.integer({"expiryYear", static_cast<int>(k)}, year[k]);
     }
-    texts(w, "names", r.names);
-    w.numbers("branchFigures", r.branchFigures);
-    w.numbers("movements", r.movements);
-    w.numbers("movementCount", r.movementCount);
-    texts(w, "supplierNames", r.supplierNames);
-    w.numbers("supplierNumbers", r.supplierNumbers);
-    w.text({"notes"}, r.notes);
+    texts(w, "names", field<&R::names>(r));
+    w.numbers("branchFigures", field<&R::branchFigures>(r));
+    w.numbers("movements", field<&R::movements>(r));
+    w.numbers("movementCount", field<&R::movementCount>(r));
+    texts(w, "supplierNames", field<&R::supplierNames>(r));
+    w.numbers("supplierNumbers", field<&R::supplierNumbers>(r));
+    w.text({"notes"}, field<&R::notes>(r));
     saveStamp(w, r);
 }
 
 template <class W>
-void walk(W& w, const InvoiceRecord& r) {
-    w.integer({"partyNumber"}, r.partyNumber);
-    w.text({"partyName"}, r.partyName);
-    w.integer({"paymentType"}, r.paymentType);
-    w.numbers("lineCategoryCode", r.lineCategoryCode);
-    texts(w, "lineCategoryName", r.lineCategoryName);
-    w.numbers("accountantBalances", r.accountantBalances);
-    w.numbers("partyBalances", r.partyBalances);
-    w.integer({"invoiceNumber"}, r.invoiceNumber);
-    w.number({"invoiceValue"}, r.invoiceValue);
-    w.typedDate("year[0]/month[0]/day[0]", r.year[0], r.month[0], r.day[0]);
-    w.typedDate("year[1]/month[1]/day[1]", r.year[1], r.month[1], r.day[1]);
-    w.text({"accountantName"}, r.accountantName);
-    w.text({"branchName"}, r.branchName);
-    w.integer({"recordNumber"}, r.recordNumber);
-    w.numbers("lineItemCode", r.lineItemCode);
-    texts(w, "lineItemName", r.lineItemName);
-    w.numbers("lineFigures", r.lineFigures);
-    w.integer({"lineCount"}, r.lineCount);
-    w.number({"total"}, r.total);
-    w.number({"discount"}, r.discount);
+void walk(W& w, const Slot<InvoiceRecord>& r) {
+    using R = InvoiceRecord;
+    w.integer({"partyNumber"}, field<&R::partyNumber>(r));
+    w.text({"partyName"}, field<&R::partyName>(r));
+    w.integer({"paymentType"}, field<&R::paymentType>(r));
+    w.numbers("lineCategoryCode", field<&R::lineCategoryCode>(r));
+    texts(w, "lineCategoryName", field<&R::lineCategoryName>(r));
+    w.numbers("accountantBalances", field<&R::accountantBalances>(r));
+    w.numbers("partyBalances", field<&R::partyBalances>(r));
+    w.integer({"invoiceNumber"}, field<&R::invoiceNumber>(r));
+    w.number({"invoiceValue"}, field<&R::invoiceValue>(r));
+    const auto day = field<&R::day>(r);
+    const auto month = field<&R::month>(r);
+    const auto year = field<&R::year>(r);
+    w.typedDate("year[0]/month[0]/day[0]", year[0], month[0], day[0]);
+    w.typedDate("year[1]/month[1]/day[1]", year[1], month[1], day[1]);
+    w.text({"accountantName"}, field<&R::accountantName>(r));
+    w.text({"branchName"}, field<&R::branchName>(r));
+    w.integer({"recordNumber"}, field<&R::recordNumber>(r));
+    w.numbers("lineItemCode", field<&R::lineItemCode>(r));
+    texts(w, "lineItemName", field<&R::lineItemName>(r));
+    w.numbers("lineFigures", field<&R::lineFigures>(r));
+    w.integer({"lineCount"}, field<&R::lineCount>(r));
+    w.number({"total"}, field<&R::total>(r));
+    w.number({"discount"}, field<&R::discount>(r));
     saveStamp(w, r);
 }
 
 template <class W>
-void walk(W& w, const PartyRecord& r) {
-    w.integer({"recordNumber"}, r.recordNumber);
-    w.text({"name"}, r.name);
-    w.integer({"partyCode"}, r.partyCode);
-    texts(w, "details", r.details);
-    w.integer({"lastPaymentType"}, r.lastPaymentType);
-    w.numbers("balances", r.balances);
-    w.number({"lastDiscount"}, r.lastDiscount);
-    w.integer({"lastInvoiceNumber"}, r.lastInvoiceNumber);
-    w.number({"lastInvoiceValue"}, r.lastInvoiceValue);
-    w.typedDate("lastYear/lastMonth/lastDay", r.lastYear, r.lastMonth, r.lastDay);
+void walk(W& w, const Slot<PartyRecord>& r) {
+    using R = PartyRecord;
+    w.integer({"recordNumber"}, field<&R::recordNumber>(r));
+    w.text({"name"}, field<&R::name>(r));
+    w.integer({"partyCode"}, field<&R::partyCode>(r));
+    texts(w, "details", field<&R::details>(r));
+    w.integer({"lastPaymentType"}, field<&R::lastPaymentType>(r));
+    w.numbers("balances", field<&R::balances>(r));
+    w.number({"lastDiscount"}, field<&R::lastDiscount>(r));
+    w.integer({"lastInvoiceNumber"}, field<&R::lastInvoiceNumber>(r));
+    w.number({"lastInvoiceValue"}, field<&R::lastInvoiceValue>(r));
+    w.typedDate("lastYear/lastMonth/lastDay", field<&R::lastYear>(r), field<&R::lastMonth>(r), field<&R::lastDay>(r));
     saveStamp(w, r);
 }
 
 template <class W>
-void walk(W& w, const AccountantRecord& r) {
-    w.integer({"recordNumber"}, r.recordNumber);
-    w.text({"name"}, r.name);
-    w.text({"info"}, r.info);
-    w.numbers("permissions", r.permissions);
-    w.numbers("balances", r.balances);
+void walk(W& w, const Slot<AccountantRecord>& r) {
+    using R = AccountantRecord;
+    w.integer({"recordNumber"}, field<&R::recordNumber>(r));
+    w.text({"name"}, field<&R::name>(r));
+    w.text({"info"}, field<&R::info>(r));
+    w.numbers("permissions", field<&R::permissions>(r));
+    w.numbers("balances", field<&R::balances>(r));
     saveStamp(w, r);
 }
 
 template <class W>
-void walk(W& w, const CategoryRecord& r) {
-    w.integer({"recordNumber"}, r.recordNumber);
-    w.integer({"categoryCode"}, r.categoryCode);
-    w.text({"name"}, r.name);
+void walk(W& w, const Slot<CategoryRecord>& r) {
+    using R = CategoryRecord;
+    w.integer({"recordNumber"}, field<&R::recordNumber>(r));
+    w.integer({"categoryCode"}, field<&R::categoryCode>(r));
+    w.text({"name"}, field<&R::name>(r));
     saveStamp(w, r);
 }
 
 template <class W>
-void walk(W& w, const VoucherRecord& r) {
-    w.integer({"recordNumber"}, r.recordNumber);
-    w.integer({"partyNumber"}, r.partyNumber);
-    w.typedDate("year/month/day", r.year, r.month, r.day);
-    w.text({"name"}, r.name);
-    w.integer({"amount"}, r.amount);
-    w.integer({"voucherNumber"}, r.voucherNumber);
-    w.integer({"balanceShown"}, r.balanceShown);
-    w.text({"notes"}, r.notes);
+void walk(W& w, const Slot<VoucherRecord>& r) {
+    using R = VoucherRecord;
+    w.integer({"recordNumber"}, field<&R::recordNumber>(r));
+    w.integer({"partyNumber"}, field<&R::partyNumber>(r));
+    w.typedDate("year/month/day", field<&R::year>(r), field<&R::month>(r), field<&R::day>(r));
+    w.text({"name"}, field<&R::name>(r));
+    w.integer({"amount"}, field<&R::amount>(r));
+    w.integer({"voucherNumber"}, field<&R::voucherNumber>(r));
+    w.integer({"balanceShown"}, field<&R::balanceShown>(r));
+    w.text({"notes"}, field<&R::notes>(r));
     saveStamp(w, r);
 }
 
@@ -226,12 +301,12 @@ void walk(W& w, const VoucherRecord& r) {
 // record number, the branch number and the item code, leads the row.
 struct BranchRow {
     std::int32_t branchNumber;
-    BranchRecord record;
+    Slot<BranchRecord> record;
 };
 template <class W>
 void walk(W& w, const BranchRow& r) {
     w.integer({"branchNumber"}, r.branchNumber);
-    w.integer({"lastPurchaseInvoiceNumber"}, r.record.lastPurchaseInvoiceNumber);
+    w.integer({"lastPurchaseInvoiceNumber"}, field<&BranchRecord::lastPurchaseInvoiceNumber>(r.record));
 }
 
 struct IndexRow {
@@ -244,46 +319,24 @@ void walk(W& w, const IndexRow& r) {
     w.integer({"itemRecordNumber"}, r.itemRecordNumber);
 }
 
-// A record of each type that every slot of its type is decoded into in turn:
-// decoding sets every field, so nothing is left of the slot before, and no
-// record is cleared for each slot first.
-struct Decoded {
-    ItemRecord item;
-    InvoiceRecord invoice;
-    PartyRecord party;
-    AccountantRecord accountant;
-    VoucherRecord voucher;
-    BranchRow branch;
-    CategoryRecord category;
-};
-
-template <class R, class Use>
-void useDecoded(const std::uint8_t* slot, R& record, Use& use) {
-    decode(slot, record);
-    use(record);
-}
-
-// Calls `use` with the row of one slot of `file`, decoded into `into`.
+// Calls `use` with the row of one slot of `file`.
 template <class Use>
-void withRow(DataFile file, std::int32_t number, const std::uint8_t* slot, Decoded& into, Use&& use) {
+void withRow(DataFile file, std::int32_t number, const std::uint8_t* slot, Use&& use) {
     switch (file) {
-        case DataFile::Items: return useDecoded(slot, into.item, use);
+        case DataFile::Items: return use(Slot<ItemRecord>{slot});
         case DataFile::PurchaseInvoices:
         case DataFile::SalesInvoices:
-        case DataFile::Transfers: return useDecoded(slot, into.invoice, use);
+        case DataFile::Transfers: return use(Slot<InvoiceRecord>{slot});
         case DataFile::Suppliers:
-        case DataFile::Customers: return useDecoded(slot, into.party, use);
+        case DataFile::Customers: return use(Slot<PartyRecord>{slot});
         case DataFile::ItemIndex: return use(IndexRow{number, bytes::getI32(slot)});
-        case DataFile::Accountants: return useDecoded(slot, into.accountant, use);
+        case DataFile::Accountants: return use(Slot<AccountantRecord>{slot});
         case DataFile::SupplierSettlements:
         case DataFile::CustomerSettlements:
         case DataFile::ReceiptVouchers:
-        case DataFile::PaymentVouchers: return useDecoded(slot, into.voucher, use);
-        case DataFile::Branches:
-            into.branch.branchNumber = number;
-            decode(slot, into.branch.record);
-            return use(into.branch);
-        case DataFile::Categories: return useDecoded(slot, into.category, use);
+        case DataFile::PaymentVouchers: return use(Slot<VoucherRecord>{slot});
+        case DataFile::Branches: return use(BranchRow{number, {slot}});
+        case DataFile::Categories: return use(Slot<CategoryRecord>{slot});
     }
 }
 
@@ -312,8 +365,7 @@ std::string csvFileName(DataFile file) {
 std::vector<std::string> csvHeader(DataFile file) {
     HeaderWalk header;
     const std::vector<std::uint8_t> zeros(dataFileInfo(file).slotLength, 0);
-    const auto decoded = std::make_unique<Decoded>();
-    withRow(file, 0, zeros.data(), *decoded, [&](const auto& row) { walk(header, row); });
+    withRow(file, 0, zeros.data(), [&](const auto& row) { walk(header, row); });
     return header.names;
 }
 
@@ -336,7 +388,6 @@ ExportResult exportFiles(RecordStore& store, const std::filesystem::path& folder
         for (auto& csv : written) csv->remove();
         return ExportResult{ExportOutcome::Failed, std::move(message)};
     };
-    const auto decoded = std::make_unique<Decoded>();
     std::int64_t done = 0;
     std::int64_t nextReport = 0;
     bool cancelled = !progress(0, total);
@@ -356,7 +407,7 @@ ExportResult exportFiles(RecordStore& store, const std::filesystem::path& folder
             store.scanSlots(file, 1, store.recordCount(file), [&](std::int32_t number, const std::uint8_t* slot) {
                 char* const start = csv.room(rowRoom);
                 CsvRow row(start);
-                withRow(file, number, slot, *decoded, [&](const auto& record) {
+                withRow(file, number, slot, [&](const auto& record) {
                     RowWalk cells(row);
                     walk(cells, record);
                 });

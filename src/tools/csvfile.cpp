@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
+#include <utility>
 
 #include "store/errortext.h"
 #include "store/fileaccess.h"
@@ -23,6 +25,7 @@ CsvFile::CsvFile(std::filesystem::path finalPath)
     : finalPath_(std::move(finalPath)), partPath_(finalPath_.string() + ".part") {}
 
 CsvFile::~CsvFile() {
+    stopWriter();
     if (fd_ >= 0) ::close(fd_);
 }
 
@@ -35,7 +38,15 @@ bool CsvFile::open() {
     }
     fd_ = ::open(partPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kCsvFileMode);
     created_ = fd_ >= 0;
-    if (created_) return true;
+    if (created_) {
+        try {
+            writer_ = std::thread([this] { writeHandedOver(); });
+        } catch (const std::system_error& failure) {
+            error_ = failure.code().value();
+            return false;
+        }
+        return true;
+    }
     error_ = errno;
     if (error_ != EEXIST) return false;
     // A file of one name is someone's leftover; anything else (a second name
@@ -57,25 +68,73 @@ char* CsvFile::room(std::size_t bytes) {
 
 void CsvFile::append(std::string_view text) { filled(std::copy(text.begin(), text.end(), room(text.size()))); }
 
+// The thread writes each buffer handed over, and asks the system to start
+// putting it on the disk, so that the sync at the end waits for the last
+// buffers alone.
+void CsvFile::writeHandedOver() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return handed_ || stopping_; });
+        if (!handed_) return;
+        const std::size_t bytes = handedBytes_;
+        const off_t at = static_cast<off_t>(written_);
+        lock.unlock();
+        int error = 0;
+        std::size_t done = 0;
+        while (done < bytes) {
+            const ssize_t n = ::write(fd_, handedOver_.data() + done, bytes - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = errno;
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        if (error == 0) ::sync_file_range(fd_, at, static_cast<off_t>(bytes), SYNC_FILE_RANGE_WRITE);
+        lock.lock();
+        if (error != 0 && writeError_ == 0) writeError_ = error;
+        written_ += bytes;
+        handed_ = false;
+        changed_.notify_all();
+    }
+}
+
+bool CsvFile::waitForWriter() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !handed_; });
+    if (writeError_ != 0 && error_ == 0) error_ = writeError_;
+    return writeError_ == 0;
+}
+
+void CsvFile::stopWriter() {
+    if (!writer_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    writer_.join();
+}
+
 bool CsvFile::flush(bool force) {
     if (error_) return false;
     if (!force && held_ < kWriteBufferBytes) return true;
-    std::size_t done = 0;
-    while (done < held_) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, held_ - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error_ = errno;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
+    if (!waitForWriter()) return false;
+    {
+        std::lock_guard lock(mutex_);
+        std::swap(buffer_, handedOver_);
+        handedBytes_ = held_;
+        handed_ = true;
     }
+    changed_.notify_all();
     held_ = 0;
-    return true;
+    return !force || waitForWriter();
 }
 
 bool CsvFile::close() {
-    if (!flush(true)) return false;
+    const bool flushed = flush(true);
+    stopWriter();
+    if (!flushed) return false;
     const int fd = fd_;
     fd_ = -1;
     if (::fsync(fd) != 0 || ::close(fd) != 0) {

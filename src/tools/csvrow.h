@@ -13,6 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "store/bytes.h"
 #include "store/number.h"
 
 namespace zandrel {
@@ -43,23 +44,22 @@ public:
         at_ = writePlainForm(value, at_);
         *at_++ = ',';
     }
-    // Whole numbers or doubles, one cell each. With `more`, the next call
-    // continues the array (the next row of a two-dimensional one), so that a
-    // run of zeros goes on across it.
+    // Whole numbers or doubles of type T, one cell each, from `count` values
+    // stored one after another in little-endian bytes, as in a slot.
     template <class T>
-    void numbers(const T* values, std::size_t count, bool more = false) {
+    void numbers(const std::uint8_t* littleEndian, std::size_t count) {
         std::size_t i = 0;
         while (i < count) {
-            i += zeroRun(values + i, count - i);
+            i += zeroRun<T>(littleEndian, i, count);
             if (i == count) break;
             flushZeros();
             if constexpr (std::is_floating_point_v<T>)
-                number(values[i]);
+                number(valueAt<T>(littleEndian, i));
             else
-                integer(values[i]);
+                integer(valueAt<T>(littleEndian, i));
             ++i;
         }
-        if (!more) flushZeros();
+        flushZeros();
     }
     void text(std::string_view windows1256) {
         at_ = writeTextCell(windows1256, at_);
@@ -78,21 +78,31 @@ public:
     }
 
 private:
-    // How many of the `count` values from `values` on are zero, a block at a
+    template <class T>
+    static T valueAt(const std::uint8_t* littleEndian, std::size_t i) {
+        using Bits = std::conditional_t<sizeof(T) == 8, std::uint64_t,
+                                        std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint16_t>>;
+        const Bits bits = bytes::getLittle<Bits>(littleEndian + i * sizeof(T));
+        if constexpr (std::is_floating_point_v<T>)
+            return std::bit_cast<T>(bits);
+        else
+            return static_cast<T>(bits);
+    }
+    // How many of the values from `from` to `count` are zero, a block at a
     // time while whole blocks are (negative zero is zero, and written "0").
     template <class T>
-    std::size_t zeroRun(const T* values, std::size_t count) {
+    std::size_t zeroRun(const std::uint8_t* littleEndian, std::size_t from, std::size_t count) {
         constexpr std::size_t kBlock = 8;
-        std::size_t i = 0;
+        std::size_t i = from;
         while (i + kBlock <= count) {
             std::uint64_t bits = 0;
-            for (std::size_t k = 0; k < kBlock; ++k) bits |= valueBits(values[i + k]);
+            for (std::size_t k = 0; k < kBlock; ++k) bits |= valueBits(valueAt<T>(littleEndian, i + k));
             if (bits != 0) break;
             i += kBlock;
         }
-        while (i < count && values[i] == 0) ++i;
-        pendingZeros_ += i;
-        return i;
+        while (i < count && valueAt<T>(littleEndian, i) == 0) ++i;
+        pendingZeros_ += i - from;
+        return i - from;
     }
     // Bits that are all zero exactly when the value is zero.
     template <class T>

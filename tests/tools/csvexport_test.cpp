@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -19,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "store/errortext.h"
 #include "store/hijri.h"
 #include "store/number.h"
 #include "store/text.h"
@@ -383,6 +387,43 @@ TEST_F(CsvExportTest, AFolderThatCannotBeWrittenFailsNamingTheFile) {
     EXPECT_NE(blocked.message.find(csvFileName(DataFile::Categories)), std::string::npos) << blocked.message;
     EXPECT_EQ(folderEntries(), std::vector<std::string>{csvFileName(DataFile::Categories)});
     expectDataFilesUnchanged();
+}
+
+// The disk refuses the bytes of the items' file (a size limit stands for a
+// full disk): at its last piece, written as the file closes, and at a piece
+// written while the next one is being made. The export fails naming the
+// file and the reason, leaves the folder as it was and reads the data files
+// only.
+TEST_F(CsvExportTest, AWriteTheDiskRefusesLeavesTheFolderAsItWas) {
+    // Enough items for the items' file to be written in several pieces.
+    ItemRecord item;
+    for (std::int32_t n = 3; n <= 600; ++n) {
+        item.recordNumber = n;
+        item.itemCode = 100 + n;
+        item.figure(kStock, n % kBranchColumns) = n;
+        files.write(DataFile::Items, n, item);
+    }
+    before = files.allFiles();
+    testing::writeFileBytes(out.path() / csvFileName(DataFile::Items), {'o', 'l', 'd'});
+    const auto oldAction = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    for (const rlim_t limit : {rlim_t{100}, rlim_t{1'500'000}}) {
+        SCOPED_TRACE(limit);
+        struct rlimit limited = saved;
+        limited.rlim_cur = limit;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const ExportResult result =
+            exportCsv(*files.store, out.path(), [](std::int64_t, std::int64_t) { return true; });
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+        EXPECT_EQ(result.outcome, ExportOutcome::Failed);
+        EXPECT_NE(result.message.find(csvFileName(DataFile::Items)), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find(systemReason(EFBIG)), std::string::npos) << result.message;
+        EXPECT_EQ(folderEntries(), std::vector<std::string>{csvFileName(DataFile::Items)});
+        EXPECT_EQ(fileText(out.path() / csvFileName(DataFile::Items)), "old");
+        expectDataFilesUnchanged();
+    }
+    std::signal(SIGXFSZ, oldAction);
 }
 
 TEST_F(CsvExportTest, WhileAnotherCopySavesTheExportWaitsAndThenGivesUp) {
