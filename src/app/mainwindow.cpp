@@ -28,6 +28,7 @@ namespace zandrel {
 MainWindow::MainWindow(RecordStore& store, WorkContext& context, MainScreen& mainScreen, QWidget* parent)
     : QMainWindow(parent), store_(store), mainScreen_(mainScreen), context_(context),
       screens_(store, context, mainScreen) {
+    refuseChangesUnderModal();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(toQt(kApplicationTitle));
     setLayoutDirection(Qt::RightToLeft);

@@ -11,14 +11,21 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QAccessibleEditableTextInterface>
+#include <QAccessibleTableInterface>
+#include <QAccessibleTextInterface>
+#include <QAccessibleValueInterface>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -101,6 +108,32 @@ std::string shownTexts(QWidget& window) {
     return shown;
 }
 
+// All that `window` shows, beyond its texts: each box's caret and selected
+// text, each scroll bar's place, each chooser's choice and whether its list
+// is open, each list's chosen rows, and the control with the focus.
+std::string shownState(QWidget& window) {
+    // A chooser makes its list when first asked for it.
+    std::string shown;
+    for (QComboBox* chooser : window.findChildren<QComboBox*>())
+        shown += chooser->objectName().toStdString() + "=" + std::to_string(chooser->currentIndex()) +
+                 (chooser->view()->isVisible() ? " open\n" : "\n");
+    shown += shownTexts(window);
+    for (QLineEdit* box : window.findChildren<QLineEdit*>())
+        shown += box->objectName().toStdString() + " caret=" + std::to_string(box->cursorPosition()) +
+                 " selected=" + box->selectedText().toStdString() + "\n";
+    for (QScrollBar* bar : window.findChildren<QScrollBar*>())
+        shown += bar->objectName().toStdString() + "=" + std::to_string(bar->value()) + "\n";
+    for (QAbstractItemView* list : window.findChildren<QAbstractItemView*>()) {
+        if (!list->selectionModel()) continue;
+        shown += list->objectName().toStdString() + " chosen=";
+        for (const QModelIndex& row : list->selectionModel()->selectedIndexes())
+            shown += std::to_string(row.row()) + "." + std::to_string(row.column()) + " ";
+        shown += "\n";
+    }
+    QWidget* focused = window.focusWidget();
+    return shown + "focus=" + (focused ? focused->objectName().toStdString() : std::string()) + "\n";
+}
+
 // What a press did: the modal windows it opened (each noted and closed at
 // once), and whether the data files or the texts of the watched window
 // changed.
@@ -146,8 +179,12 @@ constexpr int kTick = 10;
 // Once that window shows, presses `control` as a screen reader does, notes
 // and closes every modal window the press opens over it, sees what changed,
 // and then closes the window. The window that shows is returned in `under`.
+// What a window shows, as a test compares it before and after a press.
+using Shown = std::function<std::string(QWidget& window)>;
+
 Pressed pressUnder(const std::function<void()>& open, QObject* control, const std::filesystem::path& folder,
-                   QWidget& watched, std::string& under, const Press& press = pressAsScreenReader) {
+                   QWidget& watched, std::string& under, const Press& press = pressAsScreenReader,
+                   const Shown& shown = shownTexts) {
     Pressed pressed;
     const QuitWatch quit;
     QWidget* const base = QApplication::activeModalWidget();
@@ -163,7 +200,7 @@ Pressed pressUnder(const std::function<void()>& open, QObject* control, const st
             first = modal;
             under = describe(modal);
             files = dataFileBytes(folder);
-            texts = shownTexts(watched);
+            texts = shown(watched);
             press(control);
             return;
         }
@@ -175,7 +212,7 @@ Pressed pressUnder(const std::function<void()>& open, QObject* control, const st
         if (++ticks < kTicks) return;
         poll.stop();
         pressed.filesChanged = !testing::differing(files, dataFileBytes(folder)).empty();
-        pressed.textsChanged = shownTexts(watched) != texts;
+        pressed.textsChanged = shown(watched) != texts;
         pressed.quitAsked = quit.asked;
         dismiss(modal);
     });
@@ -187,12 +224,12 @@ Pressed pressUnder(const std::function<void()>& open, QObject* control, const st
 
 // The same press with no modal window open over the watched one.
 Pressed pressAlone(QObject* control, const std::filesystem::path& folder, QWidget& watched,
-                   const Press& press = pressAsScreenReader) {
+                   const Press& press = pressAsScreenReader, const Shown& shown = shownTexts) {
     Pressed pressed;
     const QuitWatch quit;
     QWidget* const base = QApplication::activeModalWidget();
     const testing::FolderBytes files = dataFileBytes(folder);
-    const std::string texts = shownTexts(watched);
+    const std::string texts = shown(watched);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -204,7 +241,7 @@ Pressed pressAlone(QObject* control, const std::filesystem::path& folder, QWidge
     press(control);
     for (int i = 0; i < kTicks; ++i) QTest::qWait(kTick);
     pressed.filesChanged = !testing::differing(files, dataFileBytes(folder)).empty();
-    pressed.textsChanged = shownTexts(watched) != texts;
+    pressed.textsChanged = shown(watched) != texts;
     pressed.quitAsked = quit.asked;
     return pressed;
 }
@@ -278,13 +315,23 @@ private:
     testing::TypedPurchase typed_;
 };
 
-// A screen of a store with two item codes, 3 and 7.
+// A screen of a store with two item codes, 3 and 7, and an item under its
+// reorder level in branch 1.
 template <class Window>
 class ScreenScene : public Scene {
 public:
     ScreenScene() {
         EXPECT_TRUE(files_.store->writeIndexEntry(3, 1).isOk());
         EXPECT_TRUE(files_.store->writeIndexEntry(7, 2).isOk());
+        ItemRecord item;
+        item.recordNumber = 1;
+        item.itemCode = 3;
+        item.names[0].set("حليب");
+        item.figure(kStock, 1) = 2;
+        item.figure(kReorderLevel, 1) = 10;
+        EXPECT_TRUE(files_.store->writeRecord(DataFile::Items, 1, item).isOk());
+        context_.accountantNumber = 1;
+        context_.branchNumber = 1;
         context_.dateText = workingDateText("1426/03/05");
         window_ = std::make_unique<Window>(*files_.store, context_, ScreenRequest{{}, "الفرع", "سالم", 0, {}},
                                            ScreenOpener{}, nullptr);
@@ -360,6 +407,105 @@ TEST(ModalPresses, APressOnAWindowUnderABoxDoesNothing) {
     }
 }
 
+// A screen reader's change to a control of a window under a box, other than
+// a press: text set, typed or deleted, the caret or the selection moved, a
+// value set, a chooser's list opened, a row chosen, the focus moved. Under
+// the box the window shows what it showed; once the box is gone the same
+// change is made. Nothing is saved either way.
+TEST(ModalPresses, AScreenReadersChangeUnderABoxChangesNothing) {
+    const auto purchase = [] { return std::unique_ptr<Scene>(std::make_unique<PurchaseScene>()); };
+    const auto card = [] { return std::unique_ptr<Scene>(std::make_unique<ScreenScene<ItemCardWindow>>()); };
+    const auto reorder = [] { return std::unique_ptr<Scene>(std::make_unique<ScreenScene<ReorderListWindow>>()); };
+    using Change = std::function<void(QAccessibleInterface * control)>;
+    const auto editable = [](const Change& change) {
+        return [change](QAccessibleInterface* control) {
+            ASSERT_NE(control->editableTextInterface(), nullptr);
+            change(control);
+        };
+    };
+    const auto action = [](QString name) {
+        return [name](QAccessibleInterface* control) {
+            ASSERT_NE(control->actionInterface(), nullptr);
+            ASSERT_TRUE(control->actionInterface()->actionNames().contains(name));
+            control->actionInterface()->doAction(name);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<Scene>()> scene;
+        const char* control;
+        Change change;
+    } cases[] = {
+        {"text set", purchase, "rf", editable([](QAccessibleInterface* box) {
+             box->editableTextInterface()->replaceText(0, box->textInterface()->characterCount(), "999");
+         })},
+        {"text typed in", purchase, "rf",
+         editable([](QAccessibleInterface* box) { box->editableTextInterface()->insertText(0, "9"); })},
+        {"text deleted", purchase, "rf",
+         editable([](QAccessibleInterface* box) { box->editableTextInterface()->deleteText(0, 1); })},
+        {"a box's value set", purchase, "rf",
+         [](QAccessibleInterface* box) { box->setText(QAccessible::Value, QStringLiteral("999")); }},
+        {"the caret moved", purchase, "rf",
+         [](QAccessibleInterface* box) {
+             ASSERT_NE(box->textInterface(), nullptr);
+             box->textInterface()->setCursorPosition(1);
+         }},
+        {"text selected", purchase, "rf",
+         [](QAccessibleInterface* box) {
+             ASSERT_NE(box->textInterface(), nullptr);
+             box->textInterface()->setSelection(0, 0, 2);
+         }},
+        {"a box given the focus", purchase, "rf", action(QAccessibleActionInterface::setFocusAction())},
+        {"a scroll bar's value set", purchase, "V",
+         [](QAccessibleInterface* bar) {
+             ASSERT_NE(bar->valueInterface(), nullptr);
+             bar->valueInterface()->setCurrentValue(bar->valueInterface()->maximumValue());
+         }},
+        {"a chooser's list opened", card, "co", action(QAccessibleActionInterface::showMenuAction())},
+        {"a row chosen in a list", reorder, "li",
+         [](QAccessibleInterface* list) {
+             ASSERT_NE(list->tableInterface(), nullptr);
+             ASSERT_GE(list->tableInterface()->rowCount(), 1);
+             list->tableInterface()->selectRow(0);
+         }},
+        {"a cell of a list toggled", reorder, "li",
+         [](QAccessibleInterface* list) {
+             ASSERT_NE(list->tableInterface(), nullptr);
+             QAccessibleInterface* cell = list->tableInterface()->cellAt(0, 1);
+             ASSERT_NE(cell, nullptr);
+             ASSERT_NE(cell->actionInterface(), nullptr);
+             cell->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<Scene> scene = c.scene();
+        ASSERT_NO_FATAL_FAILURE(scene->show());
+        QWidget* control = findControl<QWidget>(scene->window(), c.control);
+        ASSERT_NE(control, nullptr);
+        const Press asScreenReader = [&](QObject* changed) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(changed);
+            ASSERT_NE(accessible, nullptr);
+            c.change(accessible);
+        };
+        std::string under;
+        const Pressed refused = pressUnder(
+            [&] {
+                showMessageBox(&scene->window(), QMessageBox::NoIcon, QStringLiteral("رساله"), QStringLiteral("رسالة"),
+                               QMessageBox::Ok);
+            },
+            control, scene->folder(), scene->window(), under, asScreenReader, shownState);
+        EXPECT_EQ(under, "message:رسالة");
+        EXPECT_EQ(refused.opened, std::vector<std::string>{});
+        EXPECT_FALSE(refused.filesChanged);
+        EXPECT_FALSE(refused.textsChanged);
+
+        const Pressed alone = pressAlone(control, scene->folder(), scene->window(), asScreenReader, shownState);
+        EXPECT_FALSE(alone.filesChanged);
+        EXPECT_TRUE(alone.textsChanged);
+    }
+}
+
 // A permission toggled by a screen reader under a box over the accountants
 // window stays as it was, shown and held; toggled once the box is gone, it
 // is the permission the save writes.
@@ -427,6 +573,51 @@ TEST(ModalPresses, AScreenReadersPressOverTheBusUnderTheQuestionSavesNothing) {
     EXPECT_EQ(scene.files.store->recordCount(DataFile::PurchaseInvoices), 1);
     ASSERT_EQ(answers.size(), 2u);
     for (const QString& answer : answers) EXPECT_FALSE(answer.isEmpty()) << "the press did not reach the program";
+}
+
+// A text set and a scroll bar's value set over the real bus under the
+// question before closing change nothing; once the question is gone they
+// are made.
+TEST(ModalPresses, AScreenReadersTextAndValueOverTheBusUnderTheQuestionChangeNothing) {
+    if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "no accessibility bus on this platform";
+    const struct {
+        const char* name;
+        const char* control;
+        std::function<QString(testing::AccessibilityBus&, QWidget*)> call;
+    } cases[] = {
+        {"text set", "rf", [](testing::AccessibilityBus& bus, QWidget* box) { return bus.setText(box, "999"); }},
+        {"a scroll bar's value set", "V",
+         [](testing::AccessibilityBus& bus, QWidget* bar) {
+             return bus.setValue(bar, static_cast<QScrollBar*>(bar)->maximum());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TypedPurchase scene;
+        ASSERT_NO_FATAL_FAILURE(scene.showTyped());
+        testing::AccessibilityBus bus;
+        ASSERT_TRUE(bus.found()) << "the program is not on the accessibility bus";
+        QWidget* control = findControl<QWidget>(scene.window, c.control);
+        ASSERT_NE(control, nullptr);
+        std::vector<QString> answers;
+        const Press overTheBus = [&](QObject* changed) {
+            answers.push_back(c.call(bus, qobject_cast<QWidget*>(changed)));
+        };
+
+        std::string under;
+        const Pressed refused =
+            pressUnder([&] { QTest::keyClick(scene.window.windowHandle(), Qt::Key_Escape); }, control,
+                       scene.files.dir.path(), scene.window, under, overTheBus, shownState);
+        EXPECT_EQ(under, std::string("message:") + kUnsavedInvoiceQuestion);
+        EXPECT_FALSE(refused.filesChanged);
+        EXPECT_FALSE(refused.textsChanged);
+
+        const Pressed alone = pressAlone(control, scene.files.dir.path(), scene.window, overTheBus, shownState);
+        EXPECT_FALSE(alone.filesChanged);
+        EXPECT_TRUE(alone.textsChanged);
+        ASSERT_EQ(answers.size(), 2u);
+        for (const QString& answer : answers) EXPECT_FALSE(answer.isEmpty()) << "the call did not reach the program";
+    }
 }
 
 }  // namespace

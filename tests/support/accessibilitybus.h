@@ -1,7 +1,7 @@
 #pragma once
 // A screen reader's side of the accessibility bus, for tests run under
-// tests/screenreader/on_accessibility_bus.sh: the program's controls pressed
-// over the real bus from another process.
+// tests/screenreader/on_accessibility_bus.sh: the program's controls pressed,
+// and their texts and values set, over the real bus from another process.
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -48,12 +48,25 @@ public:
     // `index`. The program's answer: "(true,)" for a press it ran, a D-Bus
     // error for one it refused, nothing when the call did not reach it.
     QString press(QWidget* control, int index) {
-        const QAccessible::Id id = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(control));
-        return call(name_, QStringLiteral("/org/a11y/atspi/accessible/%1").arg(id), "org.a11y.atspi.Action.DoAction",
-                    {QString::number(index)});
+        return call(name_, pathOf(control), "org.a11y.atspi.Action.DoAction", {QString::number(index)});
+    }
+    // Sets the text of the box `control` as a screen reader does; answers as
+    // `press` does.
+    QString setText(QWidget* control, const QString& text) {
+        return call(name_, pathOf(control), "org.a11y.atspi.EditableText.SetTextContents",
+                    {QStringLiteral("'%1'").arg(text)});
+    }
+    // Sets the value of `control` (a scroll bar) as a screen reader does.
+    QString setValue(QWidget* control, double value) {
+        return call(name_, pathOf(control), "org.freedesktop.DBus.Properties.Set",
+                    {"org.a11y.atspi.Value", "CurrentValue", QStringLiteral("<%1>").arg(value, 0, 'f', 1)});
     }
 
 private:
+    static QString pathOf(QWidget* control) {
+        const QAccessible::Id id = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(control));
+        return QStringLiteral("/org/a11y/atspi/accessible/%1").arg(id);
+    }
     QString call(const QString& to, const QString& path, const QString& method, const QStringList& arguments) {
         return gdbus(QStringList{"--address", address_, "--dest", to, "--object-path", path, "--method", method} +
                      arguments);

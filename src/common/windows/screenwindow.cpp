@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/messages.h"
+#include "common/windows/blockedbymodal.h"
 #include "common/windows/look.h"
 #include "common/windows/messagebox.h"
 #include "common/windows/screenfit.h"
@@ -15,6 +16,7 @@ namespace zandrel {
 ScreenWindow::ScreenWindow(const QString& formName, const QString& title, ScreenOpener opener, QWidget* parent,
                            bool borderless)
     : QDialog(parent), opener_(std::move(opener)) {
+    refuseChangesUnderModal();
     setObjectName(formName);
     setWindowTitle(title);
     setModal(true);
