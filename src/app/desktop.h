@@ -10,7 +10,8 @@ namespace zandrel {
 
 // Loads Qt's Arabic translation (qtbase_ar.qm from Qt's translations folder)
 // into the application, so that Qt's own dialogs (the file and print
-// dialogs) and the context menus of boxes are Arabic, with OK read "موافق".
+// dialogs, the kinds a file chooser's list shows) and the context menus of
+// boxes are Arabic, with OK read "موافق".
 // The program's message boxes caption their buttons themselves
 // (common/windows/messagebox.h). False when the translation is not
 // installed: Qt's own texts then stay in English.

@@ -1,14 +1,18 @@
 // Every message box the program shows captions its buttons in the program's
 // own words, "موافق", "نعم", "لا" and "الغاء", whatever words Qt's
 // translation or the desktop's theme give the standard buttons; so does the
-// export's folder chooser.
+// export's folder chooser, which opens over its window and names the kinds
+// of its entries in Arabic.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
@@ -112,6 +116,58 @@ TEST(MessageBoxes, EveryBoxTheProgramShowsCaptionsItsButtonsInTheProgramsWords) 
         std::vector<std::string> shown = closer.captions[i];
         std::sort(shown.begin(), shown.end());
         EXPECT_EQ(shown, expected[i].second) << expected[i].first;
+    }
+}
+
+// The chooser is centred over the window it was asked from, wherever that
+// window stands, and its list says "مجلّد" for a folder and "القرص" for the
+// disk's root, as Qt's Arabic catalogue has them.
+TEST(MessageBoxes, TheExportsFolderChooserOpensOverItsWindowInArabic) {
+    static const bool arabic = loadQtArabic(*qApp);
+    ASSERT_TRUE(arabic);
+    testing::ProgramWindows program;
+    std::unique_ptr<MainWindow> main = program.make<MainWindow>("Form1");
+    ASSERT_NE(main, nullptr);
+    testing::TempDir folders;
+    const std::filesystem::path folder = folders.path() / "الفرع";
+    std::filesystem::create_directory(folder);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* name;
+        QPoint shift;  // of the window's centre from the screen's
+    } places[] = {{"the middle of the screen", {0, 0}}, {"right of and below the middle", {60, 40}}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        main->show();
+        main->move(main->pos() + screen.center() + place.shift - main->geometry().center());
+        QRect opened;
+        std::map<std::string, std::string> kinds;
+        int ticks = 0;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!chooser) return;
+            if (opened.isNull()) {
+                opened = chooser->geometry();
+                chooser->setDirectory(QString::fromStdString(folders.path().string()));
+            }
+            // The list learns the kinds from a thread of its own.
+            auto* list = chooser->findChild<QFileSystemModel*>();
+            ASSERT_NE(list, nullptr);
+            const auto kind = [list](const std::filesystem::path& path) {
+                return list->index(QString::fromStdString(path.string()), 2).data().toString().toStdString();
+            };
+            kinds = {{"folder", kind(folder)}, {"root", kind("/")}};
+            if ((!kinds["folder"].empty() && !kinds["root"].empty()) || ++ticks > 500) chooser->reject();
+        });
+        closer.start(10);
+        runCsvExport(*program.files.store, main.get());
+        closer.stop();
+        ASSERT_FALSE(opened.isNull()) << "the chooser did not open";
+        EXPECT_NEAR(opened.center().x(), main->geometry().center().x(), 2);
+        EXPECT_NEAR(opened.center().y(), main->geometry().center().y(), 2);
+        EXPECT_EQ(kinds["folder"], "مجلّد");
+        EXPECT_EQ(kinds["root"], "القرص");
     }
 }
 

@@ -29,6 +29,8 @@ void runCsvExport(RecordStore& store, QWidget* parent) {
     chooser.setOption(QFileDialog::ShowDirsOnly);
     // Cancelled as every box of the program is, not in the toolkit's word.
     chooser.setLabelText(QFileDialog::Reject, QString::fromUtf8(kCancelCaption));
+    // The folders by name, with no columns cut off at the chooser's width.
+    chooser.setViewMode(QFileDialog::List);
     if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
     exportToFolder(store, chooser.selectedFiles().constFirst(), parent);
 }
