@@ -349,21 +349,34 @@ private:
     std::unique_ptr<Window> window_;
 };
 
+using MakeScene = std::function<std::unique_ptr<Scene>()>;
+std::unique_ptr<Scene> purchase() { return std::make_unique<PurchaseScene>(); }
+std::unique_ptr<Scene> itemCard() { return std::make_unique<ScreenScene<ItemCardWindow>>(); }
+std::unique_ptr<Scene> reorderList() { return std::make_unique<ScreenScene<ReorderListWindow>>(); }
+
+// Makes a case's scene and shows it, with `name`, the control the case acts
+// on, found in it.
+void showScene(const MakeScene& make, const char* name, std::unique_ptr<Scene>& scene, QWidget*& control) {
+    scene = make();
+    ASSERT_NO_FATAL_FAILURE(scene->show());
+    control = findControl<QWidget>(scene->window(), name);
+    ASSERT_NE(control, nullptr);
+}
+
+// A box of the program's over `window`.
+void showBoxOver(QWidget& window) {
+    showMessageBox(&window, QMessageBox::NoIcon, QStringLiteral("رساله"), QStringLiteral("رسالة"), QMessageBox::Ok);
+}
+
 TEST(ModalPresses, APressOnAWindowUnderABoxDoesNothing) {
     const std::string saved = std::string("message:") + kSavedMessage;
     const std::string question = std::string("message:") + kUnsavedInvoiceQuestion;
     const std::string noLines = std::string("message:") + kNoLinesMessage;
-    const auto purchase = [] { return std::unique_ptr<Scene>(std::make_unique<PurchaseScene>()); };
-    const auto card = [] { return std::unique_ptr<Scene>(std::make_unique<ScreenScene<ItemCardWindow>>()); };
-    const auto reorder = [] { return std::unique_ptr<Scene>(std::make_unique<ScreenScene<ReorderListWindow>>()); };
     const auto pressSave = [](QWidget& window) { findControl<QPushButton>(window, "Command1")->click(); };
     const auto pressEscape = [](QWidget& window) { QTest::keyClick(window.windowHandle(), Qt::Key_Escape); };
-    const auto showBox = [](QWidget& window) {
-        showMessageBox(&window, QMessageBox::NoIcon, QStringLiteral("رساله"), QStringLiteral("رسالة"), QMessageBox::Ok);
-    };
     const struct {
         const char* name;
-        std::function<std::unique_ptr<Scene>()> scene;
+        MakeScene scene;
         std::function<void(QWidget&)> open;
         std::string under;
         const char* control;
@@ -380,17 +393,16 @@ TEST(ModalPresses, APressOnAWindowUnderABoxDoesNothing) {
         // The way of payment would change under the question.
         {"an option under the question before closing", purchase, pressEscape, question, "o1_1", {{}, false, true}},
         // The item card's list of codes would show over its picture.
-        {"the code list under a box", card, showBox, "message:رسالة", "Command2", {{}, false, true}},
+        {"the code list under a box", itemCard, showBoxOver, "message:رسالة", "Command2", {{}, false, true}},
         // A printer's or a file's chooser would open under the box.
-        {"طباعة under a box", reorder, showBox, "message:رسالة", "print", {{"printDialog"}, false, false}},
-        {"PDF under a box", reorder, showBox, "message:رسالة", "pdf", {{"pdfDialog"}, false, false}},
+        {"طباعة under a box", reorderList, showBoxOver, "message:رسالة", "print", {{"printDialog"}, false, false}},
+        {"PDF under a box", reorderList, showBoxOver, "message:رسالة", "pdf", {{"pdfDialog"}, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::unique_ptr<Scene> scene = c.scene();
-        ASSERT_NO_FATAL_FAILURE(scene->show());
-        QWidget* control = findControl<QWidget>(scene->window(), c.control);
-        ASSERT_NE(control, nullptr);
+        std::unique_ptr<Scene> scene;
+        QWidget* control = nullptr;
+        ASSERT_NO_FATAL_FAILURE(showScene(c.scene, c.control, scene, control));
         std::string under;
         const Pressed refused =
             pressUnder([&] { c.open(scene->window()); }, control, scene->folder(), scene->window(), under);
@@ -413,9 +425,6 @@ TEST(ModalPresses, APressOnAWindowUnderABoxDoesNothing) {
 // the box the window shows what it showed; once the box is gone the same
 // change is made. Nothing is saved either way.
 TEST(ModalPresses, AScreenReadersChangeUnderABoxChangesNothing) {
-    const auto purchase = [] { return std::unique_ptr<Scene>(std::make_unique<PurchaseScene>()); };
-    const auto card = [] { return std::unique_ptr<Scene>(std::make_unique<ScreenScene<ItemCardWindow>>()); };
-    const auto reorder = [] { return std::unique_ptr<Scene>(std::make_unique<ScreenScene<ReorderListWindow>>()); };
     using Change = std::function<void(QAccessibleInterface * control)>;
     const auto editable = [](const Change& change) {
         return [change](QAccessibleInterface* control) {
@@ -432,7 +441,7 @@ TEST(ModalPresses, AScreenReadersChangeUnderABoxChangesNothing) {
     };
     const struct {
         const char* name;
-        std::function<std::unique_ptr<Scene>()> scene;
+        MakeScene scene;
         const char* control;
         Change change;
     } cases[] = {
@@ -461,14 +470,14 @@ TEST(ModalPresses, AScreenReadersChangeUnderABoxChangesNothing) {
              ASSERT_NE(bar->valueInterface(), nullptr);
              bar->valueInterface()->setCurrentValue(bar->valueInterface()->maximumValue());
          }},
-        {"a chooser's list opened", card, "co", action(QAccessibleActionInterface::showMenuAction())},
-        {"a row chosen in a list", reorder, "li",
+        {"a chooser's list opened", itemCard, "co", action(QAccessibleActionInterface::showMenuAction())},
+        {"a row chosen in a list", reorderList, "li",
          [](QAccessibleInterface* list) {
              ASSERT_NE(list->tableInterface(), nullptr);
              ASSERT_GE(list->tableInterface()->rowCount(), 1);
              list->tableInterface()->selectRow(0);
          }},
-        {"a cell of a list toggled", reorder, "li",
+        {"a cell of a list toggled", reorderList, "li",
          [](QAccessibleInterface* list) {
              ASSERT_NE(list->tableInterface(), nullptr);
              QAccessibleInterface* cell = list->tableInterface()->cellAt(0, 1);
@@ -479,22 +488,17 @@ TEST(ModalPresses, AScreenReadersChangeUnderABoxChangesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::unique_ptr<Scene> scene = c.scene();
-        ASSERT_NO_FATAL_FAILURE(scene->show());
-        QWidget* control = findControl<QWidget>(scene->window(), c.control);
-        ASSERT_NE(control, nullptr);
+        std::unique_ptr<Scene> scene;
+        QWidget* control = nullptr;
+        ASSERT_NO_FATAL_FAILURE(showScene(c.scene, c.control, scene, control));
         const Press asScreenReader = [&](QObject* changed) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(changed);
             ASSERT_NE(accessible, nullptr);
             c.change(accessible);
         };
         std::string under;
-        const Pressed refused = pressUnder(
-            [&] {
-                showMessageBox(&scene->window(), QMessageBox::NoIcon, QStringLiteral("رساله"), QStringLiteral("رسالة"),
-                               QMessageBox::Ok);
-            },
-            control, scene->folder(), scene->window(), under, asScreenReader, shownState);
+        const Pressed refused = pressUnder([&] { showBoxOver(scene->window()); }, control, scene->folder(),
+                                           scene->window(), under, asScreenReader, shownState);
         EXPECT_EQ(under, "message:رسالة");
         EXPECT_EQ(refused.opened, std::vector<std::string>{});
         EXPECT_FALSE(refused.filesChanged);
