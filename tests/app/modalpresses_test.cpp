@@ -342,6 +342,7 @@ public:
     }
     QWidget& window() override { return *window_; }
     std::filesystem::path folder() const override { return files_.dir.path(); }
+    RecordStore& store() { return *files_.store; }
 
 private:
     testing::StoreFixture files_;
@@ -508,6 +509,37 @@ TEST(ModalPresses, AScreenReadersChangeUnderABoxChangesNothing) {
         EXPECT_FALSE(alone.filesChanged);
         EXPECT_TRUE(alone.textsChanged);
     }
+}
+
+// A list that a screen reader reads after its rows changed reads the new
+// rows, and the cells it was handed before are gone with Qt's own. Qt tells
+// a list's interface of new rows only while the accessibility bus is on.
+TEST(ModalPresses, AListReadOverTheBusAfterItsRowsChangedReadsTheNewRows) {
+    if (QGuiApplication::platformName() == "offscreen") GTEST_SKIP() << "no accessibility bus on this platform";
+    ScreenScene<ItemCardWindow> scene;
+    ASSERT_NO_FATAL_FAILURE(scene.show());
+    testing::AccessibilityBus bus;
+    ASSERT_TRUE(bus.found()) << "the program is not on the accessibility bus";
+    auto* showCodes = findControl<QPushButton>(scene.window(), "Command2");
+    QWidget* list = findControl<QWidget>(scene.window(), "li");
+    ASSERT_TRUE(showCodes && list);
+    const auto firstCell = [list]() -> QAccessibleInterface* {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+        if (!accessible || !accessible->tableInterface()) return nullptr;
+        return accessible->tableInterface()->cellAt(0, 0);
+    };
+    showCodes->click();
+    QAccessibleInterface* before = firstCell();
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->text(QAccessible::Name), QStringLiteral("3"));
+    const QAccessible::Id handedOut = QAccessible::uniqueId(before);
+
+    ASSERT_TRUE(scene.store().writeIndexEntry(1, 1).isOk());
+    showCodes->click();
+    QAccessibleInterface* after = firstCell();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->text(QAccessible::Name), QStringLiteral("1"));
+    EXPECT_EQ(QAccessible::accessibleInterface(handedOut), nullptr);
 }
 
 // A permission toggled by a screen reader under a box over the accountants

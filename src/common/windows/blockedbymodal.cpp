@@ -208,9 +208,19 @@ public:
     bool selectColumn(int column) override { return changeable() && qtTable() && qtTable()->selectColumn(column); }
     bool unselectRow(int row) override { return changeable() && qtTable() && qtTable()->unselectRow(row); }
     bool unselectColumn(int column) override { return changeable() && qtTable() && qtTable()->unselectColumn(column); }
-    // Qt's news that the list's rows changed, not a change asked for.
+    // Qt's news that the list's rows changed, not a change asked for: Qt
+    // drops the cells it made, and their guards go with them.
     void modelChange(QAccessibleTableModelChangeEvent* event) override {
         if (qtTable()) qtTable()->modelChange(event);
+        for (auto part = parts_.begin(); part != parts_.end();) {
+            const auto* guard = static_cast<const Guarded*>(QAccessible::accessibleInterface(part->second));
+            if (guard && guard->live()) {
+                ++part;
+                continue;
+            }
+            QAccessible::deleteAccessibleInterface(part->second);
+            part = parts_.erase(part);
+        }
     }
 
     bool isSelected() const override { return qtCell() && qtCell()->isSelected(); }
