@@ -317,8 +317,8 @@ constexpr double kFourDecimalsBelow = 1e8;
 // 5000 of 10^4 × mantissa (2500 below a power of two, where the step below is
 // half the step above); both sides are taken over 16, as 10^4 × mantissa has
 // no room in 64 bits. No such number is halfway between two doubles below
-// 2^48, so there is no tie. From 2^-15 up, the shift keeps m × 2^(shift - 4)
-// below 2^63; below it only zero has four decimals.
+// 2^48, so there is no tie. From 2^-15 up the shift is below 64 and keeps
+// 16 × m × 2^(shift - 4) below 2^64; below it only zero has four decimals.
 bool nearestTenThousandths(double magnitude, std::uint64_t& m) {
     const auto bits = std::bit_cast<std::uint64_t>(magnitude);
     const auto fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -330,7 +330,9 @@ bool nearestTenThousandths(double magnitude, std::uint64_t& m) {
     const std::uint64_t scaled = 625 * (fraction | std::uint64_t{1} << 52);
     const int shift = 1075 - 4 - exponent;
     m = (scaled + (std::uint64_t{1} << (shift - 1))) >> shift;
-    const auto off = static_cast<std::int64_t>(m << shift) - static_cast<std::int64_t>(scaled);
+    // Within 2^(shift - 1) either way, which the difference of the unsigned
+    // words holds as a signed one.
+    const auto off = static_cast<std::int64_t>((m << shift) - scaled);
     return off <= 312 && off >= (fraction == 0 ? -156 : -312);
 }
 

@@ -364,11 +364,13 @@ TEST(WholeNumber, IsWrittenAsToStringWritesIt) {
         std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
         std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
         std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()};
-    for (std::int64_t power = 1; power <= 1'000'000'000'000'000'000; power *= 10) {
+    std::int64_t power = 1;
+    for (int zeros = 0; zeros <= 18; ++zeros) {
         for (std::int64_t near = -2; near <= 2; ++near) {
             values.push_back(power + near);
             values.push_back(-power - near);
         }
+        if (zeros < 18) power *= 10;
     }
     for (std::int64_t i = -100'000; i <= 100'000; ++i) values.push_back(i);
     std::mt19937_64 draw(11);
