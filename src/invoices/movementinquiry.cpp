@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -68,7 +69,7 @@ void MovementInquiryScreen::scrollTo(int page) {
 }
 
 void MovementInquiryScreen::emptyRow(int r) {
-    for (auto* column : {&l, &l1, &l2, &l3, &l4, &l5, &l6, &l7, &l8, &l9, &l10}) (*column)[r].clear();
+    for (auto* column : {&l, &l1, &l2, &l3, &l4, &l5, &l6, &l7, &l8, &l9, &l10}) (*column)[r].assign({});
 }
 
 namespace {
@@ -98,15 +99,14 @@ const std::array<std::uint32_t, 256> kUtf8OfByte = [] {
     return table;
 }();
 
-// fromWindows1256 of a text field into `out`, eight bytes at a time: eight
-// bytes of ASCII and no zero byte (a field's blanks) are copied whole, eight
-// zero bytes dropped, and the others converted each on its own, written
-// whole (four bytes) with only their length counted.
-void assignFieldText(std::string& out, const std::array<std::uint8_t, kTextBytes>& field) {
+// fromWindows1256 of a text field written into `cell`, eight bytes at a
+// time: eight bytes of ASCII and no zero byte (a field's blanks) are copied
+// whole, eight zero bytes dropped, and the others converted each on its own,
+// written whole (four bytes) with only their length counted.
+void writeFieldText(MovementInquiryScreen::Cell& cell, const std::array<std::uint8_t, kTextBytes>& field) {
     constexpr std::uint64_t kHigh = 0x8080808080808080;
     constexpr std::uint64_t kOnes = 0x0101010101010101;
-    char buffer[kTextBytes * kUtf8BytesPerByte + sizeof(std::uint32_t)];
-    char* at = buffer;
+    char* at = cell.room();
     const auto convert = [&at](std::uint8_t byte) {
         const std::uint32_t entry = kUtf8OfByte[byte];
         std::memcpy(at, &entry, sizeof entry);
@@ -124,66 +124,83 @@ void assignFieldText(std::string& out, const std::array<std::uint8_t, kTextBytes
         }
     }
     for (; i < field.size(); ++i) convert(field[i]);
-    out.assign(buffer, at);
+    cell.end(at);
 }
+
+void writeWhole(MovementInquiryScreen::Cell& cell, std::int64_t value) {
+    cell.end(writeWholeNumber(value, cell.room()));
+}
+
+void writeFigure(MovementInquiryScreen::Cell& cell, double value) { cell.end(writePlainForm(value, cell.room())); }
 
 }  // namespace
 
-// The page's invoices are read first and their rows written after, so that
-// the writing runs on its own and not between two reads each time.
+// The page's invoices are read first, one after another, and its rows
+// written after, so that the writing runs on its own and not between two
+// reads each time.
 void MovementInquiryScreen::showPage() {
     const std::int32_t invoiceCount = store_.recordCount(invoiceFile_);
     const std::size_t first = static_cast<std::size_t>(vValue) * kMovementRows;
     std::array<RowFields, kMovementRows> rows;
-    std::array<std::uint8_t, InvoiceRecord::kSize> slot;
+    // The invoices the rows name, and the rows that name them.
+    std::array<std::int32_t, kMovementRows> numbers;
+    std::array<std::size_t, kMovementRows> rowOf;
+    std::size_t named = 0;
     for (std::size_t r = 0; r < rows.size() && first + r < listed_.size(); ++r) {
         const auto [number, line] = listed_[first + r];
         // A movement naming no stored invoice or no line slot (a damaged
         // record) keeps its row empty.
         if (number < 1 || number > invoiceCount || line < 0 || line >= kInvoiceLines) continue;
-        // A failed read leaves this row and the ones after it empty.
-        if (host_.reportFailure(store_.readRecordBytes<InvoiceRecord>(invoiceFile_, number, slot))) break;
-        // The invoice's header fields and its one line.
-        const std::uint8_t* p = slot.data();
-        RowFields& row = rows[r];
-        row.line = line;
-        row.invoiceNumber = bytes::getI32(p + invoiceLayout::kInvoiceNumber);
-        std::memcpy(row.party.data(), p + invoiceLayout::kPartyName, kTextBytes);
-        std::memcpy(row.branch.data(), p + invoiceLayout::kBranchName, kTextBytes);
-        std::memcpy(row.accountant.data(), p + invoiceLayout::kAccountantName, kTextBytes);
-        row.stock = bytes::getF64(p + invoiceLayout::lineFigure(line, kLineStock));
-        row.quantity = bytes::getF64(p + invoiceLayout::lineFigure(line, kLineQuantity));
-        row.price = bytes::getF64(p + invoiceLayout::lineFigure(line, kLinePrice));
-        row.year = bytes::getI16(p + invoiceLayout::kYear);
-        row.month = bytes::getI16(p + invoiceLayout::kMonth);
-        row.day = bytes::getI16(p + invoiceLayout::kDay);
+        rows[r].line = line;
+        numbers[named] = number;
+        rowOf[named++] = r;
     }
+    // The invoice's header fields and its one line. A failed read leaves its
+    // row and the ones after it empty.
+    std::size_t read = 0;
+    const Status status =
+        store_.visitRecords(invoiceFile_, std::span(numbers.data(), named), [&](std::int32_t, const std::uint8_t* p) {
+            RowFields& row = rows[rowOf[read++]];
+            const std::int32_t line = row.line;
+            row.invoiceNumber = bytes::getI32(p + invoiceLayout::kInvoiceNumber);
+            std::memcpy(row.party.data(), p + invoiceLayout::kPartyName, kTextBytes);
+            std::memcpy(row.branch.data(), p + invoiceLayout::kBranchName, kTextBytes);
+            std::memcpy(row.accountant.data(), p + invoiceLayout::kAccountantName, kTextBytes);
+            row.stock = bytes::getF64(p + invoiceLayout::lineFigure(line, kLineStock));
+            row.quantity = bytes::getF64(p + invoiceLayout::lineFigure(line, kLineQuantity));
+            row.price = bytes::getF64(p + invoiceLayout::lineFigure(line, kLinePrice));
+            row.year = bytes::getI16(p + invoiceLayout::kYear);
+            row.month = bytes::getI16(p + invoiceLayout::kMonth);
+            row.day = bytes::getI16(p + invoiceLayout::kDay);
+            return true;
+        });
+    if (host_.reportFailure(status))
+        for (std::size_t r = read < named ? rowOf[read] : rows.size(); r < rows.size(); ++r) rows[r].line = -1;
     for (int r = 0; r < kMovementRows; ++r) {
         const RowFields& row = rows[static_cast<std::size_t>(r)];
         if (row.line < 0) {
             emptyRow(r);
             continue;
         }
-        assignWholeNumber(l[r], static_cast<std::int64_t>(first) + r + 1);
-        assignWholeNumber(l1[r], row.invoiceNumber);
-        assignWholeNumber(l2[r], row.line + 1);
-        assignFieldText(l3[r], row.party);
-        assignFieldText(l4[r], row.branch);
-        assignFieldText(l5[r], row.accountant);
-        assignPlainForm(l6[r], row.stock);
-        assignPlainForm(l7[r], row.quantity);
-        assignPlainForm(l8[r], row.price);
+        writeWhole(l[r], static_cast<std::int64_t>(first) + r + 1);
+        writeWhole(l1[r], row.invoiceNumber);
+        writeWhole(l2[r], row.line + 1);
+        writeFieldText(l3[r], row.party);
+        writeFieldText(l4[r], row.branch);
+        writeFieldText(l5[r], row.accountant);
+        writeFigure(l6[r], row.stock);
+        writeFigure(l7[r], row.quantity);
+        writeFigure(l8[r], row.price);
         // From the values of the two shown texts, as the row shows them: a
         // text of no number ("inf", "nan") reads as 0.
         const auto shown = [](double figure) { return std::isfinite(figure) ? shownValue(figure) : 0.0; };
-        assignPlainForm(l9[r], shown(row.quantity) * shown(row.price));
-        char date[24];
-        char* at = date;
+        writeFigure(l9[r], shown(row.quantity) * shown(row.price));
+        char* at = l10[r].room();
         for (const std::int16_t part : {row.year, row.month, row.day}) {
             at = std::to_chars(at, at + 6, part).ptr;
             *at++ = '/';
         }
-        l10[r].assign(date, at - 1);
+        l10[r].end(at - 1);
     }
 }
 

@@ -13,11 +13,17 @@
 #include <vector>
 
 #include "common/screenhost.h"
+#include "common/showntext.h"
 #include "store/datafiles.h"
+#include "store/text.h"
 
 namespace zandrel {
 
 inline constexpr int kMovementRows = 20;
+// A cell of the table holds a 40-byte text as UTF-8, three bytes a byte at
+// the most, and room for the last character to be written four bytes whole.
+inline constexpr std::size_t kMovementCellRoom =
+    sizeof(decltype(InvoiceRecord::partyName)::bytes) * kUtf8BytesPerByte + sizeof(std::uint32_t);
 
 class MovementInquiryScreen {
 public:
@@ -39,8 +45,10 @@ public:
     std::string af;             // the number of movements of the chosen kind
     std::string ll = "العميل";  // the caption above the party column
 
-    // Row r of page p shows movement 20p + r + 1.
-    std::array<std::string, kMovementRows> l, l1, l2, l3, l4, l5, l6, l7, l8, l9, l10;
+    // Row r of page p shows movement 20p + r + 1; each cell is written
+    // straight into room of its own.
+    using Cell = ShownText<kMovementCellRoom>;
+    std::array<Cell, kMovementRows> l, l1, l2, l3, l4, l5, l6, l7, l8, l9, l10;
 
     int vMaximum = 0;  // the last page
     int vValue = 0;    // the page shown

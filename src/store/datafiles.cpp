@@ -102,6 +102,15 @@ Status RecordStore::scanBlocks(DataFile file, std::int32_t first, std::int32_t l
         parts);
 }
 
+Status RecordStore::visitRecords(DataFile file, std::span<const std::int32_t> numbers, const SlotVisitor& visit) {
+    std::vector<std::uint8_t> slot(dataFileInfo(file).slotLength);
+    for (const std::int32_t number : numbers) {
+        if (Status status = readRaw(file, number, slot.data(), slot.size(), true); !status) return status;
+        if (!visit(number, slot.data())) break;
+    }
+    return Status::ok();
+}
+
 Status RecordStore::readCountedRaw(DataFile file, std::int32_t number, std::uint8_t* out, std::size_t size,
                                    bool typeFits, bool& counted) {
     counted = number >= 1 && number <= recordCount(file);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -272,6 +273,12 @@ public:
     using BlockVisitor = std::function<bool(std::int32_t firstNumber, std::int32_t count, const std::uint8_t* slots)>;
     [[nodiscard]] virtual Status scanBlocks(DataFile file, std::int32_t first, std::int32_t last,
                                             const BlockVisitor& visit, const SlotParts& parts = {});
+    // Calls `visit` with each of `numbers` (1 or more) and its record's whole
+    // slot, read as readRecordBytes reads the record, in turn: for a screen
+    // that shows a few fields of each record of a page. Stops at the first
+    // that cannot be read, with its failure, or when `visit` returns false.
+    [[nodiscard]] virtual Status visitRecords(DataFile file, std::span<const std::int32_t> numbers,
+                                              const SlotVisitor& visit);
 
     // The confirmed lines of a transfer not yet saved in `branch` (1 to
     // kHighestPendingBranch): PendingTransfer::kSize bytes, all zero when
@@ -397,6 +404,10 @@ public:
                                    const SlotParts& parts) override;
     [[nodiscard]] Status scanBlocks(DataFile file, std::int32_t first, std::int32_t last, const BlockVisitor& visit,
                                     const SlotParts& parts) override;
+    // Outside a unit each slot goes from its file to `visit` with nothing
+    // between.
+    [[nodiscard]] Status visitRecords(DataFile file, std::span<const std::int32_t> numbers,
+                                      const SlotVisitor& visit) override;
 
     // Entry `branch` of the pending transfers file.
     [[nodiscard]] Status readPendingBytes(std::int32_t branch, std::uint8_t* out) override;

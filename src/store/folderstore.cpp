@@ -217,6 +217,22 @@ Status FolderStore::scanBlocks(DataFile file, std::int32_t first, std::int32_t l
     return Status::ok();
 }
 
+Status FolderStore::visitRecords(DataFile file, std::span<const std::int32_t> numbers, const SlotVisitor& visit) {
+    if (inUnit_) return RecordStore::visitRecords(file, numbers, visit);
+    const std::size_t slotLength = dataFileInfo(file).slotLength;
+    std::vector<std::uint8_t> slot(slotLength);
+    File& data = *files_[index(file)];
+    for (const std::int32_t number : numbers) {
+        if (number < 1) return badNumber(file, number);
+        std::size_t got = 0;
+        if (int error = data.readAt(slotOffset(number, slotLength), slot.data(), slotLength, got))
+            return ioError(file, kCannotRead, error);
+        if (got < slotLength) std::memset(slot.data() + got, 0, slotLength - got);
+        if (!visit(number, slot.data())) break;
+    }
+    return Status::ok();
+}
+
 Status FolderStore::readPendingBytes(std::int32_t branch, std::uint8_t* out) {
     if (branch < 1 || branch > kHighestPendingBranch) return badPendingBranch(branch);
     const int error = readAt(kPendingFile, slotOffset(branch, PendingTransfer::kSize), out, PendingTransfer::kSize);

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "store/datafiles.h"
@@ -230,6 +232,67 @@ TEST_P(DataFiles, CustomersAreWrittenWithTheirWholeSlot) {
     ASSERT_TRUE(store->readRecord(DataFile::Customers, 3, third).isOk());
     EXPECT_EQ(third.recordNumber, 3);
     EXPECT_EQ(third.name.shown(), "عميل");
+}
+
+// A page of records visited by number: each comes in the order asked, as
+// readRecordBytes reads it, with the rest of its slot (a customer's is
+// longer than the record) and zeros past the file's end; a number below one
+// fails there, after the ones before it; inside a unit its own writes are
+// read.
+TEST_P(DataFiles, RecordsVisitedByNumberReadAsEachIsReadAlone) {
+    for (std::int32_t n = 1; n <= 3; ++n) {
+        PartyRecord party;
+        party.recordNumber = n;
+        party.name.set("عميل " + std::to_string(n));
+        ASSERT_TRUE(store->writeRecord(DataFile::Customers, n, party).isOk());
+        ASSERT_TRUE(store->writeRecord(DataFile::Suppliers, n, party).isOk());
+    }
+    const struct {
+        DataFile file;
+        std::vector<std::int32_t> numbers;
+        std::size_t visitedBeforeStop;  // the visitor says stop at this visit, 0: never
+        std::vector<std::int32_t> visited;
+        Status::Code outcome;
+    } cases[] = {
+        {DataFile::Customers, {3, 1, 9, 2, 2}, 0, {3, 1, 9, 2, 2}, Status::Code::Ok},
+        {DataFile::Suppliers, {2, 3, 1}, 0, {2, 3, 1}, Status::Code::Ok},
+        {DataFile::Suppliers, {2, 3, 1}, 2, {2, 3}, Status::Code::Ok},
+        {DataFile::Suppliers, {1, 0, 2}, 0, {1}, Status::Code::BadRecordNumber},
+        {DataFile::Suppliers, {-5}, 0, {}, Status::Code::BadRecordNumber},
+        {DataFile::Suppliers, {}, 0, {}, Status::Code::Ok},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << static_cast<int>(c.file) << " " << c.numbers.size() << " " << c.visitedBeforeStop);
+        const std::size_t slotLength = dataFileInfo(c.file).slotLength;
+        std::vector<std::int32_t> visited;
+        const Status status = store->visitRecords(c.file, c.numbers, [&](std::int32_t n, const std::uint8_t* slot) {
+            visited.push_back(n);
+            std::array<std::uint8_t, PartyRecord::kSize> alone;
+            EXPECT_TRUE(store->readRecordBytes<PartyRecord>(c.file, n, alone).isOk());
+            EXPECT_TRUE(std::equal(alone.begin(), alone.end(), slot)) << n;
+            EXPECT_TRUE(testing::allZero({slot, slot + slotLength}, alone.size(), slotLength - alone.size())) << n;
+            return visited.size() != c.visitedBeforeStop;
+        });
+        EXPECT_EQ(status.code(), c.outcome);
+        EXPECT_EQ(visited, c.visited);
+    }
+    ASSERT_TRUE(store
+                    ->runUnit([&] {
+                        PartyRecord party;
+                        party.recordNumber = 7;
+                        if (Status status = store->writeRecord(DataFile::Suppliers, 2, party); !status) return status;
+                        std::vector<std::int32_t> numbers;
+                        Status status = store->visitRecords(DataFile::Suppliers, std::vector<std::int32_t>{1, 2},
+                                                            [&](std::int32_t, const std::uint8_t* slot) {
+                                                                numbers.push_back(i32At({slot, slot + 4}, 0));
+                                                                return true;
+                                                            });
+                        EXPECT_EQ(numbers, (std::vector<std::int32_t>{1, 7}));
+                        return status;
+                    })
+                    .isOk());
+    EXPECT_EQ(fileBytes(DataFile::Suppliers).size(), 3 * kSupplierSlot);
 }
 
 TEST_P(DataFiles, ScanVisitsEverySlotInOrderAndStopsOnRequest) {

@@ -24,7 +24,7 @@ constexpr int kFirstRowTop = 960;
 constexpr int kRowStep = 360;
 constexpr int kBarWidth = 255;
 
-using Cells = std::array<std::string, kMovementRows> MovementInquiryScreen::*;
+using Cells = std::array<MovementInquiryScreen::Cell, kMovementRows> MovementInquiryScreen::*;
 
 // The columns from right to left: control array, caption, width in twips,
 // the logic's cells, and whether they show a stored text, blanks included.
