@@ -132,14 +132,15 @@ std::vector<Result> PgStore::readAll(const std::vector<Statement>& statements) {
 }
 
 Status PgStore::failure(const Result& result, bool saving) const {
-    const char* what = pg::connectionFailure(result, *connection_) ? kUnreachable : kRefused;
-    return Status::error(Status::Code::IoError, std::string(what) + (saving ? kNothingSaved : "") + ": " +
-                                                    pg::statementReason(result, *connection_));
+    const bool lost = pg::connectionFailure(result, *connection_);
+    return Status::error(lost ? Status::Code::Unreachable : Status::Code::IoError,
+                         std::string(lost ? kUnreachable : kRefused) + (saving ? kNothingSaved : "") + ": " +
+                             pg::statementReason(result, *connection_));
 }
 
 Status PgStore::unreachable(bool saving) const {
-    return Status::error(Status::Code::IoError, std::string(kUnreachable) + (saving ? kNothingSaved : "") + ": " +
-                                                    pg::connectReason(connection_->errorText()));
+    return Status::error(Status::Code::Unreachable, std::string(kUnreachable) + (saving ? kNothingSaved : "") + ": " +
+                                                        pg::connectReason(connection_->errorText()));
 }
 
 // Every file's length in bytes, as takeLengths reads it.
@@ -306,7 +307,7 @@ Status PgStore::readPendingBytes(std::int32_t branch, std::uint8_t* out) {
         }
     }
     if (!connected())
-        return Status::error(Status::Code::IoError, std::string(kUnreachable) + (inUnit_ ? kNothingSaved : ""));
+        return Status::error(Status::Code::Unreachable, std::string(kUnreachable) + (inUnit_ ? kNothingSaved : ""));
     const Statement row = pendingRowStatement(branch);
     Result r = read(row.sql, row.values);
     if (!r.ok()) return failure(r, inUnit_);
@@ -356,7 +357,7 @@ Status PgStore::writePendingBytes(std::int32_t branch, const std::uint8_t* in) {
         pendingLines_[branch] = std::move(lines);
         return Status::ok();
     }
-    if (!connected()) return Status::error(Status::Code::IoError, std::string(kUnreachable) + kNothingSaved);
+    if (!connected()) return Status::error(Status::Code::Unreachable, std::string(kUnreachable) + kNothingSaved);
     Result r = connection_->run(pendingStatement(branch, lines));
     if (!r.ok()) return failure(r, true);
     if (auto it = holds_.find(branch); it != holds_.end()) it->second.lines = std::move(lines);
@@ -365,7 +366,7 @@ Status PgStore::writePendingBytes(std::int32_t branch, const std::uint8_t* in) {
 
 Status PgStore::holdTransferBranch(std::int32_t branch) {
     if (branch < 1 || branch > kHighestPendingBranch) return badPendingBranch(branch);
-    if (!connected()) return Status::error(Status::Code::IoError, kUnreachable);
+    if (!connected()) return Status::error(Status::Code::Unreachable, kUnreachable);
     const auto results = connection_->runAll(holdStatements(branch));
     for (const Result& r : results)
         if (!r.ok()) return failure(r, false);

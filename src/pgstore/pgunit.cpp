@@ -38,10 +38,28 @@ void PgStore::rollBackQuietly() {
 // holds the lock, otherwise waiting for the wait limit at the most.
 Status PgStore::beginUnit() {
     const std::string lockTimeout = std::to_string(lockWaitLimit_.count()) + "ms";
-    auto begun = connection_->runAll({{"BEGIN", {}},
-                                      {"SELECT set_config('lock_timeout', $1, true)", {pg::textValue(lockTimeout)}},
-                                      {"SELECT pg_try_advisory_xact_lock($1)", {pg::int8Value(kUnitLockKey)}},
-                                      lengthsStatement()});
+    const std::vector<Statement> begin{{"BEGIN", {}},
+                                       {"SELECT set_config('lock_timeout', $1, true)", {pg::textValue(lockTimeout)}},
+                                       {"SELECT pg_try_advisory_xact_lock($1)", {pg::int8Value(kUnitLockKey)}},
+                                       lengthsStatement()};
+    auto begun = connection_->runAll(begin);
+    const auto lost = [&] {
+        return connection_->lost() || std::any_of(begun.begin(), begun.end(), [&](const Result& r) {
+                   return !r.ok() && pg::connectionFailure(r, *connection_);
+               });
+    };
+    // A connection found broken here, or broken once the start's answers
+    // came (the server ended the session while the copy waited for the user,
+    // say), took nothing of the unit with it: the transaction it may have
+    // begun, and its turn, end with the session, and the unit has neither
+    // read nor written. So the unit starts once more over a new connection.
+    // A branch's hold is taken again and checked at the unit's first write of
+    // the branch's lines (keepHold).
+    if (lost()) {
+        transactionOpen_ = false;
+        if (!connection_->reconnect()) return unreachable(true);
+        begun = connection_->runAll(begin);
+    }
     transactionOpen_ = begun[0].ok();
     for (const Result& r : begun)
         if (!r.ok()) return failure(r, true);
@@ -142,7 +160,7 @@ Status PgStore::commitUnit() {
     if (!pg::connectionFailure(*failed, *connection_)) return notSaved;
     // The commit may have reached the server before the connection broke.
     transactionOpen_ = false;
-    if (!connection_->reconnect()) return Status::error(Status::Code::IoError, kOutcomeUnknown);
+    if (!connection_->reconnect()) return Status::error(Status::Code::Unreachable, kOutcomeUnknown);
     // The lost session holds the units' lock until its transaction ends, so
     // the token is looked for once the lock is free.
     const auto check = connection_->runAll(
@@ -155,7 +173,7 @@ Status PgStore::commitUnit() {
     const bool known = std::all_of(check.begin(), check.end(), [](const Result& r) { return r.ok(); });
     if (!known) {
         if (!connection_->lost()) connection_->runScript("ROLLBACK");
-        return Status::error(Status::Code::IoError, kOutcomeUnknown);
+        return Status::error(Status::Code::Unreachable, kOutcomeUnknown);
     }
     if (check[3].rows() == 1) return Status::ok();
     return notSaved;

@@ -79,7 +79,11 @@ public:
     //          went with a lost connection and another copy had it meanwhile:
     //          the screen's own copy of what it held is stale, and the screen
     //          closes without acting on it; nothing was written.
-    enum class Code { Ok, BadRecordNumber, WrongRecordType, IoError, Refused, Busy, GivenUp, HoldLost };
+    // Unreachable: the database server holding the books could not be
+    //          reached, or the connection to it broke; the message says what
+    //          the action wrote (nothing, or, for a commit whose answer was
+    //          lost, that it is not known). A folder never gives it.
+    enum class Code { Ok, BadRecordNumber, WrongRecordType, IoError, Refused, Busy, GivenUp, HoldLost, Unreachable };
 
     static Status ok() { return Status(Code::Ok, {}); }
     static Status error(Code code, std::string message) { return Status(code, std::move(message)); }

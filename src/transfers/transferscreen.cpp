@@ -19,7 +19,11 @@ TransferScreen::~TransferScreen() {
     if (holdsBranch_) store_.releaseTransferBranch(context_.branchNumber);
 }
 
-bool TransferScreen::readStatus(const Status& status) {
+bool TransferScreen::readStatus(const Status& status, Status* unreached) {
+    if (unreached && status.code() == Status::Code::Unreachable) {
+        *unreached = status;
+        return false;
+    }
     if (!host_.reportFailure(status)) return true;
     // Another copy took the branch's lines over: those shown here may have
     // been moved back or saved there already, and are not acted on here.
@@ -276,7 +280,7 @@ void TransferScreen::deleteLine() {
     host_.showMessage(kLineDeletedMessage);
 }
 
-bool TransferScreen::save() {
+bool TransferScreen::save(Status* unreached) {
     if (boxValue(asn) < 1) {
         host_.showMessage(kNoLinesMessage);
         return false;
@@ -319,7 +323,7 @@ bool TransferScreen::save() {
         if (Status s = store_.writeRecord(DataFile::Transfers, record.recordNumber, record); !s) return s;
         return keepLines({});
     });
-    if (!readStatus(status)) return false;
+    if (!readStatus(status, unreached)) return false;
     host_.showMessage(kSavedMessage);
     // A saved transfer is finished: saving again, or "الغاء", must not act on
     // its lines a second time.
@@ -340,9 +344,23 @@ Status TransferScreen::moveAllBack() {
 
 void TransferScreen::cancelTransfer() {
     if (linesEntered > 0) {
-        if (!readStatus(moveAllBack())) return;
+        Status unreached = Status::ok();
+        if (!readStatus(moveAllBack(), &unreached)) {
+            if (!unreached) closeUnreached(unreached);
+            return;
+        }
         clearLines();
     }
+    host_.closeScreen();
+}
+
+// The lines and their stock stay as the last unit that reached the server
+// left them (the screen shows no line that did not); the branch's next
+// opening shows those still waiting. The store's message says whether this
+// last attempt saved nothing or whether that is not known.
+void TransferScreen::closeUnreached(const Status& failure) {
+    if (!host_.askYesNo(failure.message() + "\n" + kCloseUnreachedQuestion, kApplicationTitle)) return;
+    clearLines();
     host_.closeScreen();
 }
 
@@ -352,9 +370,14 @@ void TransferScreen::closeWindow() {
         return;
     }
     switch (host_.askYesNoCancel(kUnsavedTransferQuestion)) {
-        case ScreenHost::Answer::Yes:
-            if (save()) host_.closeScreen();
+        case ScreenHost::Answer::Yes: {
+            Status unreached = Status::ok();
+            if (save(&unreached))
+                host_.closeScreen();
+            else if (!unreached)
+                closeUnreached(unreached);
             return;
+        }
         case ScreenHost::Answer::No: cancelTransfer(); return;
         case ScreenHost::Answer::Cancel: return;
     }

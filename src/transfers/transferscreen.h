@@ -40,6 +40,12 @@ inline constexpr const char* kPendingLinesShownMessage =
     "اصناف تحويل لم يحفظ، نقل مخزونها قبل ان يتوقف البرنامج: احفظ التحويل او الغه";
 inline constexpr const char* kPendingLinesDamagedMessage =
     "اصناف تحويل لم يحفظ في هذا الفرع تالفة فلم تعرض: راجع مخزون الاصناف";
+// Asked, after the store's own message, when closing the screen (by "الغاء"
+// or by the window's close) could reach neither the save nor the move back of
+// the lines on the database server.
+inline constexpr const char* kCloseUnreachedQuestion =
+    "تبقى اصناف التحويل ومخزونها كما حفظت على الخادم اخر مرة، وما بقي منها لم يحفظ ولم يلغ تعرضه شاشة التحويل عند "
+    "فتحها من جديد في هذا الفرع لتحفظه او تلغيه. هل تغلق الشاشة؟";
 
 class TransferScreen final : public LineGrid {
 public:
@@ -81,9 +87,15 @@ public:
     void loadLine(int row);  // a click on nl(row), row 0 to 18
     void deleteLine();       // a click on nl(19)
     void saveTransfer();     // "حفظ"
-    void cancelTransfer();   // "الغاء"
+    // "الغاء": the lines' stock moves back and the screen closes.
+    void cancelTransfer();
     // The window is closed: unsaved lines are saved or moved back first, as
     // the user answers; Cancel keeps the screen open.
+    //
+    // When the database server cannot be reached, the lines can be neither
+    // saved nor moved back, and a screen that waited for either could never
+    // close. Both closings then say what stays on the server and close when
+    // the user says so, having acted on no line.
     void closeWindow();
 
 private:
@@ -99,7 +111,10 @@ private:
 
     InvoiceRecord& lineRecord() override { return transfer; }
     std::span<const FigureColumn> figureColumns() const override { return figures_; }
-    bool save();
+    // A save or a move back whose failure is that the server could not be
+    // reached puts the failure in `unreached`, when given, instead of showing
+    // it.
+    bool save(Status* unreached = nullptr);
     // The screen's confirmed lines as the store keeps them.
     PendingTransfer pendingLines() const;
     // Keeps `lines` as the branch's confirmed lines, inside the running unit.
@@ -118,7 +133,10 @@ private:
     Status moveAllBack();
     void clearLines();
     void emptyEntryRow();
-    bool readStatus(const Status& status);
+    bool readStatus(const Status& status, Status* unreached = nullptr);
+    // After `failure`, the server out of reach: closes the screen when the
+    // user says so.
+    void closeUnreached(const Status& failure);
 
     // The line figure each column shows: nx1 and nx2 the item's stock in the
     // from-branch and the to-branch before the move, km the quantity moved,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -194,6 +195,60 @@ TEST(ServerErrors, AUnitCutOffSaysWhyAndThatNothingWasSaved) {
         EXPECT_TRUE(reasonSaid) << message;
         EXPECT_EQ(store->recordCount(DataFile::Categories), 0);
     }
+}
+
+// A unit that finds its connection broken before it has sent anything (the
+// server ended the session while the copy waited for the user, or the
+// network dropped it) has lost nothing: it makes the connection again and
+// saves, the first time. Only a server that takes no connection leaves it
+// unsaved, saying so.
+TEST(ServerErrors, AUnitWhoseConnectionBrokeBeforeItBeganSavesOverANewOne) {
+    testing::TestDatabase database;
+    ZANDREL_NEEDS_SERVER(database);
+    std::unique_ptr<PgStore> store;
+    ASSERT_TRUE(PgStore::open(database.conninfo(), store).isOk());
+    const std::string allow = "ALTER DATABASE " + database.name() + " ALLOW_CONNECTIONS ";
+    const auto terminate = [&] {
+        ASSERT_TRUE(database.runAsAdmin("SELECT pg_terminate_backend(" +
+                                        std::to_string(store->connection().serverProcess()) + ", 10000)"));
+    };
+    const struct Case {
+        const char* what;
+        std::function<void()> cut;
+        bool saves;
+    } cases[] = {
+        {"the session ended by the server", terminate, true},
+        {"the connection broken", [&] { store->connection().breakConnection(); }, true},
+        {"the session ended, the server taking no connection",
+         [&] {
+             ASSERT_TRUE(database.runAsAdmin(allow + "false"));
+             terminate();
+         },
+         false},
+    };
+    std::int32_t saved = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.cut();
+        const int reconnects = store->connection().reconnects();
+        const Status status = store->runUnit([&] {
+            CategoryRecord category;
+            category.categoryCode = saved + 1;
+            return store->writeRecord(DataFile::Categories, saved + 1, category);
+        });
+        if (c.saves) {
+            ASSERT_TRUE(status.isOk()) << status.message();
+            ++saved;
+            EXPECT_EQ(store->connection().reconnects(), reconnects + 1);
+        } else {
+            EXPECT_EQ(status.code(), Status::Code::Unreachable);
+            EXPECT_NE(status.message().find("تعذر الوصول إلى خادم قاعدة البيانات، لم يحفظ شيء"), std::string::npos)
+                << status.message();
+        }
+        ASSERT_TRUE(database.runAsAdmin(allow + "true"));
+        EXPECT_EQ(database.queryValue("SELECT count(*) FROM categories"), std::to_string(saved));
+    }
+    EXPECT_EQ(store->recordCount(DataFile::Categories), 2);
 }
 
 }  // namespace

@@ -101,6 +101,14 @@ void sweepConnectionFaults(const UnitKind& kind) {
             connection.setAfterSend({});
             if (!broken) continue;  // the k-th round trip sent no batch of statements
             const FolderBytes now = unitBytes(run.database.conninfo());
+            // Before the save's first round trip (a read, or its unit's
+            // start) nothing was sent: a new connection mends a break there,
+            // and the save goes through at once. (The answers of a first round
+            // trip may come before the socket is shut: the break then cuts
+            // the unit off after its start.)
+            if (k == 1 && how != Break::AnswerLost) {
+                EXPECT_TRUE(first.isOk()) << first.message();
+            }
             EXPECT_TRUE(now == before || now == after)
                 << "before: " << differing(before, now) << " after: " << differing(after, now);
             if (first.isOk()) {

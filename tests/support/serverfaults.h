@@ -18,7 +18,8 @@ FolderBytes unitBytes(const std::string& conninfo);
 // answer lost, the statements run). After each, the database holds every
 // file byte for byte as before the save or as after it; a save the screen
 // reported as failed says that nothing was saved and leaves the database as
-// before, and saving again gives it as after, once.
+// before, and saving again gives it as after, once. A break before the first
+// round trip, when nothing was sent, fails nothing.
 void sweepConnectionFaults(const UnitKind& kind);
 
 }  // namespace zandrel::testing

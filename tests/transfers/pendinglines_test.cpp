@@ -410,14 +410,17 @@ TEST(PendingLines, OneCopyAtATimeHoldsABranchsTransferScreen) {
 
 // On a server the hold is the session's lock, which goes with a connection
 // the server ends; the copy makes the connection again on its next read
-// without a word, or inside a save whose answer was lost, to learn that the
-// save was made. Its next write of the branch's lines takes the hold again
-// first. When another copy had the screen meanwhile, it may have acted on the
+// without a word, at the start of its next unit, or inside a save whose
+// answer was lost, to learn that the save was made. Its next write of the
+// branch's lines takes the hold again first. When another copy had the screen meanwhile, it may have acted on the
 // lines, taking them for a dead copy's; moving their stock back once more, or
 // saving them twice, is refused with every row as it was, and the screen
 // closes: its next opening shows what is stored.
 TEST(PendingLines, ACopyWhoseConnectionWasMadeAgainTakesItsBranchBackBeforeItWrites) {
-    enum class Lost { SessionEnded, AnswerToItsSave };
+    // SessionEndedUnitFirst: the session ends after the next line's lookup,
+    // so that nothing reads between its end and the line's unit, or the
+    // save's.
+    enum class Lost { SessionEnded, SessionEndedUnitFirst, AnswerToItsSave };
     enum class Meanwhile { Nothing, KeepsTheScreenOpen, Cancels, LooksAndCloses };
     enum class Next { LineAndSave, RefusedLine, RefusedSave };
     const struct {
@@ -431,6 +434,11 @@ TEST(PendingLines, ACopyWhoseConnectionWasMadeAgainTakesItsBranchBackBeforeItWri
         {"another copy cancelled the lines and closed", Lost::SessionEnded, Meanwhile::Cancels, Next::RefusedSave},
         {"another copy looked and closed", Lost::SessionEnded, Meanwhile::LooksAndCloses, Next::LineAndSave},
         {"the answer to its own save lost", Lost::AnswerToItsSave, Meanwhile::Nothing, Next::LineAndSave},
+        {"no other copy, a unit first", Lost::SessionEndedUnitFirst, Meanwhile::Nothing, Next::LineAndSave},
+        {"another copy keeps the screen open, a unit first", Lost::SessionEndedUnitFirst, Meanwhile::KeepsTheScreenOpen,
+         Next::RefusedLine},
+        {"another copy cancelled the lines and closed, a unit first", Lost::SessionEndedUnitFirst, Meanwhile::Cancels,
+         Next::RefusedSave},
     };
     // Each case in a step of its own, so that one that stops leaves the others
     // to run.
@@ -455,12 +463,22 @@ TEST(PendingLines, ACopyWhoseConnectionWasMadeAgainTakesItsBranchBackBeforeItWri
         living->line("101", "3");
         connection.setAfterSend({});
         ASSERT_EQ(living->screen.asn, "1");
-        if (c.lost == Lost::SessionEnded) {
+        const bool unitFirst = c.lost == Lost::SessionEndedUnitFirst;
+        const bool nextLine = c.next != Next::RefusedSave;
+        if (unitFirst && nextLine) {
+            living->screen.no[19] = "102";
+            living->screen.lookUpItem();
+        }
+        if (c.lost != Lost::AnswerToItsSave) {
             ASSERT_TRUE(
                 books.database->runAsAdmin("SELECT pg_terminate_backend(" + std::to_string(session) + ", 10000)"));
-            EXPECT_EQ(first->recordCount(DataFile::Items), 2);
         }
-        ASSERT_NE(connection.serverProcess(), session) << "the connection was not made again";
+        // A save's answers may all come before the socket is shut: the copy
+        // then makes the connection again at its next read, below.
+        if (c.lost == Lost::SessionEnded) {
+            EXPECT_EQ(first->recordCount(DataFile::Items), 2);
+            ASSERT_NE(connection.serverProcess(), session) << "the connection was not made again";
+        }
 
         auto second = books.open();
         std::optional<Screen> other;
@@ -477,11 +495,17 @@ TEST(PendingLines, ACopyWhoseConnectionWasMadeAgainTakesItsBranchBackBeforeItWri
 
         const auto before = testing::unitBytes(books.database->conninfo());
         living->host.forget();
-        if (c.next != Next::RefusedSave) living->line("102", "2");
+        if (nextLine && unitFirst) {
+            living->screen.km[19] = "2";
+            living->screen.commitLine();
+        } else if (nextLine) {
+            living->line("102", "2");
+        }
         if (c.next != Next::RefusedLine) {
             living->screen.rf = "5";
             living->screen.saveTransfer();
         }
+        EXPECT_NE(connection.serverProcess(), session) << "the connection was not made again";
         if (c.next != Next::LineAndSave) {
             EXPECT_EQ(living->host.messages, std::vector<std::string>{kTransferBranchLostMessage});
             EXPECT_EQ(living->host.closeCount, 1);
@@ -514,6 +538,137 @@ TEST(PendingLines, ACopyWhoseConnectionWasMadeAgainTakesItsBranchBackBeforeItWri
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         step(c);
+    }
+}
+
+// With the database server out of reach for good (the copy's session ended,
+// and the database taking no connection until it is back), the lines can be
+// neither saved nor moved back. Closing the screen, by "الغاء" or by the
+// window's close with either answer, then asks one question: the store's
+// failure, what stays on the server, and whether to close. Closed, the
+// screen acted on no line: once the server is back, the database is as it
+// was and the next opening in the branch shows the lines, to save or to move
+// back. Kept open, the screen keeps its lines, which save or move back as
+// ever once the server is back.
+TEST(PendingLines, WithTheServerOutOfReachClosingSaysWhatStaysOnTheServerAndActsOnNoLine) {
+    enum class Closing { Cancel, CloseToSave, CloseToMoveBack };
+    const struct {
+        const char* what;
+        Closing closing;
+        bool close;  // the answer to the question
+    } cases[] = {
+        {"\"الغاء\", then closed", Closing::Cancel, true},
+        {"closed to be saved, then closed", Closing::CloseToSave, true},
+        {"closed to be moved back, then closed", Closing::CloseToMoveBack, true},
+        {"\"الغاء\", then kept open", Closing::Cancel, false},
+        {"closed to be saved, then kept open", Closing::CloseToSave, false},
+    };
+    const auto close = [](Screen& s, Closing closing) {
+        if (closing == Closing::Cancel) {
+            s.screen.cancelTransfer();
+            return;
+        }
+        s.host.yesNoCancelScript = {closing == Closing::CloseToSave ? RecordingHost::Answer::Yes
+                                                                    : RecordingHost::Answer::No};
+        s.screen.closeWindow();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Books books(true);
+        ZANDREL_NEEDS_SERVER(*books.database);
+        testing::TestDatabase& database = *books.database;
+        auto store = books.open();
+        prepareItems(*store);
+        auto s = std::make_unique<Screen>(*store, 1);
+        ASSERT_TRUE(s->opened);
+        s->branches();
+        s->line("101", "3");
+        s->line("102", "2");
+        s->screen.rf = "5";
+        ASSERT_EQ(s->screen.asn, "2");
+        const auto before = testing::unitBytes(database.conninfo());
+
+        const std::string allow = "ALTER DATABASE " + database.name() + " ALLOW_CONNECTIONS ";
+        ASSERT_TRUE(database.runAsAdmin(allow + "false"));
+        ASSERT_TRUE(database.runAsAdmin("SELECT pg_terminate_backend(" +
+                                        std::to_string(static_cast<PgStore&>(*store).connection().serverProcess()) +
+                                        ", 10000)"));
+        s->host.forget();
+        s->host.yesNoScript = {c.close};
+        close(*s, c.closing);
+        EXPECT_TRUE(s->host.messages.empty());
+        ASSERT_EQ(s->host.questions.size(), c.closing == Closing::Cancel ? 1u : 2u);
+        const auto& asked = s->host.questions.back();
+        EXPECT_EQ(asked.title, kApplicationTitle);
+        EXPECT_EQ(asked.text.rfind("تعذر الوصول إلى خادم قاعدة البيانات، لم يحفظ شيء", 0), 0u) << asked.text;
+        EXPECT_TRUE(asked.text.ends_with(std::string("\n") + kCloseUnreachedQuestion)) << asked.text;
+        EXPECT_EQ(s->host.closeCount, c.close ? 1 : 0);
+
+        ASSERT_TRUE(database.runAsAdmin(allow + "true"));
+        EXPECT_EQ(testing::differing(before, testing::unitBytes(database.conninfo())), "");
+        if (!c.close) {
+            EXPECT_EQ(s->screen.asn, "2");
+            s->host.forget();
+            close(*s, c.closing);
+            EXPECT_EQ(s->host.closeCount, 1);
+            if (c.closing == Closing::Cancel) {
+                EXPECT_TRUE(s->host.messages.empty());
+                EXPECT_EQ(stocks(*store, 1), (std::vector<double>{10, 4}));
+                EXPECT_EQ(store->recordCount(DataFile::Transfers), 0);
+            } else {
+                EXPECT_EQ(s->host.messages, std::vector<std::string>{"تم الحفظ"});
+                EXPECT_EQ(store->recordCount(DataFile::Transfers), 1);
+                EXPECT_EQ(stocks(*store, 1), (std::vector<double>{7, 7}));
+            }
+            PendingTransfer left;
+            EXPECT_EQ(pendingOf(*store, 1, left), PendingRead::None);
+            continue;
+        }
+        s.reset();
+        // The same copy opens the screen again.
+        Screen next(*store, 1);
+        ASSERT_TRUE(next.opened);
+        EXPECT_EQ(next.host.messages, std::vector<std::string>{kPendingLinesShownMessage});
+        EXPECT_EQ(next.screen.asn, "2");
+        EXPECT_EQ(next.screen.no[1], "102");
+        EXPECT_EQ(stocks(*store, 1), (std::vector<double>{7, 7}));
+        EXPECT_EQ(stocks(*store, 2), (std::vector<double>{3, 2}));
+        next.screen.cancelTransfer();
+        EXPECT_EQ(next.host.closeCount, 1);
+        EXPECT_EQ(stocks(*store, 1), (std::vector<double>{10, 4}));
+        EXPECT_EQ(stocks(*store, 2), (std::vector<double>{5, 0}));
+    }
+}
+
+// In a folder a save or a move back that fails keeps the screen open with its
+// lines, whatever the failure: nothing but a server out of reach lets it
+// close without either.
+TEST(PendingLines, InAFolderAClosingThatFailsKeepsTheScreenOpen) {
+    for (const auto answer : {RecordingHost::Answer::Yes, RecordingHost::Answer::No}) {
+        SCOPED_TRACE(answer == RecordingHost::Answer::Yes ? "to be saved" : "to be moved back");
+        testing::TempDir dir;
+        testing::FaultFileSystem files;
+        std::unique_ptr<RecordStore> store;
+        ASSERT_TRUE(RecordStore::open(dir.path(), files, store).isOk());
+        prepareItems(*store);
+        Screen s(*store, 1);
+        ASSERT_TRUE(s.opened);
+        s.branches();
+        s.line("101", "3");
+        s.screen.rf = "5";
+        const auto before = testing::unitFileBytes(dir.path());
+        files.arm({testing::FaultOp::Write, 1, testing::FaultAction::Fail, EIO, true});
+        s.host.forget();
+        s.host.yesNoCancelScript = {answer};
+        s.host.yesNoScript = {true};
+        s.screen.closeWindow();
+        s.screen.cancelTransfer();
+        EXPECT_EQ(s.host.closeCount, 0);
+        EXPECT_EQ(s.host.questions.size(), 1u);
+        ASSERT_EQ(s.host.messages.size(), 2u);
+        EXPECT_EQ(s.screen.asn, "1");
+        files.disarm();
+        EXPECT_EQ(testing::differing(before, testing::unitFileBytes(dir.path())), "");
     }
 }
 

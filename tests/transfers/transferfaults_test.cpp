@@ -80,9 +80,11 @@ struct Screen {
     }
 
     // The action's outcome as the user sees it: ok when it gave no message
-    // but `success` (and, with `closes`, closed the screen).
+    // but `success` (and, with `closes`, closed the screen). A closing that
+    // could not reach the server says why in its question.
     Status outcome(const std::string& success = {}, bool closes = false) {
-        const std::string said = host.lastMessage();
+        const std::string said =
+            host.messages.empty() && !host.questions.empty() ? host.questions.back().text : host.lastMessage();
         const bool done = said == success && (!closes || host.closeCount > 0);
         host.forget();
         return done ? Status::ok() : Status::refused(said.empty() ? "لم يغلق" : said);
