@@ -211,8 +211,12 @@ Status exportFolder(PgStore& store, const std::filesystem::path& folder) {
     pg::Connection& c = store.connection();
     if (c.lost() && !c.reconnect())
         return Status::error(Status::Code::IoError, "تعذر الوصول إلى خادم قاعدة البيانات، لم يصدر شيء");
-    // One view of the database for all fourteen files.
-    Result begun = c.run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    // One view of the database for all fourteen files. A connection found
+    // broken at its start (the server ended the session while the copy stood
+    // idle) has read nothing for the export: it starts over a new one.
+    const char* begin = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+    Result begun = c.run(begin);
+    if (!begun.ok() && pg::connectionFailure(begun, c) && c.reconnect()) begun = c.run(begin);
     if (!begun.ok()) return failed("تعذر الوصول إلى خادم قاعدة البيانات", begun, c);
     Status status = Status::ok();
     const int reconnects = c.reconnects();

@@ -164,5 +164,20 @@ TEST_F(Folders, AnImportIntoADatabaseWithRecordsAndAnExportOverFilesAreRefused) 
     EXPECT_EQ(importFolder(*store, back.path()).code(), Status::Code::Refused);
 }
 
+// A backup of the books on a server is an export: the first one after the
+// server ended the copy's session makes the connection again and writes every
+// file.
+TEST_F(Folders, AnExportAfterTheServerEndedTheSessionMakesTheConnectionAgain) {
+    fillAtRandom(folder.path(), 30);
+    const Status imported = importFolder(*store, folder.path());
+    ASSERT_TRUE(imported.isOk()) << imported.message();
+    ASSERT_TRUE(database.runAsAdmin("SELECT pg_terminate_backend(" +
+                                    std::to_string(store->connection().serverProcess()) + ", 10000)"));
+    const Status exported = exportFolder(*store, back.path() / "export");
+    ASSERT_TRUE(exported.isOk()) << exported.message();
+    EXPECT_EQ(testing::differing(testing::dataFileBytes(folder.path()), testing::dataFileBytes(back.path() / "export")),
+              "");
+}
+
 }  // namespace
 }  // namespace zandrel
