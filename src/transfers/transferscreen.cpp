@@ -359,7 +359,7 @@ void TransferScreen::cancelTransfer() {
 // opening shows those still waiting. The store's message says whether this
 // last attempt saved nothing or whether that is not known.
 void TransferScreen::closeUnreached(const Status& failure) {
-    if (!host_.askYesNo(failure.message() + "\n" + kCloseUnreachedQuestion, kApplicationTitle)) return;
+    if (!host_.askYesNo(failure.message() + "\n\n" + kCloseUnreachedQuestion, kApplicationTitle)) return;
     clearLines();
     host_.closeScreen();
 }

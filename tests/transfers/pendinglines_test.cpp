@@ -601,7 +601,7 @@ TEST(PendingLines, WithTheServerOutOfReachClosingSaysWhatStaysOnTheServerAndActs
         const auto& asked = s->host.questions.back();
         EXPECT_EQ(asked.title, kApplicationTitle);
         EXPECT_EQ(asked.text.rfind("تعذر الوصول إلى خادم قاعدة البيانات، لم يحفظ شيء", 0), 0u) << asked.text;
-        EXPECT_TRUE(asked.text.ends_with(std::string("\n") + kCloseUnreachedQuestion)) << asked.text;
+        EXPECT_TRUE(asked.text.ends_with(std::string("\n\n") + kCloseUnreachedQuestion)) << asked.text;
         EXPECT_EQ(s->host.closeCount, c.close ? 1 : 0);
 
         ASSERT_TRUE(database.runAsAdmin(allow + "true"));
