@@ -30,6 +30,23 @@ long yearStart(long year) { return (year - 1) * 354 + floorDiv(3 + 11 * year, 30
 // Days from 1 Muharram to the first day of the month.
 long monthStart(int month) { return 30 * (month - 1) - (month - 1) / 2; }
 
+// "yyyy<sep>mm<sep>dd" for a year of 0 to 9999 and a month and a day of 0 to
+// 99, each with leading zeros: what "%04d<sep>%02d<sep>%02d" writes for them.
+char* writeDate(int year, int month, int day, char separator, char* out) {
+    const auto digit = [](int value) { return static_cast<char>('0' + value % 10); };
+    *out++ = digit(year / 1000);
+    *out++ = digit(year / 100);
+    *out++ = digit(year / 10);
+    *out++ = digit(year);
+    *out++ = separator;
+    *out++ = digit(month / 10);
+    *out++ = digit(month);
+    *out++ = separator;
+    *out++ = digit(day / 10);
+    *out++ = digit(day);
+    return out;
+}
+
 }  // namespace
 
 bool isHijriLeapYear(int year) { return floorMod(14 + 11L * year, 30) < 11; }
@@ -74,9 +91,16 @@ HijriDate hijriFromDayCount(double dayCount) {
 }
 
 std::string hijriText(const HijriDate& date) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d", date.year, date.month, date.day);
-    return buffer;
+    char buffer[kDateTextMaxChars];
+    return std::string(buffer, writeHijriText(date, buffer));
+}
+
+// A year of four digits at the most and a month and a day of two are written
+// digit by digit; any other numbers (a damaged count's) as printf writes them.
+char* writeHijriText(const HijriDate& date, char* out) {
+    if (date.year < 0 || date.year > 9999 || date.month < 0 || date.month > 99 || date.day < 0 || date.day > 99)
+        return out + std::snprintf(out, kDateTextMaxChars, "%04d/%02d/%02d", date.year, date.month, date.day);
+    return writeDate(date.year, date.month, date.day, '/', out);
 }
 
 std::string dateText(double dayCount) { return hijriText(hijriFromDayCount(dayCount)); }
@@ -121,14 +145,17 @@ double todayDayCount() {
 }
 
 std::string gregorianText(double dayCount) {
+    char buffer[kDateTextMaxChars];
+    return std::string(buffer, writeGregorianText(dayCount, buffer));
+}
+
+char* writeGregorianText(double dayCount, char* out) {
     // 1 January 1 and 31 December 9999 as day counts.
-    if (!(dayCount >= -693593.0 && dayCount < 2958466.0)) return {};
+    if (!(dayCount >= -693593.0 && dayCount < 2958466.0)) return out;
     const std::chrono::sys_days day{std::chrono::days{static_cast<long>(std::floor(dayCount)) - 25569}};
     const std::chrono::year_month_day date{day};
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    return buffer;
+    return writeDate(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                     static_cast<int>(static_cast<unsigned>(date.day())), '-', out);
 }
 
 std::string hijriWithGregorian(std::string_view hijri) {

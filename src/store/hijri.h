@@ -4,6 +4,7 @@
 // (leap years 2, 5, 7, 10, 13, 16, 18, 21, 24, 26, 29 of each 30-year cycle,
 // 1 Muharram 1 AH = Julian day 1948439).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ HijriDate hijriFromDayCount(double dayCount);
 
 // "yyyy/mm/dd", month and day with two digits.
 std::string hijriText(const HijriDate& date);
+// hijriText written at `out`, which has room for kDateTextMaxChars
+// characters; returns where it ends. For the files that write many dates
+// without a string each.
+inline constexpr std::size_t kDateTextMaxChars = 40;
+char* writeHijriText(const HijriDate& date, char* out);
 std::string dateText(double dayCount);
 // Reads "yyyy/mm/dd" (one or two digits for month and day; blanks around it
 // allowed); empty when it is not a real Hijri date.
@@ -47,6 +53,9 @@ double todayDayCount();
 // day, is dropped); empty for a count that is not a number or lies outside
 // the years 1 to 9999.
 std::string gregorianText(double dayCount);
+// gregorianText written at `out` (room for kDateTextMaxChars characters);
+// returns where it ends, at `out` for a count it leaves empty.
+char* writeGregorianText(double dayCount, char* out);
 // A Hijri date text with its Gregorian date beside it, as the screens show a
 // date: "1448/07/15 — 2026-12-24". The Hijri date as given when it is not a
 // real date (empty stays empty).

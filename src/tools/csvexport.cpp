@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <type_traits>
@@ -156,23 +157,31 @@ public:
             row_.plain({});
             return;
         }
-        const std::string gregorian = gregorianText(value);
+        char gregorian[kDateTextMaxChars];
+        const char* const gregorianEnd = writeGregorianText(value, gregorian);
         const HijriDate hijri = hijriFromDayCount(value);
-        if (gregorian.empty() || value != std::floor(value) || hijri.year < 1 || hijri.year > 9999) {
+        if (gregorianEnd == gregorian || value != std::floor(value) || hijri.year < 1 || hijri.year > 9999) {
             row_.number(value);
             row_.plain({});
             return;
         }
-        row_.plain(hijriText(hijri));
-        row_.plain(gregorian);
+        row_.written([&](char* at) { return writeHijriText(hijri, at); });
+        row_.plain(std::string_view(gregorian, static_cast<std::size_t>(gregorianEnd - gregorian)));
     }
     void typedDate(const char*, std::int16_t year, std::int16_t month, std::int16_t day) {
         if (isValidHijri(year, month, day)) {
-            row_.plain(hijriText({year, month, day}));
-            row_.plain(gregorianText(*dayCountFromHijri(year, month, day)));
+            row_.written([&](char* at) { return writeHijriText({year, month, day}, at); });
+            row_.written([&](char* at) { return writeGregorianText(*dayCountFromHijri(year, month, day), at); });
             return;
         }
-        row_.plain(std::to_string(year) + "/" + std::to_string(month) + "/" + std::to_string(day));
+        // The three numbers as stored, "year/month/day".
+        row_.written([&](char* at) {
+            for (const std::int16_t part : {year, month, day}) {
+                at = std::to_chars(at, at + 6, part).ptr;
+                *at++ = '/';
+            }
+            return at - 1;
+        });
         row_.plain({});
     }
 

@@ -70,6 +70,13 @@ public:
         at_ = std::copy(text.begin(), text.end(), at_);
         *at_++ = ',';
     }
+    // The same written by `write`, which is given where the cell starts and
+    // returns where it ends.
+    template <class Write>
+    void written(Write&& write) {
+        at_ = write(at_);
+        *at_++ = ',';
+    }
     // Ends the row; returns where it ends. A row has one cell at least.
     char* end() {
         at_[-1] = '\r';

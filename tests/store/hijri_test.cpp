@@ -27,6 +27,20 @@ TEST(Hijri, AKnownDate) {
     EXPECT_EQ(dateText(38466), "1426/03/16");
 }
 
+// Four digits of year and two of month and day, leading zeros kept; numbers
+// wider than that (a damaged count's date) keep all their digits and sign.
+TEST(Hijri, DateTextsPadTheirNumbers) {
+    const struct {
+        HijriDate date;
+        const char* text;
+    } cases[] = {
+        {{1426, 3, 16}, "1426/03/16"},   {{5, 1, 9}, "0005/01/09"},      {{0, 0, 0}, "0000/00/00"},
+        {{9999, 12, 30}, "9999/12/30"},  {{10000, 1, 1}, "10000/01/01"}, {{-5, 1, 2}, "-005/01/02"},
+        {{1445, 123, 7}, "1445/123/07"}, {{1445, 9, -1}, "1445/09/-1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(hijriText(c.date), c.text) << c.text;
+}
+
 TEST(Hijri, TextToDayCountAndBack) {
     const auto count = dayCountFromText("1426/03/15");
     ASSERT_TRUE(count.has_value());
