@@ -85,46 +85,9 @@ struct RowFields {
     std::int16_t year, month, day;
 };
 
-// Each byte's UTF-8 text as fromWindows1256 writes it, its bytes first and
-// its length in the top byte; a zero byte has none.
-const std::array<std::uint32_t, 256> kUtf8OfByte = [] {
-    std::array<std::uint32_t, 256> table{};
-    for (int b = 1; b < 256; ++b) {
-        const char byte = static_cast<char>(b);
-        const std::string text = fromWindows1256(std::string_view(&byte, 1));
-        std::uint32_t entry = 0;
-        std::memcpy(&entry, text.data(), text.size());
-        table[static_cast<std::size_t>(b)] = entry | static_cast<std::uint32_t>(text.size()) << 24;
-    }
-    return table;
-}();
-
-// fromWindows1256 of a text field written into `cell`, eight bytes at a
-// time: eight bytes of ASCII and no zero byte (a field's blanks) are copied
-// whole, eight zero bytes dropped, and the others converted each on its own,
-// written whole (four bytes) with only their length counted.
+// fromWindows1256 of a text field, written into `cell`.
 void writeFieldText(MovementInquiryScreen::Cell& cell, const std::array<std::uint8_t, kTextBytes>& field) {
-    constexpr std::uint64_t kHigh = 0x8080808080808080;
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    char* at = cell.room();
-    const auto convert = [&at](std::uint8_t byte) {
-        const std::uint32_t entry = kUtf8OfByte[byte];
-        std::memcpy(at, &entry, sizeof entry);
-        at += entry >> 24;
-    };
-    std::size_t i = 0;
-    for (; i + 8 <= field.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, field.data() + i, sizeof word);
-        if (((word | ((word - kOnes) & ~word)) & kHigh) == 0) {
-            std::memcpy(at, &word, sizeof word);
-            at += sizeof word;
-        } else if (word != 0) {
-            for (std::size_t k = 0; k < 8; ++k) convert(field[i + k]);
-        }
-    }
-    for (; i < field.size(); ++i) convert(field[i]);
-    cell.end(at);
+    cell.end(writeUtf8(fieldBytes(field.data(), field.size()), cell.room()));
 }
 
 void writeWhole(MovementInquiryScreen::Cell& cell, std::int64_t value) {

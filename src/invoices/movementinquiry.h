@@ -21,9 +21,8 @@ namespace zandrel {
 
 inline constexpr int kMovementRows = 20;
 // A cell of the table holds a 40-byte text as UTF-8, three bytes a byte at
-// the most, and room for the last character to be written four bytes whole.
-inline constexpr std::size_t kMovementCellRoom =
-    sizeof(decltype(InvoiceRecord::partyName)::bytes) * kUtf8BytesPerByte + sizeof(std::uint32_t);
+// the most.
+inline constexpr std::size_t kMovementCellRoom = sizeof(decltype(InvoiceRecord::partyName)::bytes) * kUtf8BytesPerByte;
 
 class MovementInquiryScreen {
 public:

@@ -185,27 +185,33 @@ std::string unkeptCharacters(std::string_view utf8) {
 bool windows1256Holds(std::string_view utf8) { return unkeptCharacters(utf8).empty(); }
 
 // Three bytes a character at the most; each is copied whole into the room
-// before it and only its own size counted. A field's padding, blanks or zero
-// bytes never set, goes eight bytes at a time: blanks copied, zeros dropped.
+// before it and only its own size counted. A field goes eight bytes at a
+// time: eight bytes of ASCII none of which is zero (a field's blanks, digits
+// and Latin words) are their own UTF-8 and are copied whole, eight zero bytes
+// (padding never set) are dropped, and only the others are converted byte by
+// byte.
 char* writeUtf8(std::string_view windows1256, char* out) {
-    constexpr std::uint64_t kBlanks = 0x2020202020202020;
+    constexpr std::uint64_t kHigh = 0x8080808080808080;
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
     const char* at = windows1256.data();
     const char* const end = at + windows1256.size();
-    while (at < end) {
-        if ((*at == ' ' || *at == '\0') && end - at >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, at, sizeof word);
-            if (word == kBlanks || word == 0) {
-                std::memcpy(out, &word, sizeof word);
-                out += word == 0 ? 0 : sizeof word;
-                at += sizeof word;
-                continue;
-            }
-        }
-        const Utf8Text& t = kUtf8OfByte[static_cast<unsigned char>(*at++)];
+    const auto convert = [&out](char byte) {
+        const Utf8Text& t = kUtf8OfByte[static_cast<unsigned char>(byte)];
         std::memcpy(out, t.bytes, sizeof t.bytes);
         out += t.size;
+    };
+    for (; end - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        // A high bit marks a byte past ASCII; (word - 1s) & ~word one of zero.
+        if (((word | ((word - kOnes) & ~word)) & kHigh) == 0) {
+            std::memcpy(out, &word, sizeof word);
+            out += sizeof word;
+        } else if (word != 0) {
+            for (int k = 0; k < 8; ++k) convert(at[k]);
+        }
     }
+    for (; at < end; ++at) convert(*at);
     return out;
 }
 

@@ -120,9 +120,19 @@ TEST(Windows1256, DecodingDropsZeroBytes) {
 }
 
 // A text converts as its bytes do one by one, wherever runs of blanks and
-// zero bytes (a field's padding) start and end and however long they are.
+// zero bytes (a field's padding) start and end and however long they are,
+// and wherever eight bytes of ASCII, or ASCII with a zero byte among it,
+// fall against the eight bytes converted at a time.
 TEST(Windows1256, RunsOfPaddingConvertAsTheirBytesOneByOne) {
-    const std::string pieces[] = {"", "a", "\xC8", "\xC8\xE1", " ", std::string(1, '\0'), "7 x"};
+    const std::string pieces[] = {"",
+                                  "a",
+                                  "\xC8",
+                                  "\xC8\xE1",
+                                  " ",
+                                  std::string(1, '\0'),
+                                  "7 x",
+                                  "milk 1 L x12",
+                                  std::string("ab\0cdefgh\x7F", 10)};
     for (const auto& before : pieces)
         for (const auto& after : pieces)
             for (const char pad : {' ', '\0'})
