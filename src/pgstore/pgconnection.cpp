@@ -3,6 +3,9 @@
 #include <libpq-fe.h>
 #include <sys/socket.h>
 
+#include <cstdlib>
+#include <iterator>
+
 #include "pgstore/pgerrors.h"
 
 namespace zandrel::pg {
@@ -51,8 +54,56 @@ std::string_view Result::value(int row, int column) const {
 
 bool Result::isNull(int row, int column) const { return PQgetisnull(result_, row, column) != 0; }
 
+namespace {
+
+// A link whose packets stop (a cut cable, a dropped VPN) is noticed within
+// about 30 s instead of the kernel's quarter of an hour of retransmission or
+// two hours of silence: keepalive probes after 10 s idle, every 5 s, 4 missed
+// ones end the connection, and so does a sent statement left unacknowledged
+// for 30 s. A statement waiting for another copy's lock keeps its link alive
+// (the server's machine answers the probes), so its own wait limit holds.
+// Over a Unix socket libpq ignores these.
+constexpr const char* kLinkKeywords[] = {"connect_timeout",     "keepalives",       "keepalives_idle",
+                                         "keepalives_interval", "keepalives_count", "tcp_user_timeout"};
+constexpr const char* kLinkValues[] = {"30", "1", "10", "5", "4", "30000"};
+static_assert(std::size(kLinkKeywords) == std::size(kLinkValues));
+
+// The same limits for the server's side of the session, so that it ends a
+// session whose copy was cut off, and that session's locks (a branch's
+// transfer hold), within about 30 s. A setting that the administrator, the
+// role or the connection string's options chose is left as it is; a server
+// that lacks one (tcp_user_timeout before version 12) has no row for it.
+constexpr const char* kServerLinkSettings =
+    "SELECT set_config(s.name, w.setting, false) FROM (VALUES ('tcp_keepalives_idle', '10'), "
+    "('tcp_keepalives_interval', '5'), ('tcp_keepalives_count', '4'), ('tcp_user_timeout', '30000')) "
+    "AS w(name, setting) JOIN pg_settings s ON s.name = w.name WHERE s.source = 'default'";
+
+// Whether the environment sets libpq's parameter `keyword` (PGCONNECT_TIMEOUT
+// for connect_timeout).
+bool setByEnvironment(std::string_view keyword) {
+    std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> defaults(PQconndefaults(), PQconninfoFree);
+    for (const PQconninfoOption* o = defaults.get(); o && o->keyword; ++o)
+        if (keyword == o->keyword) return o->envvar && std::getenv(o->envvar);
+    return false;
+}
+
+}  // namespace
+
+// The link's limits come first and the user's connection string last, so that
+// whatever the string sets wins; the environment's own values win too.
 std::unique_ptr<Connection> Connection::connect(const std::string& conninfo, std::string& error) {
-    PGconn* conn = PQconnectdb(conninfo.c_str());
+    std::vector<const char*> keywords;
+    std::vector<const char*> values;
+    for (std::size_t i = 0; i < std::size(kLinkKeywords); ++i) {
+        if (setByEnvironment(kLinkKeywords[i])) continue;
+        keywords.push_back(kLinkKeywords[i]);
+        values.push_back(kLinkValues[i]);
+    }
+    keywords.push_back("dbname");
+    values.push_back(conninfo.c_str());
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(keywords.data(), values.data(), 1);
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         error = conn ? PQerrorMessage(conn) : "out of memory";
         if (conn) PQfinish(conn);
@@ -76,7 +127,7 @@ bool Connection::setUp() {
     PQsetNoticeProcessor(
         conn_, [](void*, const char*) {}, nullptr);
     if (PQsetClientEncoding(conn_, "UTF8") != 0) return false;
-    return runScript("SET synchronous_commit = on; SET DateStyle = ISO").ok();
+    return runScript(std::string("SET synchronous_commit = on; SET DateStyle = ISO; ") + kServerLinkSettings).ok();
 }
 
 void Connection::countRoundTrip() {
@@ -179,6 +230,13 @@ std::string Connection::database() const {
 }
 
 int Connection::serverProcess() const { return PQbackendPID(conn_); }
+
+std::string Connection::parameter(const char* keyword) const {
+    std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(PQconninfo(conn_), PQconninfoFree);
+    for (const PQconninfoOption* o = options.get(); o && o->keyword; ++o)
+        if (std::string_view(o->keyword) == keyword) return o->val ? o->val : "";
+    return "";
+}
 
 void Connection::breakConnection() { ::shutdown(PQsocket(conn_), SHUT_RDWR); }
 

@@ -76,6 +76,9 @@ public:
     std::string host() const;
     std::string database() const;
     int serverProcess() const;
+    // The value the connection runs with for libpq's parameter `keyword`
+    // (keepalives_idle, say); empty when none is set.
+    std::string parameter(const char* keyword) const;
     // Round trips since the connection was made, and how often it was made
     // again.
     long roundTrips() const { return roundTrips_; }

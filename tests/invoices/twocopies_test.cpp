@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,7 +17,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "invoices/purchaseinvoice.h"
@@ -27,6 +24,7 @@
 #include "pgstore/pgstore.h"
 #include "store/number.h"
 #include "store/workcontext.h"
+#include "support/netns.h"
 #include "support/recordinghost.h"
 #include "support/shop.h"
 #include "support/tempdir.h"
@@ -60,22 +58,6 @@ void prepare(RecordStore& store) {
     shop.accountantBalances = {100000, 0, 0, 0};
     shop.branches = true;
     testing::writeShop(store, shop);
-}
-
-// Under ZANDREL_COPY_NETNS ("NAME NAME"), copy c joins the network namespace
-// of the c-th name before it connects, so that the two copies reach the
-// server from addresses of their own.
-bool joinNetworkNamespace(int copy) {
-    const char* names = std::getenv("ZANDREL_COPY_NETNS");
-    if (!names || !*names) return true;
-    std::istringstream in(names);
-    std::string name;
-    for (int i = 0; i <= copy; ++i) in >> name;
-    const int fd = ::open(("/var/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool joined = ::setns(fd, CLONE_NEWNET) == 0;
-    ::close(fd);
-    return joined;
 }
 
 // Every record of `file`, in one scan.
@@ -144,7 +126,7 @@ void postTwoCopies(const Opener& open) {
     pid_t copies[2];
     for (int c = 0; c < 2; ++c) {
         copies[c] = ::fork();
-        if (copies[c] == 0) std::_Exit(joinNetworkNamespace(c) ? postAsCopy(open, c) : 5);
+        if (copies[c] == 0) std::_Exit(testing::joinNetworkNamespace(c) ? postAsCopy(open, c) : 5);
     }
     for (const pid_t pid : copies) {
         int status = 0;

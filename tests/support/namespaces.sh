@@ -2,13 +2,15 @@
 # Two copies of the program in two network namespaces, each with its own address, posting to
 # one PostgreSQL server in a third, over a bridge in a fourth: the two-copies test's server case
 # run across that network. With a delay (in ms) every host's link runs through vde_switch and
-# wirefilter, which delay both directions (the kernel here has no netem).
-#   namespaces.sh TEST-PROGRAM [DELAY_MS]
+# wirefilter, which delay both directions (the kernel here has no netem), and
+# ZANDREL_CUT_LINK is a command that cuts the first copy's link: its packets just stop.
+#   namespaces.sh TEST-PROGRAM [DELAY_MS [TEST-FILTER]]
 # Needs root and iproute2 (and vde-switch, vde-wirefilter for a delay); exits 77 without them.
 set -euo pipefail
 
 program="$1"
 delay="${2:-0}"
+filter="${3:-TwoCopies.OnOneServer*}"
 [ "$(id -u)" -eq 0 ] && command -v ip >/dev/null || exit 77
 if [ "$delay" != 0 ]; then command -v vde_switch >/dev/null && command -v wirefilter >/dev/null || exit 77; fi
 ip netns add "zt$$-probe" 2>/dev/null || exit 77
@@ -75,5 +77,7 @@ echo "host all postgres 10.226.0.0/24 trust" >>"$run/pg/data/pg_hba.conf"
 ip netns exec "$ns-srv" runuser -u postgres -- "$bin/pg_ctl" -D "$run/pg/data" -l "$run/pg/log" -w \
     -o "-k $run/pg -c listen_addresses=${addr[srv]}" start >/dev/null
 
+cut=""
+if [ "$delay" != 0 ]; then cut="kill -- -${filters[1]}"; fi
 ip netns exec "$ns-c1" env ZANDREL_TEST_DATABASE="host=${addr[srv]} user=postgres dbname=postgres" \
-    ZANDREL_COPY_NETNS="$ns-c1 $ns-c2" "$program" --gtest_filter='TwoCopies.OnOneServer*'
+    ZANDREL_COPY_NETNS="$ns-c1 $ns-c2" ZANDREL_CUT_LINK="$cut" "$program" --gtest_filter="$filter"
