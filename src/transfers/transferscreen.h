@@ -36,8 +36,11 @@ inline constexpr const char* kPermitNumberInvalidMessage = "رقم الاذن غ
 // The entry row's item number was changed after its lookup.
 inline constexpr const char* kLineItemChangedMessage = "dd";
 inline constexpr const char* kUnsavedTransferQuestion = "التحويل غير محفوظ، هل تريد حفظه؟";
+// Said when the screen opens on confirmed lines that were neither saved as a
+// transfer nor cancelled: a copy that stopped, or a screen closed while the
+// server was out of reach.
 inline constexpr const char* kPendingLinesShownMessage =
-    "اصناف تحويل لم يحفظ، نقل مخزونها قبل ان يتوقف البرنامج: احفظ التحويل او الغه";
+    "اصناف تحويل لم يحفظ، نقل مخزونها قبل ان تغلق شاشة التحويل: احفظ التحويل او الغه";
 inline constexpr const char* kPendingLinesDamagedMessage =
     "اصناف تحويل لم يحفظ في هذا الفرع تالفة فلم تعرض: راجع مخزون الاصناف";
 // Asked, after the store's own message, when closing the screen (by "الغاء"
