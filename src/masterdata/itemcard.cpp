@@ -156,9 +156,17 @@ std::optional<ItemCardScreen::CardValues> ItemCardScreen::takeCardValues() const
     values.day = date->day;
     values.month = date->month;
     values.year = date->year;
+    // A figure the user typed stays below the bound of a typed figure: past
+    // it a figure holds no cent, and the card would show it after the save
+    // as another number. One the file holds already, and the card shows
+    // unchanged, needs only be finite.
     for (int row = 0; row < kFigureRows; ++row) {
         values.figures[row] = boxValue(gn[row]);
-        if (!std::isfinite(values.figures[row])) {
+        const auto at = std::find(kTypedRows.begin(), kTypedRows.end(), row);
+        const bool typed =
+            at != kTypedRows.end() &&
+            shown_.typed(values.code, kFirstFigureBox + static_cast<std::size_t>(at - kTypedRows.begin()), gn[row]);
+        if (typed ? !typedFigureFits(values.figures[row]) : !std::isfinite(values.figures[row])) {
             host_.showMessage(kBadValueMessage);
             return std::nullopt;
         }
@@ -207,7 +215,7 @@ void ItemCardScreen::fillRecord(ItemRecord& working, bool stored, const CardValu
     const std::vector<std::string> boxes = typedBoxes();
     // Box k of typedBoxes goes into the record.
     const auto typed = [&](std::size_t k) { return !stored || shown_.typed(values.code, k, boxes[k]); };
-    constexpr std::size_t kFirstRow = kCoBox + 1, kMs13 = kFirstRow + kTypedRows.size(), kDem = kMs13 + 1;
+    constexpr std::size_t kFirstRow = kFirstFigureBox, kMs13 = kFirstRow + kTypedRows.size(), kDem = kMs13 + 1;
     working.itemCode = values.code;
     if (typed(kDem)) working.notes.set(trimBlanks(dem));
     for (int row = 0; row < kFigureRows; ++row) {

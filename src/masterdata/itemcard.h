@@ -88,7 +88,8 @@ private:
     // The boxes the user types, in one order: nx(0..2), co, the typed rows
     // of gn, ms1(3), dem.
     std::vector<std::string> typedBoxes() const;
-    static constexpr std::size_t kCoBox = 3;  // co's place among them
+    static constexpr std::size_t kCoBox = 3;                    // co's place among them
+    static constexpr std::size_t kFirstFigureBox = kCoBox + 1;  // gn(kTypedRows[0])'s
     // Whether the user chose another category since the lookup of `code`.
     bool categoryTyped(std::int32_t code) const;
     // The working record's fields from the card, over the record read inside

@@ -133,8 +133,10 @@ void SuppliersScreen::save() {
         host_.moveFocus("rg");
         return;
     }
+    // A credit the user typed stays below the bound of a typed figure, as an
+    // invoice's amounts do; one brought up unchanged needs only be finite.
     const double credit = boxValue(rm);
-    if (!std::isfinite(credit)) {
+    if (shown_.typed(*n, kRmBox, rm) ? !typedFigureFits(credit) : !std::isfinite(credit)) {
         host_.showMessage(kBadValueMessage);
         host_.moveFocus("rm");
         return;
@@ -167,7 +169,7 @@ void SuppliersScreen::save() {
         for (std::size_t i = 0; i < rx.size(); ++i)
             if (typed(1 + i)) record.details[i].set(trimBlanks(rx[i]));
         if (typed(1 + rx.size())) record.partyCode = *code;
-        if (typed(2 + rx.size())) record.balances[1] = credit;
+        if (typed(kRmBox)) record.balances[1] = credit;
         stampSave(record, context_);
         return store_.writeRecord(DataFile::Suppliers, target, record);
     });

@@ -56,6 +56,7 @@ private:
     bool search(const Match& matches, const std::string& question);
     void clearBoxes();
     std::vector<std::string> typedBoxes() const;
+    static constexpr std::size_t kRmBox = 13;  // rm after nx, rx(0..10) and rg in typedBoxes
 
     RecordStore& store_;
     const WorkContext& context_;

@@ -37,6 +37,7 @@ protected:
         card.no = "7";
         card.coIndex = 1;
         card.nx[0] = "حليب";
+        card.gn = {};
         card.gn[kStock] = "5";
         card.ms1 = {"0", "0", "0", "0"};
         card.td = "1";
@@ -84,6 +85,7 @@ TEST_F(ItemCardValuesTest, EachBoxRefusesItsHostileValuesWithItsOwnMessage) {
     const std::vector<const char*> figures{"1e999", "-1e999", "1e400", "-2e308"};
     const std::vector<const char*> numbers{"1e999", "-1e999", "3000000000", "-2147483649"};
     const std::vector<const char*> dates{"99999", "1e999", "-1e999", "32768", "-40000"};
+    const std::vector<const char*> typedPastTheBound{"12345678901234567", "1e15", "-1e15", "1e20", "+1e300"};
     const Case cases[] = {
         {"gn(0)", figure(kStock), figures, kBadValueMessage},
         {"gn(1)", figure(kReorderLevel), figures, kBadValueMessage},
@@ -101,6 +103,13 @@ TEST_F(ItemCardValuesTest, EachBoxRefusesItsHostileValuesWithItsOwnMessage) {
         {"td(0)", [](ItemCardScreen& c, const std::string& v) { c.td = v; }, {"31", "0", "", "1.5"}, kBadDate},
         {"tm(0)", [](ItemCardScreen& c, const std::string& v) { c.tm = v; }, {"13", "0", ""}, kBadDate},
         {"ty(0)", [](ItemCardScreen& c, const std::string& v) { c.ty = v; }, {"0", ""}, kBadDate},
+        // A typed figure from 1e15 up no longer holds a cent, and would show
+        // after the save as another figure ("1.23456789012346e+16").
+        {"gn(0)", figure(kStock), typedPastTheBound, kBadValueMessage},
+        {"gn(1)", figure(kReorderLevel), typedPastTheBound, kBadValueMessage},
+        {"gn(10)", figure(kLastCost), typedPastTheBound, kBadValueMessage},
+        {"gn(12)", figure(kSalePrice), typedPastTheBound, kBadValueMessage},
+        {"gn(13)", figure(kSecondSalePrice), typedPastTheBound, kBadValueMessage},
     };
     for (const Case& c : cases) {
         for (const char* value : c.values) {
@@ -181,14 +190,38 @@ TEST_F(ItemCardValuesTest, FiguresShowWithoutExponentAndSaveBackUnchanged) {
     for (int k = 0; k < 5; ++k) EXPECT_EQ(saved.figure(rows[k], context.branchNumber), figures[k]) << k;
 }
 
+// The bound is on what the user types: a figure past it that the file holds
+// already (an older program's) keeps the item's other boxes savable.
+TEST_F(ItemCardValuesTest, AStoredFigurePastTheBoundStaysWhileItsBoxIsLeftAlone) {
+    ItemRecord big;
+    big.recordNumber = 2;
+    big.itemCode = 8;
+    big.categoryRecord = 1;
+    big.names[0].set("أرز");
+    big.figure(kStock, context.branchNumber) = 1e20;
+    put(DataFile::Items, 2, big);
+    ASSERT_TRUE(store->writeIndexEntry(8, 2).isOk());
+    card.no = "8";
+    card.enterNo();
+    ASSERT_EQ(card.gn[kStock], "1e+20");
+    card.nx[0] = "أرز بسمتي";
+    host.forget();
+    card.save();
+    EXPECT_TRUE(host.messages.empty());
+    ItemRecord saved;
+    ASSERT_TRUE(store->readRecord(DataFile::Items, 3, saved).isOk());
+    EXPECT_EQ(saved.names[0].shown(), "أرز بسمتي");
+    EXPECT_EQ(saved.figure(kStock, context.branchNumber), 1e20);
+}
+
 class SupplierValuesTest : public MasterDataTest {
 protected:
     SuppliersScreen screen{*store, context, host};
 };
 
-TEST_F(SupplierValuesTest, CreditThatIsNotFiniteIsRefusedAndNothingWritten) {
+TEST_F(SupplierValuesTest, CreditThatIsNotFiniteOrPastTheBoundOfATypedFigureIsRefusedAndNothingWritten) {
     screen.load();
-    for (const char* typed : {"1e999", "-1e999", "1e400"}) {
+    for (const char* typed : {"1e999", "-1e999", "1e400", "12345678901234567", "1e15", "-2e15"}) {
         SCOPED_TRACE(typed);
         host.forget();
         screen.nx = "النور";
@@ -205,6 +238,21 @@ TEST_F(SupplierValuesTest, CreditThatIsNotFiniteIsRefusedAndNothingWritten) {
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(f64At(fileBytes(DataFile::Suppliers), partyAt::balance(1)), 100000);
     EXPECT_EQ(screen.list.rows[0].cells[4], "100000");
+}
+
+TEST_F(SupplierValuesTest, AStoredCreditPastTheBoundStaysWhileItsBoxIsLeftAlone) {
+    addParty(DataFile::Suppliers, "النور", {0, 1e20, 0});
+    screen.load();
+    screen.doubleClickName(0);
+    ASSERT_EQ(screen.rm, "1e+20");
+    screen.nx = "النور الجديد";
+    host.forget();
+    screen.save();
+    EXPECT_TRUE(host.messages.empty());
+    const auto bytes = fileBytes(DataFile::Suppliers);
+    ASSERT_EQ(bytes.size(), kSupplierSlot);
+    EXPECT_EQ(decodedTextAt(bytes, partyAt::name, 40), padded("النور الجديد", 40));
+    EXPECT_EQ(f64At(bytes, partyAt::balance(1)), 1e20);
 }
 
 class CategoryValuesTest : public MasterDataTest {
