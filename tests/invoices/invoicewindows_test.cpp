@@ -340,6 +340,33 @@ TEST_F(InvoiceWindowsTest, PurchaseSavedThroughTheWidgetsWritesEveryFile) {
     }
 }
 
+// A box the user cannot type in (the purchase's net, worked out from the
+// gross and the discount; the last invoice's date the supplier's lookup
+// showed) keeps what the screen put there, whatever a screen reader's bus
+// sets into it: the save stores the figures shown.
+TEST_F(InvoiceWindowsTest, BoxesNobodyTypesInKeepWhatTheScreenShowedWhenTheBusSetsThem) {
+    const auto window = openPurchase();
+    InvoiceWindow& purchase = *window;
+    typeThePurchase(purchase);
+    for (const char* name : {"gf", "td_1", "tm_1", "ty_1", "no_0", "km_0"}) {
+        auto* box = findControl<QLineEdit>(purchase, name);
+        ASSERT_TRUE(box->isReadOnly()) << name;
+        QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, QStringLiteral("1"));
+    }
+    savePurchase(purchase);
+    EXPECT_EQ(messages.back(), "تم الحفظ");
+    const auto supplier = files.read<PartyRecord>(DataFile::Suppliers, 2);
+    EXPECT_EQ(supplier.balances[0], 49);
+    EXPECT_EQ(supplier.lastInvoiceValue, 39);
+    const auto invoice = files.read<InvoiceRecord>(DataFile::PurchaseInvoices, 1);
+    EXPECT_EQ(invoice.invoiceValue, 39);
+    EXPECT_EQ(invoice.day[1], 9);
+    EXPECT_EQ(invoice.month[1], 2);
+    EXPECT_EQ(invoice.year[1], 1445);
+    EXPECT_EQ(invoice.lineFigures[0][kLineQuantity], 5);
+    EXPECT_EQ(files.read<AccountantRecord>(DataFile::Accountants, 1).balances[0], 961);
+}
+
 // A sale after that purchase: the customer, the Enter path past the locked
 // invoice number, the stock check, credit, the net value typed, and the
 // bytes it writes.

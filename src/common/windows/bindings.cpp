@@ -18,6 +18,8 @@
 namespace zandrel {
 namespace {
 
+bool typeable(const QLineEdit* box) { return box->isEnabled() && !box->isReadOnly(); }
+
 void showItems(QComboBox* box, const std::vector<std::string>& items) {
     QStringList texts;
     for (const auto& item : items) texts << toQt(item);
@@ -86,7 +88,10 @@ Binding& Binding::enabledWhile(const bool& enabled) {
 void Binding::collect() const {
     switch (kind_) {
         case BindingKind::Box:
-            if (!text_) break;
+            // A box the user cannot type in (read-only or disabled) holds
+            // what the logic showed; a text set into it over the
+            // accessibility bus, which Qt lets through, is not taken.
+            if (!text_ || !typeable(static_cast<QLineEdit*>(widget_))) break;
             if (auto* password = qobject_cast<PasswordBox*>(widget_))
                 *text_ = fromQt(password->password());
             else
@@ -155,7 +160,7 @@ void Binding::show() const {
 bool Binding::rewritten() const {
     if (kind_ != BindingKind::Box || !text_) return false;
     const auto* box = static_cast<QLineEdit*>(widget_);
-    return box->isEnabled() && !box->isReadOnly() && *text_ != collected_;
+    return typeable(box) && *text_ != collected_;
 }
 
 void Binding::takeAsLoaded() const {
