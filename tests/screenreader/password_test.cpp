@@ -18,6 +18,7 @@
 #include "common/screenid.h"
 #include "shell/windows/accountantswindow.h"
 #include "shell/windows/loginwindow.h"
+#include "support/accessibilitybus.h"
 #include "support/guiapp.h"
 #include "support/guikeys.h"
 #include "support/storefixture.h"
@@ -176,6 +177,33 @@ TEST_P(SpokenPasswordTest, TheAccountantsPasswordIsNeverHeardTypedOrShown) {
 
     EXPECT_GT(listener.insertionsInto(pas), 0) << "no typing was heard at all";
     EXPECT_EQ(listener.holding(kPassword), std::vector<std::string>{});
+}
+
+// A script or screen reader that sets the password box's text over the bus
+// logs in as one that types it: the box holds what was set, not only its
+// stars.
+TEST(BusPasswordTest, ThePasswordSetOverTheBusLogsIn) {
+    StoreFixture files;
+    files.addAccountant({"سالم", kPassword.toStdString(), {1, 1, 1, 1, 1, 1, 1, 1}, {}, ""});
+    WorkContext context;
+    context.dateText = workingDateText("1426/03/05");
+    MainScreen mainScreen;
+    MessageBoxCloser boxes;
+    LoginWindow window(*files.store, context, mainScreen, nullptr);
+    window.show();
+    activate(window);
+    testing::AccessibilityBus bus;
+    ASSERT_TRUE(bus.found()) << "the program is not on the accessibility bus";
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Down);
+    auto* te = findControl<QLineEdit>(window, "te");
+    ASSERT_TRUE(te->hasFocus());
+    EXPECT_EQ(bus.setText(te, kPassword), "(true,)");
+    EXPECT_EQ(te->text(), QStringLiteral("***"));
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{});
+    EXPECT_EQ(context.accountantNumber, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EchoModes, SpokenPasswordTest,

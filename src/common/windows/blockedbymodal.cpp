@@ -15,6 +15,8 @@
 #include <QWidget>
 #include <map>
 
+#include "common/windows/passwordbox.h"
+
 namespace zandrel {
 
 bool isBlockedByModal(const QWidget* widget) {
@@ -76,7 +78,11 @@ public:
     }
     QString text(QAccessible::Text t) const override { return live() ? inner_->text(t) : QString(); }
     void setText(QAccessible::Text t, const QString& text) override {
-        if (changeable()) inner_->setText(t, text);
+        if (!changeable()) return;
+        if (PasswordBox* box = passwordBox(); box && t == QAccessible::Value)
+            box->replaceTyped(0, -1, text);
+        else
+            inner_->setText(t, text);
     }
     QRect rect() const override { return live() ? inner_->rect() : QRect(); }
     QAccessible::Role role() const override { return live() ? inner_->role() : QAccessible::NoRole; }
@@ -164,14 +170,27 @@ public:
         return qtTexts() ? qtTexts()->attributes(offset, start, end) : noText(start, end);
     }
 
+    // A password box takes an edit into its password, as it takes keys.
     void deleteText(int start, int end) override {
-        if (changeable() && qtEdits()) qtEdits()->deleteText(start, end);
+        if (!changeable() || !qtEdits()) return;
+        if (PasswordBox* box = passwordBox())
+            box->replaceTyped(start, end, {});
+        else
+            qtEdits()->deleteText(start, end);
     }
     void insertText(int offset, const QString& text) override {
-        if (changeable() && qtEdits()) qtEdits()->insertText(offset, text);
+        if (!changeable() || !qtEdits()) return;
+        if (PasswordBox* box = passwordBox())
+            box->replaceTyped(offset, offset, text);
+        else
+            qtEdits()->insertText(offset, text);
     }
     void replaceText(int start, int end, const QString& text) override {
-        if (changeable() && qtEdits()) qtEdits()->replaceText(start, end, text);
+        if (!changeable() || !qtEdits()) return;
+        if (PasswordBox* box = passwordBox())
+            box->replaceTyped(start, end, text);
+        else
+            qtEdits()->replaceText(start, end, text);
     }
 
     QVariant currentValue() const override { return qtValues() ? qtValues()->currentValue() : QVariant(); }
@@ -245,6 +264,7 @@ private:
     // when its list's rows change).
     bool live() const { return QAccessible::accessibleInterface(innerId_) == inner_; }
     bool changeable() const { return live() && !isBlockedByModal(control_); }
+    PasswordBox* passwordBox() const { return ownsInner_ ? qobject_cast<PasswordBox*>(control_.data()) : nullptr; }
 
     QAccessibleActionInterface* qtActions() const { return live() ? inner_->actionInterface() : nullptr; }
     QAccessibleTextInterface* qtTexts() const { return live() ? inner_->textInterface() : nullptr; }

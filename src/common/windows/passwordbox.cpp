@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <algorithm>
 #include <string>
 
 #include "common/windows/qttext.h"
@@ -50,6 +51,17 @@ PasswordBox::PasswordBox(QWidget* parent) : QLineEdit(parent) {
 void PasswordBox::setPassword(const QString& password) {
     password_ = password;
     showText(this, fromQt(stars(password.size())));
+}
+
+void PasswordBox::replaceTyped(int start, int end, const QString& typed) {
+    if (isReadOnly()) return;
+    const int length = static_cast<int>(password_.size());
+    start = std::clamp(start, 0, length);
+    end = end < 0 ? length : std::clamp(end, start, length);
+    // At its length limit the box takes the start of what was typed.
+    const QString taken = typed.left(std::max(0, maxLength() - (length - (end - start))));
+    password_.replace(start, end - start, taken);
+    setText(stars(password_.size()));
 }
 
 PasswordBox::Place PasswordBox::place() const {

@@ -18,6 +18,12 @@ public:
     const QString& password() const { return password_; }
     // Shows `password` as stars.
     void setPassword(const QString& password);
+    // Puts `typed` in place of the characters from `start` to `end` (-1: to
+    // the end), as an assistive tool edits the box through its accessible
+    // interface; Qt's own would set the typed characters as the box's text,
+    // shown as stars, while the password stayed what it was. The cursor goes
+    // to the end, as after Qt's.
+    void replaceTyped(int start, int end, const QString& typed);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
