@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "pgstore/folders.h"
@@ -127,8 +128,19 @@ void removeBackup(int backups, const std::string& name) {
     ::unlinkat(backups, name.c_str(), AT_REMOVEDIR);
 }
 
-// The backup folders of `backups`, oldest first.
-std::vector<std::string> backupFolders(int backups) {
+// A backup is filled under this name after its own and gets its own name
+// only once whole, so that a copy killed half way (or a power cut) leaves no
+// folder that looks like a backup and is not one.
+constexpr std::string_view kPartSuffix = ".part";
+
+bool isPartName(std::string_view name) {
+    return name.size() > kPartSuffix.size() && name.ends_with(kPartSuffix) &&
+           isBackupName(std::string(name.substr(0, name.size() - kPartSuffix.size())));
+}
+
+// The folders of `backups` whose names `wanted` accepts, in the order of
+// their names (the oldest backup first).
+std::vector<std::string> foldersNamed(int backups, bool (*wanted)(std::string_view)) {
     std::vector<std::string> names;
     const int fd = ::dup(backups);
     DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
@@ -136,9 +148,12 @@ std::vector<std::string> backupFolders(int backups) {
         if (fd >= 0) ::close(fd);
         return names;
     }
+    // The copy shares its place in the folder with `backups`, which an
+    // earlier listing left at the end.
+    ::rewinddir(dir);
     while (const dirent* entry = ::readdir(dir)) {
         struct stat st {};
-        if (isBackupName(entry->d_name) && ::fstatat(backups, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (wanted(entry->d_name) && ::fstatat(backups, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISDIR(st.st_mode))
             names.emplace_back(entry->d_name);
     }
@@ -147,12 +162,29 @@ std::vector<std::string> backupFolders(int backups) {
     return names;
 }
 
+std::vector<std::string> backupFolders(int backups) {
+    return foldersNamed(backups, [](std::string_view name) { return isBackupName(std::string(name)); });
+}
+
+// Gives the filled folder `from` of `backups` the name `to`, which must be
+// free; a share that cannot rename without replacing renames plainly, `to`
+// having been found free just before.
+int putInPlace(int backups, const std::string& from, const std::string& to) {
+    if (::renameat2(backups, from.c_str(), backups, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    return ::renameat(backups, from.c_str(), backups, to.c_str()) == 0 ? 0 : errno;
+}
+
 // Fills the new backup folder `into` (shown as `shown`, at `path`); false
 // with `message` when it cannot.
 using BackupFiller =
     std::function<bool(int into, const std::filesystem::path& path, const std::string& shown, std::string& message)>;
 
-BackupResult takeBackup(const std::filesystem::path& folder, const std::string& name, const BackupFiller& fill) {
+// `underLock`: no other copy can be taking a backup into `folder` now (the
+// folder's lock is held), so every folder a backup was being filled in was
+// left by a copy that died; otherwise only those of earlier minutes are.
+BackupResult takeBackup(const std::filesystem::path& folder, const std::string& name, bool underLock,
+                        const BackupFiller& fill) {
     BackupResult result;
     Fd data(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!data.ok()) {
@@ -162,15 +194,34 @@ BackupResult takeBackup(const std::filesystem::path& folder, const std::string& 
     Fd backups;
     if (openFolder(data.get(), kBackupFolderName, false, backups, result.message, kBackupFolderName) != 0)
         return result;
+    const std::string part = name + std::string(kPartSuffix);
+    for (const std::string& left : foldersNamed(backups.get(), isPartName))
+        if (underLock || left < part) removeBackup(backups.get(), left);
     const std::string shown = std::string(kBackupFolderName) + "/" + name;
-    Fd into;
-    if (openFolder(backups.get(), name.c_str(), true, into, result.message, shown) != 0) return result;
-    if (!fill(into.get(), folder / kBackupFolderName / name, shown, result.message)) {
-        // A backup that is not whole is no backup: what was written goes.
-        removeBackup(backups.get(), name);
+    struct stat st {};
+    if (::fstatat(backups.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
+        result.message = "النسخة الاحتياطية \"" + isolated(shown) + "\" موجودة من قبل، لم ينسخ شيء";
         return result;
     }
-    ::fsync(into.get());
+    const std::string shownPart = std::string(kBackupFolderName) + "/" + part;
+    Fd into;
+    if (openFolder(backups.get(), part.c_str(), true, into, result.message, shownPart) != 0) return result;
+    bool whole = fill(into.get(), folder / kBackupFolderName / part, shownPart, result.message);
+    if (whole && ::fsync(into.get()) != 0) {
+        result.message = failure("تعذرت الكتابة في", shownPart, errno);
+        whole = false;
+    }
+    if (whole) {
+        if (const int error = putInPlace(backups.get(), part, name)) {
+            result.message = failure("تعذر تسمية", shownPart, error);
+            whole = false;
+        }
+    }
+    if (!whole) {
+        // A backup that is not whole is no backup: what was written goes.
+        removeBackup(backups.get(), part);
+        return result;
+    }
     ::fsync(backups.get());
     result.made = true;
     result.folder = shown;
@@ -187,12 +238,13 @@ BackupResult takeBackup(const std::filesystem::path& folder, const std::string& 
 BackupResult backUpFolder(RecordStore& store, const std::filesystem::path& folder, const std::string& name) {
     BackupResult result;
     const Status unit = store.runUnit([&] {
-        result = takeBackup(
-            folder, name, [&](int into, const std::filesystem::path&, const std::string& shown, std::string& message) {
-                for (DataFile file : kAllDataFiles)
-                    if (!copyFile(folder, dataFileInfo(file).name, into, shown, message)) return false;
-                return copyFile(folder, kPendingFileName, into, shown, message);
-            });
+        result =
+            takeBackup(folder, name, true,
+                       [&](int into, const std::filesystem::path&, const std::string& shown, std::string& message) {
+                           for (DataFile file : kAllDataFiles)
+                               if (!copyFile(folder, dataFileInfo(file).name, into, shown, message)) return false;
+                           return copyFile(folder, kPendingFileName, into, shown, message);
+                       });
         return Status::ok();
     });
     if (!unit) return BackupResult{false, {}, unit.message()};
@@ -202,8 +254,8 @@ BackupResult backUpFolder(RecordStore& store, const std::filesystem::path& folde
 // The fourteen files of a database, exported into a backup of `home`.
 // No data folder shows in the status bar then, so the backup is named whole.
 BackupResult backUpServer(PgStore& store, const std::filesystem::path& home, const std::string& name) {
-    BackupResult result =
-        takeBackup(home, name, [&](int, const std::filesystem::path& path, const std::string&, std::string& message) {
+    BackupResult result = takeBackup(
+        home, name, false, [&](int, const std::filesystem::path& path, const std::string&, std::string& message) {
             const Status exported = exportFolder(store, path);
             if (!exported) message = exported.message();
             return exported.isOk();

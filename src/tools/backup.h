@@ -8,8 +8,10 @@
 // the data folder the program would use without a server. Folders are made 0770 and
 // files 0660, for the owner and the group that share the data folder; every
 // name is created new (O_EXCL) and opened without following a link, so
-// nothing planted in the folder is written through. The newest kBackupsKept
-// are kept, older ones removed.
+// nothing planted in the folder is written through. A backup is filled under
+// its name and ".part" and renamed once whole, so a folder under a backup's
+// name is always a whole backup. The newest kBackupsKept are kept, older ones
+// removed.
 //
 // To restore one: close every copy of the program, copy the fourteen files of
 // the backup folder back into the data folder, start the program again.

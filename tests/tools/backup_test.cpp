@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -160,6 +162,36 @@ TEST_F(BackupTest, ABackupThatCannotBeMadeIsReportedAndWritesNothingOutside) {
             testing::writeFileBytes(files.dir.path() / "الفئات.mdb", {});
         }
     }
+}
+
+// A copy killed while it copies the files (here by the limit on the size of
+// a file it may write, as the kernel kills a process that passes it) leaves
+// no folder under a backup's name: the next start of the day takes the
+// backup whole, and removes what the killed one had copied.
+TEST_F(BackupTest, ABackupCutOffByAKilledCopyIsNoBackupAndTheNextStartTakesItWhole) {
+    ItemRecord item;
+    item.recordNumber = 40;
+    ASSERT_TRUE(files.store->writeRecord(DataFile::Items, 40, item).isOk());
+    const int ended = testing::runInChild([&] {
+        const struct rlimit noCore { 0, 0 };
+        const struct rlimit small { 64 << 10, 64 << 10 };
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::unique_ptr<RecordStore> copy;
+        if (!RecordStore::open(files.dir.path(), copy).isOk()) std::_Exit(2);
+        dailyBackup(*copy, {files.dir.path()}, at(0));
+        std::_Exit(3);
+    });
+    ASSERT_EQ(ended, 128 + SIGXFSZ);
+    ASSERT_FALSE(backups(files.dir.path()).empty()) << "the killed copy wrote nothing";
+    for (const std::string& name : backups(files.dir.path())) EXPECT_FALSE(isBackupName(name)) << name;
+
+    const BackupResult next = dailyBackup(*files.store, {files.dir.path()}, at(1));
+    ASSERT_TRUE(next.made) << next.message;
+    EXPECT_EQ(backups(files.dir.path()), std::vector<std::string>{"2026-12-25-0801"});
+    for (DataFile file : kAllDataFiles)
+        EXPECT_EQ(testing::fileBytes(files.dir.path() / next.folder / dataFileInfo(file).name), files.fileBytes(file))
+            << dataFileInfo(file).name;
 }
 
 // Another copy (opened by `openOther`) saves the supplier and the customer 1
