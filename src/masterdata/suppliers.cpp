@@ -10,6 +10,7 @@
 #include "common/screenid.h"
 #include "masterdata/partylist.h"
 #include "masterdata/storedtext.h"
+#include "store/layouts.h"
 #include "store/number.h"
 
 namespace zandrel {
@@ -141,8 +142,9 @@ void SuppliersScreen::save() {
         host_.moveFocus("rm");
         return;
     }
-    std::vector<TypedText> texts{{"nx", nx}};
-    for (std::size_t i = 0; i < rx.size(); ++i) texts.push_back({"rx(" + std::to_string(i) + ")", rx[i]});
+    std::vector<TypedText> texts{{"nx", nx, kWidth<decltype(PartyRecord::name)>}};
+    for (std::size_t i = 0; i < rx.size(); ++i)
+        texts.push_back({"rx(" + std::to_string(i) + ")", rx[i], kWidth<decltype(PartyRecord::details)::value_type>});
     if (host_.refuseUnkeptText(texts)) return;
     // A number beyond the count the screen last saw, and beyond the supplier
     // brought up, is a new supplier, which is appended at the count read

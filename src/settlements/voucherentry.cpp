@@ -4,6 +4,7 @@
 
 #include "common/dateboxes.h"
 #include "common/messages.h"
+#include "store/layouts.h"
 #include "store/number.h"
 
 namespace zandrel {
@@ -58,7 +59,9 @@ bool VoucherEntryScreen::takeBoxes(double& amount, VoucherRecord& voucher) {
         return refuse(kBadDateMessage, box);
     }
     const std::string name = recordName();
-    if (host_.refuseUnkeptText({{"nx", name}, {"dem", dem}})) return false;
+    if (host_.refuseUnkeptText({{"nx", name, kWidth<decltype(VoucherRecord::name)>},
+                                {"dem", dem, kWidth<decltype(VoucherRecord::notes)>}}))
+        return false;
     const std::optional<std::int32_t> balance = toInt32(boxValue(shownBalance()));
     if (!balance) return refuse(balanceRefusedMessage(), "");
 

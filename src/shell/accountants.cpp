@@ -1,5 +1,6 @@
 #include "shell/accountants.h"
 
+#include "store/layouts.h"
 #include "store/number.h"
 #include "store/text.h"
 
@@ -84,7 +85,9 @@ void AccountantsScreen::save() {
         host_.moveFocus("pas");
         return;
     }
-    if (host_.refuseUnkeptText({{"nx", nx}, {"rx", rx}})) return;
+    if (host_.refuseUnkeptText({{"nx", nx, kWidth<decltype(AccountantRecord::name)>},
+                                {"rx", rx, kWidth<decltype(AccountantRecord::info)>}}))
+        return;
     const bool adding = chosen == 0 || chosen > list.count();
     std::int32_t saved = 0;  // the record number the unit writes
     const Status status = store_.runUnit([&]() -> Status {
