@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSet>
+#include <QTextBoundaryFinder>
 #include <QWidget>
 #include <map>
 
@@ -157,8 +158,23 @@ public:
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
         return qtTexts() ? qtTexts()->textAfterOffset(offset, boundary, start, end) : noText(start, end);
     }
+    // Qt's own search for the word or sentence at an offset never ends
+    // after the last character, nor where the text starts with no word (a
+    // minus sign, a blank): a screen reader asking for the word at the
+    // cursor of "-2" or after "150" hung the program. Here the piece is
+    // looked for in the text Qt gives.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start, int* end) const override {
-        return qtTexts() ? qtTexts()->textAtOffset(offset, boundary, start, end) : noText(start, end);
+        if (!qtTexts()) return noText(start, end);
+        if (boundary != QAccessible::WordBoundary && boundary != QAccessible::SentenceBoundary)
+            return qtTexts()->textAtOffset(offset, boundary, start, end);
+        const QString all = qtTexts()->text(0, qtTexts()->characterCount());
+        const int at = offset == -1   ? static_cast<int>(all.size())
+                       : offset == -2 ? qtTexts()->cursorPosition()
+                                      : offset;
+        if (at < 0 || at > all.size()) return noText(start, end);
+        return pieceAt(
+            all, at, boundary == QAccessible::WordBoundary ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Sentence,
+            start, end);
     }
     int characterCount() const override { return qtTexts() ? qtTexts()->characterCount() : 0; }
     QRect characterRect(int offset) const override { return qtTexts() ? qtTexts()->characterRect(offset) : QRect(); }
@@ -166,8 +182,18 @@ public:
     void scrollToSubstring(int start, int end) override {
         if (changeable() && qtTexts()) qtTexts()->scrollToSubstring(start, end);
     }
+    // A box's text has no attributes, and Qt says so over an empty run at
+    // each character; a screen reader that joins the runs to read the text
+    // then left out its last character ("150" was read "15"). The
+    // attributes at a character hold at least for that character.
     QString attributes(int offset, int* start, int* end) const override {
-        return qtTexts() ? qtTexts()->attributes(offset, start, end) : noText(start, end);
+        if (!qtTexts()) return noText(start, end);
+        const QString attributes = qtTexts()->attributes(offset, start, end);
+        if (*start == *end && offset >= 0 && offset < qtTexts()->characterCount()) {
+            *start = offset;
+            *end = offset + 1;
+        }
+        return attributes;
     }
 
     // A password box takes an edit into its password, as it takes keys.
@@ -274,6 +300,28 @@ private:
     QAccessibleTableCellInterface* qtCell() const { return live() ? inner_->tableCellInterface() : nullptr; }
     QAccessibleImageInterface* qtImage() const { return live() ? inner_->imageInterface() : nullptr; }
 
+    // The word or sentence of `text` at `offset`, or the blanks and signs
+    // between two: from the last start or end of one at or before `offset`
+    // (the text's start counts as one) to the next; empty after the last
+    // character.
+    static QString pieceAt(const QString& text, int offset, QTextBoundaryFinder::BoundaryType type, int* start,
+                           int* end) {
+        const auto edge = QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem;
+        QTextBoundaryFinder finder(type, text);
+        *start = 0;
+        *end = static_cast<int>(text.size());
+        for (int position = finder.toNextBoundary(); position > 0; position = finder.toNextBoundary()) {
+            if (!(finder.boundaryReasons() & edge)) continue;
+            if (position <= offset) {
+                *start = position;
+            } else {
+                *end = position;
+                break;
+            }
+        }
+        if (offset == text.size()) *start = *end;
+        return text.mid(*start, *end - *start);
+    }
     static QString noText(int* start, int* end) {
         *start = -1;
         *end = -1;
