@@ -44,7 +44,8 @@ std::optional<ScreenRow> rowOf(ScreenId id) {
         case ScreenId::BranchSelection: return ScreenRow{.create = mainScreenWindow<BranchSelectionWindow>};
         case ScreenId::Accountants: return ScreenRow{.create = window<AccountantsWindow>};
         case ScreenId::Categories: return ScreenRow{.create = window<CategoriesWindow>};
-        case ScreenId::ItemCard: return ScreenRow{.create = window<ItemCardWindow>};
+        // The card keeps the figures of the current branch, none before a login.
+        case ScreenId::ItemCard: return ScreenRow{.create = window<ItemCardWindow>, .needsLogin = true};
         case ScreenId::Suppliers: return ScreenRow{.create = window<SuppliersWindow>};
         case ScreenId::Customers: return ScreenRow{.create = window<CustomersWindow>};
         case ScreenId::PurchaseInvoice:

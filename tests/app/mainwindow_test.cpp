@@ -124,6 +124,14 @@ TEST_F(MainWindowTest, TheKeysOpenTheirScreensOnlyWhileTheirButtonsAreEnabled) {
     window->refresh();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // The card shows and saves the current branch's figures: before a login
+    // there is none.
+    EXPECT_EQ(whatOpens([&] { QTest::keyClick(window->windowHandle(), Qt::Key_F6); }).form.toStdString(),
+              std::string("message:") + kLoginFirstMessage);
+    context.accountantNumber = 1;
+    context.branchNumber = 1;
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     EXPECT_EQ(whatOpens([&] { QTest::keyClick(window->windowHandle(), Qt::Key_F6); }).form.toStdString(), "Form6");
     EXPECT_EQ(whatOpens([&] { QTest::keyClick(window->windowHandle(), Qt::Key_F4); }).form.toStdString(), "");
     EXPECT_EQ(whatOpens([&] { QTest::keyClick(window->windowHandle(), Qt::Key_F2); }).form.toStdString(), "");

@@ -41,12 +41,14 @@ TEST(ScreenRegistry, TheToolsExportAndListTheItemsToReorderWhateverThePermission
     EXPECT_EQ(request.mh, "سالم");
 }
 
-// The screens that read or write the logged-in accountant's record or the
-// current branch's record.
+// The screens that read or write the logged-in accountant's record, the
+// current branch's record, or the current branch's column of the items: the
+// item card before a login would keep its figures in column 0, which no
+// branch shows once someone has logged in.
 TEST(ScreenRegistry, TheScreensOfTheAccountantOrTheBranchWaitForALogin) {
     const ScreenId needing[] = {ScreenId::PurchaseInvoice,    ScreenId::SalesInvoice,       ScreenId::Transfer,
                                 ScreenId::SupplierSettlement, ScreenId::CustomerSettlement, ScreenId::ReceiptVoucher,
-                                ScreenId::PaymentVoucher,     ScreenId::ReorderList};
+                                ScreenId::PaymentVoucher,     ScreenId::ReorderList,        ScreenId::ItemCard};
     const std::vector<ScreenRow> rows = screenRows();
     ASSERT_GT(rows.size(), static_cast<std::size_t>(ScreenId::ReorderList));
     for (std::size_t i = 0; i < rows.size(); ++i) {
