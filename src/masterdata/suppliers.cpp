@@ -83,8 +83,14 @@ void SuppliersScreen::enterNx() {
 }
 
 void SuppliersScreen::enterRg() {
-    const double number = boxValue(rg);
-    if (!search([&](const PartyRecord& r) { return number == r.partyCode; }, kNumberExists)) host_.moveFocus("rx(0)");
+    // The number is looked for as the whole number the save stores, so "12.4"
+    // finds supplier 12; one no field holds is refused as the save refuses it.
+    const std::optional<std::int32_t> number = toInt32(boxValue(rg));
+    if (!number) {
+        host_.showMessage(kBadSupplierNumberMessage);
+        return;
+    }
+    if (!search([&](const PartyRecord& r) { return *number == r.partyCode; }, kNumberExists)) host_.moveFocus("rx(0)");
 }
 
 void SuppliersScreen::enterRx(int i) {

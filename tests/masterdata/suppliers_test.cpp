@@ -146,6 +146,51 @@ TEST_F(SuppliersTest, NumberSearchAndTheFocusWhenNothingMatches) {
     EXPECT_EQ(host.focusMoves, (std::vector<std::string>{"rx(0)", "rg"}));
 }
 
+// The number typed is looked for as the whole number the save stores, so
+// that "12.4" cannot give a second supplier the number 12 unasked; a number
+// no field holds is refused where it is typed, as the save refuses it.
+TEST_F(SuppliersTest, TypedNumberIsLookedForAsTheWholeNumberItIsStoredAs) {
+    threeSuppliers();
+    struct Case {
+        const char* typed;
+        const char* outcome;  // "asked", "free" or the refusal's message
+    };
+    const Case cases[] = {
+        {"12", "asked"},
+        {"12.4", "asked"},
+        {"11.6", "asked"},
+        {" 12abc", "asked"},
+        {"12.5", "asked"},
+        {"13.5", "free"},
+        {"٩٩", "free"},
+        {"1e999", "ادخل رقم مورد صحيح"},
+        {"-1e999", "ادخل رقم مورد صحيح"},
+        {"3e9", "ادخل رقم مورد صحيح"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        screen.load();
+        host.forget();
+        host.yesNoScript = {false};
+        screen.rg = c.typed;
+        screen.enterRg();
+        const std::string outcome = c.outcome;
+        if (outcome == "asked") {
+            ASSERT_EQ(host.questions.size(), 1u);
+            EXPECT_EQ(host.questions[0].text, " رقم المورد موجود هل تريد اظهاره");
+            EXPECT_TRUE(host.messages.empty());
+        } else if (outcome == "free") {
+            EXPECT_TRUE(host.questions.empty());
+            EXPECT_TRUE(host.messages.empty());
+            EXPECT_EQ(host.focus(), "rx(0)");
+        } else {
+            EXPECT_TRUE(host.questions.empty());
+            EXPECT_EQ(host.messages, std::vector<std::string>{outcome});
+            EXPECT_TRUE(host.focusMoves.empty());
+        }
+    }
+}
+
 TEST_F(SuppliersTest, DoubleClickBringsUpAndANumberClickOpensTheSettlement) {
     threeSuppliers();
     screen.fra = " الفرع الاول ";
