@@ -44,6 +44,20 @@ protected:
         card.tm = "1";
         card.ty = "1446";
     }
+    // Item 8 "أرز" in category 1, stored as record 2 with `figures` and
+    // brought up on the card.
+    void bringUpRice(const std::function<void(ItemRecord&)>& figures) {
+        ItemRecord rice;
+        rice.recordNumber = 2;
+        rice.itemCode = 8;
+        rice.categoryRecord = 1;
+        rice.names[0].set("أرز");
+        figures(rice);
+        put(DataFile::Items, 2, rice);
+        ASSERT_TRUE(store->writeIndexEntry(8, 2).isOk());
+        card.no = "8";
+        card.enterNo();
+    }
     ItemCardScreen card{*store, context, host};
 };
 
@@ -165,19 +179,12 @@ TEST_F(ItemCardValuesTest, NanTextReadsZeroAndTheFilesHoldOnlyFiniteFigures) {
 // Figures the card shows in plain form read back as the figures stored, so a
 // save of an item brought up and left unchanged writes its figures unchanged.
 TEST_F(ItemCardValuesTest, FiguresShowWithoutExponentAndSaveBackUnchanged) {
-    ItemRecord big;
-    big.recordNumber = 2;
-    big.itemCode = 8;
-    big.categoryRecord = 1;
-    big.names[0].set("أرز");
     const double figures[] = {100000, 1e6, 0.0001, 1234567.5, -0.0};
     const int rows[] = {kStock, kLastCost, kAverageCost, kSalePrice, kLastSalePrice};
-    for (int k = 0; k < 5; ++k) big.figure(rows[k], context.branchNumber) = figures[k];
-    big.figure(kStock, 3) = 250000;
-    put(DataFile::Items, 2, big);
-    ASSERT_TRUE(store->writeIndexEntry(8, 2).isOk());
-    card.no = "8";
-    card.enterNo();
+    bringUpRice([&](ItemRecord& rice) {
+        for (int k = 0; k < 5; ++k) rice.figure(rows[k], context.branchNumber) = figures[k];
+        rice.figure(kStock, 3) = 250000;
+    });
     EXPECT_EQ(card.gn[kStock], "100000");
     EXPECT_EQ(card.gn[kLastCost], "1000000");
     EXPECT_EQ(card.gn[kAverageCost], "0.0001");
@@ -193,16 +200,7 @@ TEST_F(ItemCardValuesTest, FiguresShowWithoutExponentAndSaveBackUnchanged) {
 // The bound is on what the user types: a figure past it that the file holds
 // already (an older program's) keeps the item's other boxes savable.
 TEST_F(ItemCardValuesTest, AStoredFigurePastTheBoundStaysWhileItsBoxIsLeftAlone) {
-    ItemRecord big;
-    big.recordNumber = 2;
-    big.itemCode = 8;
-    big.categoryRecord = 1;
-    big.names[0].set("أرز");
-    big.figure(kStock, context.branchNumber) = 1e20;
-    put(DataFile::Items, 2, big);
-    ASSERT_TRUE(store->writeIndexEntry(8, 2).isOk());
-    card.no = "8";
-    card.enterNo();
+    bringUpRice([&](ItemRecord& rice) { rice.figure(kStock, context.branchNumber) = 1e20; });
     ASSERT_EQ(card.gn[kStock], "1e+20");
     card.nx[0] = "أرز بسمتي";
     host.forget();
