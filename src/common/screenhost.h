@@ -3,7 +3,6 @@
 // a widget: it keeps what the screen shows and reaches the user and the other
 // screens through this interface. Windows implement it over Qt; tests record.
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,16 +33,11 @@ struct ScreenRequest {
     std::string text;         // a text handed over (a party name, a category code)
 };
 
-// A text a save would store, beside the control it was typed in ("nx"),
-// and the characters its field holds (0: the field is not named here).
+// A text a save would store, beside the control it was typed in ("nx").
 struct TypedText {
     std::string control;
     const std::string& text;
-    std::size_t room = 0;
 };
-
-// The refusal of a text longer than its field: "النص اطول من 40 حرفا".
-inline std::string textTooLongMessage(std::size_t room) { return "النص اطول من " + std::to_string(room) + " حرفا"; }
 
 class ScreenHost {
 public:
@@ -76,9 +70,8 @@ public:
 
     // Refuses a save before its first write when one of its typed texts holds
     // characters the Windows-1256 file cannot keep (they would be stored as
-    // "?"), the message naming them, or, trimmed, is longer than its field's
-    // room; the focus goes to the first such box. Returns whether the save
-    // was refused.
+    // "?"): the message names them, the focus goes to the first such box.
+    // Returns whether the save was refused.
     bool refuseUnkeptText(const std::vector<TypedText>& texts);
 };
 

@@ -1,7 +1,6 @@
 #include "masterdata/categories.h"
 
 #include "masterdata/storedtext.h"
-#include "store/layouts.h"
 #include "store/number.h"
 
 namespace zandrel {
@@ -84,7 +83,7 @@ void CategoriesScreen::save() {
         host_.moveFocus("fa");
         return;
     }
-    if (host_.refuseUnkeptText({{"nx", nx, kWidth<decltype(CategoryRecord::name)>}})) return;
+    if (host_.refuseUnkeptText({{"nx", nx}})) return;
     // A number beyond the count the screen last saw is a new category: its
     // code is looked for, and it is appended, at the count read inside the
     // unit, so that a category another copy added meanwhile is neither

@@ -2,7 +2,6 @@
 
 #include "common/screenid.h"
 #include "masterdata/partylist.h"
-#include "store/layouts.h"
 
 namespace zandrel {
 
@@ -26,9 +25,7 @@ void CustomersScreen::clickNumber(int row) {
 }
 
 void CustomersScreen::save() {
-    if (host_.refuseUnkeptText({{"nx", nx, kWidth<decltype(PartyRecord::name)>},
-                                {"rx", rx, kWidth<decltype(PartyRecord::details)::value_type>}}))
-        return;
+    if (host_.refuseUnkeptText({{"nx", nx}, {"rx", rx}})) return;
     const Status status = store_.runUnit([&]() -> Status {
         const std::int32_t n = store_.recordCount(DataFile::Customers) + 1;
         PartyRecord record;

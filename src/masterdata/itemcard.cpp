@@ -10,7 +10,6 @@
 #include "common/screenid.h"
 #include "masterdata/storedtext.h"
 #include "store/bytes.h"
-#include "store/layouts.h"
 #include "store/number.h"
 
 namespace zandrel {
@@ -134,11 +133,7 @@ std::optional<ItemCardScreen::CardValues> ItemCardScreen::takeCardValues() const
         return std::nullopt;
     }
     values.categoryRecord = *categoryRecord;
-    constexpr std::size_t kName = kWidth<decltype(ItemRecord::names)::value_type>;
-    if (host_.refuseUnkeptText({{"nx(0)", nx[0], kName},
-                                {"nx(1)", nx[1], kName},
-                                {"nx(2)", nx[2], kName},
-                                {"dem", dem, kWidth<decltype(ItemRecord::notes)>}}))
+    if (host_.refuseUnkeptText({{"nx(0)", nx[0]}, {"nx(1)", nx[1]}, {"nx(2)", nx[2]}, {"dem", dem}}))
         return std::nullopt;
     // Every number the record takes is checked before the first write, so a
     // refused save writes nothing: whole numbers must fit their fields, and

@@ -10,7 +10,6 @@
 #include "common/screenid.h"
 #include "masterdata/partylist.h"
 #include "masterdata/storedtext.h"
-#include "store/layouts.h"
 #include "store/number.h"
 
 namespace zandrel {
@@ -148,9 +147,8 @@ void SuppliersScreen::save() {
         host_.moveFocus("rm");
         return;
     }
-    std::vector<TypedText> texts{{"nx", nx, kWidth<decltype(PartyRecord::name)>}};
-    for (std::size_t i = 0; i < rx.size(); ++i)
-        texts.push_back({"rx(" + std::to_string(i) + ")", rx[i], kWidth<decltype(PartyRecord::details)::value_type>});
+    std::vector<TypedText> texts{{"nx", nx}};
+    for (std::size_t i = 0; i < rx.size(); ++i) texts.push_back({"rx(" + std::to_string(i) + ")", rx[i]});
     if (host_.refuseUnkeptText(texts)) return;
     // A number beyond the count the screen last saw, and beyond the supplier
     // brought up, is a new supplier, which is appended at the count read

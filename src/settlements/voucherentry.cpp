@@ -4,7 +4,6 @@
 
 #include "common/dateboxes.h"
 #include "common/messages.h"
-#include "store/layouts.h"
 #include "store/number.h"
 
 namespace zandrel {
@@ -59,9 +58,7 @@ bool VoucherEntryScreen::takeBoxes(double& amount, VoucherRecord& voucher) {
         return refuse(kBadDateMessage, box);
     }
     const std::string name = recordName();
-    if (host_.refuseUnkeptText({{"nx", name, kWidth<decltype(VoucherRecord::name)>},
-                                {"dem", dem, kWidth<decltype(VoucherRecord::notes)>}}))
-        return false;
+    if (host_.refuseUnkeptText({{"nx", name}, {"dem", dem}})) return false;
     const std::optional<std::int32_t> balance = toInt32(boxValue(shownBalance()));
     if (!balance) return refuse(balanceRefusedMessage(), "");
 

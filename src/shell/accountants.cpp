@@ -1,6 +1,5 @@
 #include "shell/accountants.h"
 
-#include "store/layouts.h"
 #include "store/number.h"
 #include "store/text.h"
 
@@ -85,9 +84,7 @@ void AccountantsScreen::save() {
         host_.moveFocus("pas");
         return;
     }
-    if (host_.refuseUnkeptText({{"nx", nx, kWidth<decltype(AccountantRecord::name)>},
-                                {"rx", rx, kWidth<decltype(AccountantRecord::info)>}}))
-        return;
+    if (host_.refuseUnkeptText({{"nx", nx}, {"rx", rx}})) return;
     const bool adding = chosen == 0 || chosen > list.count();
     std::int32_t saved = 0;  // the record number the unit writes
     const Status status = store_.runUnit([&]() -> Status {

@@ -38,7 +38,6 @@ struct TextBox {
     const char* control;
     std::function<void(const std::string& text)> save;
     std::function<std::string()> stored;
-    std::size_t room;  // the characters of its field
 };
 
 template <std::size_t N>
@@ -90,19 +89,17 @@ protected:
             });
         };
         return {
-            {"Form24", "nx", [=](const std::string& t) { categories(t); }, [=] { return bytesOf(category().name); },
-             40},
+            {"Form24", "nx", [=](const std::string& t) { categories(t); }, [=] { return bytesOf(category().name); }},
             {"Form7", "nx", [=](const std::string& t) { suppliers(t, "بقالة"); },
-             [=] { return bytesOf(supplier().name); }, 40},
+             [=] { return bytesOf(supplier().name); }},
             {"Form7", "rx(3)", [=](const std::string& t) { suppliers("النور", t); },
-             [=] { return bytesOf(supplier().details[3]); }, 50},
+             [=] { return bytesOf(supplier().details[3]); }},
             {"Form19", "nx", [=](const std::string& t) { customers(t, "جدة"); },
-             [=] { return bytesOf(customer().name); }, 40},
+             [=] { return bytesOf(customer().name); }},
             {"Form19", "rx", [=](const std::string& t) { customers("النور", t); },
-             [=] { return bytesOf(customer().details[0]); }, 50},
-            {"Form6", "nx(0)", [=](const std::string& t) { card(t, ""); }, [=] { return bytesOf(item().names[0]); },
-             40},
-            {"Form6", "dem", [=](const std::string& t) { card("حليب", t); }, [=] { return bytesOf(item().notes); }, 60},
+             [=] { return bytesOf(customer().details[0]); }},
+            {"Form6", "nx(0)", [=](const std::string& t) { card(t, ""); }, [=] { return bytesOf(item().names[0]); }},
+            {"Form6", "dem", [=](const std::string& t) { card("حليب", t); }, [=] { return bytesOf(item().notes); }},
         };
     }
 
@@ -133,42 +130,6 @@ TEST_F(StorableTextTest, ATextTheFileCannotKeepIsRefusedAndTheOthersAreStoredAsI
             } else {
                 EXPECT_TRUE(host.messages.empty());
                 EXPECT_EQ(box.stored().substr(0, std::strlen(c.stored)), c.stored);
-            }
-        }
-    }
-}
-
-// A text longer than its field would be stored cut, and read back after the
-// save as another text: it is refused, named by the room it has. Blanks
-// around it are trimmed first, so a text that fits once trimmed is stored.
-TEST_F(StorableTextTest, ATextLongerThanItsFieldIsRefusedAndOneThatFitsIsStoredWhole) {
-    for (const TextBox& box : boxes()) {
-        std::string full;
-        while (full.size() < box.room) full += full.size() % 5 == 4 ? " " : "x";
-        full.back() = 'y';
-        struct Case {
-            std::string typed;
-            bool fits;
-        };
-        const Case cases[] = {
-            {full, true},
-            {"  " + full + "   ", true},
-            {full + "z", false},
-            {"س" + full, false},
-            {full + std::string(box.room, ' ') + "z", false},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(box.screen) + " " + box.control + " " + std::to_string(c.typed.size()));
-            host.forget();
-            const auto before = allFiles();
-            box.save(c.typed);
-            if (c.fits) {
-                EXPECT_TRUE(host.messages.empty());
-                EXPECT_EQ(box.stored(), full);
-            } else {
-                EXPECT_EQ(host.messages, std::vector<std::string>{textTooLongMessage(box.room)});
-                EXPECT_EQ(host.focus(), box.control);
-                EXPECT_EQ(allFiles(), before);
             }
         }
     }
