@@ -65,8 +65,9 @@ void ScreenWindow::moveFocus(const std::string& controlName) {
     focusNow(controlName);
 }
 
-void ScreenWindow::focusNow(const std::string& controlName) {
-    QWidget* widget = control(controlName);
+void ScreenWindow::focusNow(const std::string& controlName) { focusOn(control(controlName)); }
+
+void ScreenWindow::focusOn(QWidget* widget) {
     if (!widget) return;
     widget->setFocus(Qt::OtherFocusReason);
     // A box the program moves to is typed over, as one reached by Tab: what it
@@ -79,10 +80,20 @@ void ScreenWindow::run(const std::function<void()>& event) {
     inEvent_ = true;
     collect();
     event();
-    refresh();
-    if (!outermost) return;
+    if (!outermost) {
+        refresh();
+        return;
+    }
     inEvent_ = false;
-    if (!pendingFocus_.empty()) focusNow(std::exchange(pendingFocus_, std::string()));
+    // The focus moves before the boxes show what the event left in them: a
+    // screen reader that hears of a box's new text or cursor first takes the
+    // box as focused already and never says that the focus came to it (a
+    // save that emptied the item card and moved to its first box was
+    // silence). A control the event has just enabled takes it after.
+    QWidget* focused = pendingFocus_.empty() ? nullptr : control(std::exchange(pendingFocus_, std::string()));
+    if (focused) focused->setFocus(Qt::OtherFocusReason);
+    refresh();
+    focusOn(focused);
 }
 
 void ScreenWindow::refresh() {

@@ -131,6 +131,7 @@ protected:
 
 private:
     void focusNow(const std::string& controlName);
+    void focusOn(QWidget* widget);
     // Whether the window may close now: asks when it holds unsaved work.
     bool mayClose();
 
