@@ -512,23 +512,15 @@ TEST_F(InvoiceWindowsTest, PartyButtonsOpenThePartyScreensWithTheLabels) {
     EXPECT_EQ(requests[1].mh, "سالم");
 }
 
-TEST_F(InvoiceWindowsTest, EveryBoxAndButtonHasItsControlNameAndASpokenName) {
+TEST_F(InvoiceWindowsTest, EveryBoxButtonAndBarHasItsControlNameAndASpokenName) {
     const ScreenRequest request = screenRequest(ScreenId::PurchaseInvoice, "الفرع الثاني", "سالم");
     InvoiceWindow purchase(*files.store, files.context, InvoiceKind::Purchase, request, opener(), nullptr);
     InvoiceWindow sales(*files.store, files.context, InvoiceKind::Sales, request, opener(), nullptr);
     for (QWidget* window : {static_cast<QWidget*>(&purchase), static_cast<QWidget*>(&sales)}) {
         window->show();
-        std::vector<QWidget*> controls;
-        for (auto* box : window->findChildren<QLineEdit*>()) controls.push_back(box);
-        for (auto* button : window->findChildren<QAbstractButton*>()) controls.push_back(button);
-        ASSERT_GT(controls.size(), 80u);
-        for (QWidget* control : controls) {
-            EXPECT_FALSE(control->accessibleDescription().isEmpty()) << fromQt(control->objectName());
-            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control);
-            ASSERT_NE(spoken, nullptr);
-            EXPECT_FALSE(spoken->text(QAccessible::Name).trimmed().isEmpty())
-                << fromQt(control->accessibleDescription());
-        }
+        ASSERT_GT(window->findChildren<QLineEdit*>().size() + window->findChildren<QAbstractButton*>().size(), 80);
+        // The lines' scroll bar too, which a screen reader said without a name.
+        testing::expectEveryControlNamed(*window);
         EXPECT_EQ(
             QAccessible::queryAccessibleInterface(findControl<QLineEdit>(*window, "km_3"))->text(QAccessible::Name),
             "الكميه 4");

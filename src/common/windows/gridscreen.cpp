@@ -42,6 +42,7 @@ QLabel* lineNumberCell(QWidget* window) {
 
 QScrollBar* linesBar(QWidget* parent, const TwipsArea& area) {
     auto* bar = new QScrollBar(Qt::Vertical, parent);
+    bar->setAccessibleName(QStringLiteral("الاسطر"));
     bar->setRange(0, kScrollMaximum);
     bar->setPageStep(1);
     area.place(bar, kMargin, kDisplayTop, kBarWidth, kDisplayStep * (kDisplayRows - 1) + kRowHeight);

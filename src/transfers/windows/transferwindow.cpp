@@ -149,7 +149,6 @@ void TransferWindow::buildGrid() {
     onEnter(rows_[kEntryRow].km, &TransferScreen::commitLine);
 
     QScrollBar* v = linesBar(this, kArea);
-    v->setAccessibleName(QStringLiteral("الاسطر"));
     bind({{v, screen_.scrollPosition, "V"}});
     on(v, &QScrollBar::valueChanged, &TransferScreen::scrollTo);
 }
