@@ -13,9 +13,40 @@
 namespace zandrel {
 namespace {
 
+// The length of the mark at text[i] that shows nothing, 0 when there is
+// none: a box shows a pasted or typed amount with such marks as the same
+// digits without them (zero-width space, joiners, left-to-right and
+// right-to-left marks, embeddings and isolates, the Arabic letter mark, the
+// byte-order mark).
+std::size_t invisibleMarkAt(std::string_view text, std::size_t i) {
+    const auto at = [&](std::size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0; };
+    if (at(0) == 0xD8 && at(1) == 0x9C) return 2;                   // U+061C
+    if (at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return 3;  // U+FEFF
+    if (at(0) != 0xE2) return 0;
+    if (at(1) == 0x80 && ((at(2) >= 0x8B && at(2) <= 0x8F) || (at(2) >= 0xAA && at(2) <= 0xAE))) return 3;
+    if (at(1) == 0x81 && at(2) >= 0xA6 && at(2) <= 0xA9) return 3;  // U+2066..2069
+    return 0;
+}
+
+void skipInvisibleMarks(std::string_view text, std::size_t& i) {
+    while (const std::size_t length = invisibleMarkAt(text, i)) i += length;
+}
+
+// The length of the blank at text[i], 0 when there is none: a space, a tab,
+// a no-break space (U+00A0, U+202F) or a mark that shows nothing.
+std::size_t blankAt(std::string_view text, std::size_t i) {
+    if (i >= text.size()) return 0;
+    if (text[i] == ' ' || text[i] == '\t') return 1;
+    if (text.substr(i, 2) == "\xC2\xA0") return 2;
+    if (text.substr(i, 3) == "\xE2\x80\xAF") return 3;
+    return invisibleMarkAt(text, i);
+}
+
 // Reads one digit at text[i] (ASCII, Arabic-Indic U+0660..0669 or extended
-// Arabic-Indic U+06F0..06F9), advancing i past it.
+// Arabic-Indic U+06F0..06F9), past any invisible marks before it, advancing
+// i past it.
 bool takeDigit(std::string_view text, std::size_t& i, char& digit) {
+    skipInvisibleMarks(text, i);
     if (i >= text.size()) return false;
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= '0' && c <= '9') {
@@ -35,6 +66,7 @@ bool takeDigit(std::string_view text, std::size_t& i, char& digit) {
 }
 
 bool takeDecimalPoint(std::string_view text, std::size_t& i) {
+    skipInvisibleMarks(text, i);
     if (i < text.size() && text[i] == '.') {
         ++i;
         return true;
@@ -98,7 +130,7 @@ double readDecimal(const DecimalText& d) {
 
 double boxValue(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (const std::size_t length = blankAt(text, i)) i += length;
 
     // The number is copied in ASCII so that from_chars reads it exactly and
     // without regard to the locale.
@@ -108,6 +140,7 @@ double boxValue(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
+    skipInvisibleMarks(text, i);
     if (negative) ascii += '-';
     bool anyDigit = false;
     // Decimal position of the first significant digit, used only to tell an
@@ -132,8 +165,10 @@ double boxValue(std::string_view text) {
     }
     if (!anyDigit) return 0;
 
+    skipInvisibleMarks(text, i);
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
+        skipInvisibleMarks(text, j);
         std::string exponent = "e";
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
         bool exponentDigit = false;

@@ -11,7 +11,10 @@ namespace zandrel {
 
 // The value of a box: leading blanks skipped, the longest leading decimal
 // number (sign, digits, fraction, exponent) taken, 0 when there is none.
-// Arabic-Indic digits and the Arabic decimal separator count as digits.
+// Arabic-Indic digits and the Arabic decimal separator count as digits. The
+// marks that show nothing (bidi marks, zero-width characters, the byte-order
+// mark) are passed over wherever they stand in the number, and a no-break
+// space counts as a blank, so the value is that of the digits the box shows.
 double boxValue(std::string_view text);
 
 // To the nearest whole number, an exact half to the even neighbour.

@@ -52,6 +52,24 @@ TEST(BoxValue, TakesTheLongestLeadingNumber) {
         {"-1e999", -std::numeric_limits<double>::infinity()},
         {"1e-999", 0},
         {"0.0000000000000000000000000000001e330", 1e299},
+        // Marks that show nothing, wherever they stand, and no-break blanks
+        // before the number: the value of the digits the box shows.
+        {"\u200F12", 12},            // right-to-left mark
+        {"1\u200F2", 12},            // between the digits
+        {"\u200E250", 250},          // left-to-right mark
+        {"1\u200B000", 1000},        // zero-width space
+        {"\u061C5", 5},              // Arabic letter mark
+        {"\uFEFF7", 7},              // byte-order mark
+        {"\u2067-3.5\u2069", -3.5},  // an isolate around a sign
+        {"-\u200F4", -4},            // after the sign
+        {"1\u200D.\u200C5", 1.5},    // joiners round the point
+        {"2\u202Be\u202C3", 2000},   // embedding before the exponent
+        {"\u00A05", 5},              // no-break space
+        {"\u202F\u00A0 8", 8},       // narrow no-break space
+        {"\u200F", 0},
+        {"\u200F\u200Fabc", 0},
+        {"4\u00A05", 4},  // a blank inside still ends it
+        {"\u200F1e999", std::numeric_limits<double>::infinity()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("text \"") + c.text + "\"");
