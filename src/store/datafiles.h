@@ -439,6 +439,9 @@ private:
     // lock waiter of a wait: 0, ETIMEDOUT, ECANCELED (given up) or the
     // system's error.
     int takeLock();
+    // The status of a lock that could not be taken (takeLock's error).
+    Status lockFailure(int error) const;
+    Status checkFilesNamed();
     int readAt(DataFile file, std::uint64_t offset, std::uint8_t* out, std::size_t size);
     Status writeSlot(DataFile file, std::int32_t number, const std::uint8_t* in, std::size_t size);
     Status refreshLength(DataFile file);

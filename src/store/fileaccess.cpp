@@ -177,6 +177,16 @@ public:
         return 0;
     }
 
+    int isNamedBy(const std::filesystem::path& path, bool& same) override {
+        same = false;
+        struct stat held {};
+        if (::fstat(fd_, &held) != 0) return errno;
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) != 0) return errno == ENOENT ? 0 : errno;
+        same = named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+        return 0;
+    }
+
 private:
     int lockByte(std::uint64_t offset, short type) {
         struct flock range {};

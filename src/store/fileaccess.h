@@ -71,6 +71,11 @@ public:
     // Takes every permission of other users off the file; `changed` says
     // whether it had any.
     virtual int closeToOthers(bool& changed) = 0;
+
+    // Whether `path` still names this file: false when the name is gone or
+    // now names another file (one removed and made again, or another put in
+    // its place), whose readers and writers no longer meet this one's.
+    virtual int isNamedBy(const std::filesystem::path& path, bool& same) = 0;
 };
 
 class FileSystem {

@@ -57,7 +57,7 @@ Status FolderStore::open(const std::filesystem::path& directory, FileSystem& fil
             return recovered;
         }
     } else if (lockError != ETIMEDOUT) {
-        return ioError(kLockFileName, kCannotLock, lockError);
+        return opened->lockFailure(lockError);
     }
     for (const auto& info : kFiles) opened->recordCount(info.file);
     store = std::move(opened);

@@ -8,6 +8,7 @@
 #include <cassert>
 
 #include "store/datafiles.h"
+#include "store/errortext.h"
 #include "store/folderio.h"
 #include "store/journal.h"
 
@@ -19,17 +20,63 @@ namespace {
 
 constexpr const char* kBusyMessage = "نسخة أخرى من البرنامج تحفظ في مجلد البيانات، لم يحفظ شيء، حاول مرة أخرى";
 
+// How many times a lock taken on a lock file that its name no longer leads
+// to is given up for the file the name leads to now, before the unit fails.
+constexpr int kLockReopenTries = 8;
+
 }  // namespace
 
+// The lock is taken on the lock file that the folder's name leads to now. A
+// lock file removed (as a leftover, say) or replaced while this copy held it
+// open would otherwise leave this copy locking a file that copies started
+// since never lock, and their saves would no longer take turns with this
+// copy's.
 int FolderStore::takeLock() {
     LockWaiter* const waiter = lockWaiter();
-    bool waited = false;
-    const int error = lockFile_->lock(lockWaitLimit_, [&](std::chrono::milliseconds left) {
-        waited = true;
-        return !waiter || waiter->keepWaiting(left);
-    });
-    if (waited && waiter) waiter->waitEnded();
-    return error;
+    const auto deadline = std::chrono::steady_clock::now() + lockWaitLimit_;
+    for (int attempt = 0;; ++attempt) {
+        const auto left =
+            std::max(std::chrono::milliseconds(0),
+                     std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+        bool waited = false;
+        int error = lockFile_->lock(left, [&](std::chrono::milliseconds remaining) {
+            waited = true;
+            return !waiter || waiter->keepWaiting(remaining);
+        });
+        if (waited && waiter) waiter->waitEnded();
+        if (error) return error;
+        bool same = false;
+        error = lockFile_->isNamedBy(directory_ / kLockFileName, same);
+        if (!error && same) return 0;
+        lockFile_->unlock();
+        if (error) return error;
+        if (attempt == kLockReopenTries) return ESTALE;
+        std::unique_ptr<File> named;
+        if (int openError = fileSystem_.open(directory_ / kLockFileName, FileSystem::Open::OrCreate, named))
+            return openError;
+        lockFile_ = std::move(named);
+    }
+}
+
+Status FolderStore::lockFailure(int error) const {
+    return error == kNotRegularFile ? openFailure(directory_, kLockFileName, error)
+                                    : ioError(kLockFileName, kCannotLock, error);
+}
+
+// A file that its name in the folder no longer leads to (removed, or another
+// put in its place, as a restore made while this copy runs may do): what this
+// copy would write there no other copy reads, and it goes when this copy ends.
+Status FolderStore::checkFilesNamed() {
+    for (const auto& info : kFiles) {
+        bool same = false;
+        if (int error = files_[index(info.file)]->isNamedBy(directory_ / info.name, same))
+            return ioError(info.file, kCannotRead, error);
+        if (!same)
+            return Status::error(Status::Code::IoError, "الملف \"" + isolated(info.name) +
+                                                            "\" حذف او وضع ملف اخر مكانه بعد بدء البرنامج، لم يحفظ "
+                                                            "شيء: اغلق البرنامج ثم شغله مرة اخرى");
+    }
+    return Status::ok();
 }
 
 Status FolderStore::runUnit(const std::function<Status()>& body) {
@@ -37,7 +84,7 @@ Status FolderStore::runUnit(const std::function<Status()>& body) {
     if (int error = takeLock()) {
         if (error == ETIMEDOUT) return Status::error(Status::Code::Busy, kBusyMessage);
         if (error == ECANCELED) return Status::error(Status::Code::GivenUp, kWaitGivenUpMessage);
-        return ioError(kLockFileName, kCannotLock, error);
+        return lockFailure(error);
     }
     // Whatever happens below, the unit ends with nothing held back, fresh
     // counters and the lock released.
@@ -51,6 +98,7 @@ Status FolderStore::runUnit(const std::function<Status()>& body) {
         }
     } end{*this};
 
+    if (Status s = checkFilesNamed(); !s) return s;
     if (Status s = recoverJournal(); !s) return s;
     for (const auto& info : kFiles)
         if (Status s = refreshLength(info.file); !s) return s;

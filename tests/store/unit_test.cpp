@@ -475,6 +475,78 @@ TEST_F(UnitTest, AJournalPlantedDuringAUnitIsNotWrittenThrough) {
     }
 }
 
+// The lock file removed while this copy runs (as a leftover), and a copy
+// started since holding the new one: this copy's units still wait for it. A
+// lock file replaced by a FIFO or a link is refused by name, without blocking.
+TEST_F(UnitTest, AUnitTakesTheLockOfTheLockFileTheFolderNamesNowNotOfOneRemoved) {
+    const fs::path lock = dir.path() / kLockFileName;
+    fs::remove(lock);
+    testing::writeFileBytes(lock, {});
+    {
+        const testing::LockHolder other(dir.path(), std::chrono::milliseconds(20000));
+        ASSERT_TRUE(other.holding());
+        store->setLockWaitLimit(std::chrono::milliseconds(100));
+        const Status s = store->runUnit([&] { return store->writeRecord(DataFile::Suppliers, 1, party(1, 99)); });
+        EXPECT_EQ(s.code(), Status::Code::Busy) << s.message();
+        EXPECT_EQ(differing(before, dataFileBytes(dir.path())), "");
+    }
+    EXPECT_TRUE(store->runUnit([&] { return store->writeRecord(DataFile::Suppliers, 1, party(1, 99)); }).isOk());
+
+    for (const auto planted : {testing::Plant::Fifo, testing::Plant::Link}) {
+        SCOPED_TRACE(testing::plantName(planted));
+        testing::Canary canary;
+        const auto now = dataFileBytes(dir.path());
+        fs::remove(lock);
+        testing::plant(planted, lock, canary);
+        const auto said = testing::runWithin(std::chrono::seconds(20), [&] {
+            const Status s = store->runUnit([&] { return store->writeRecord(DataFile::Suppliers, 1, party(1, 5)); });
+            return s.isOk() ? std::string("saved") : s.message();
+        });
+        ASSERT_TRUE(said.has_value()) << "the unit blocked or crashed";
+        EXPECT_NE(said->find(kLockFileName), std::string::npos) << *said;
+        EXPECT_NE(said->find("ليس ملفا عاديا"), std::string::npos) << *said;
+        EXPECT_EQ(canary.changes(), "");
+        EXPECT_EQ(differing(now, dataFileBytes(dir.path())), "");
+    }
+}
+
+// A data file removed, or another file put in its place (a backup copied in
+// while this copy runs), after this copy opened it: a save would go to a file
+// no other copy reads and that goes when this copy ends, so it is refused,
+// naming the file, and neither file changes.
+TEST_F(UnitTest, AUnitIsRefusedWhenADataFileWasRemovedOrReplacedSinceTheOpening) {
+    const fs::path suppliers = dir.path() / "الموردين.mdb";
+    const fs::path held = dir.path() / "held";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"removed", [&] { fs::rename(suppliers, held); }},
+        {"replaced",
+         [&] {
+             fs::copy_file(suppliers, held);
+             fs::rename(held, suppliers);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<RecordStore> copy;
+        ASSERT_TRUE(RecordStore::open(dir.path(), copy).isOk());
+        c.change();
+        const auto now = testing::folderBytes(dir.path());
+        const Status s = copy->runUnit([&] { return copy->writeRecord(DataFile::Suppliers, 1, party(1, 99)); });
+        EXPECT_FALSE(s.isOk());
+        EXPECT_NE(s.message().find("الموردين.mdb"), std::string::npos) << s.message();
+        EXPECT_NE(s.message().find("لم يحفظ شيء"), std::string::npos) << s.message();
+        EXPECT_EQ(differing(now, testing::folderBytes(dir.path())), "");
+        if (fs::exists(held)) fs::rename(held, suppliers);
+        // A copy opened since saves as usual.
+        copy.reset();
+        ASSERT_TRUE(RecordStore::open(dir.path(), copy).isOk());
+        EXPECT_TRUE(copy->runUnit([&] { return copy->writeRecord(DataFile::Suppliers, 1, party(1, 10)); }).isOk());
+    }
+}
+
 TEST_F(UnitTest, EveryFailureOrStopOfAUnitLeavesTheFilesAsBeforeOrAsAfter) {
     testing::sweepFaults({prepare, [](RecordStore& s) { return [&s] { return sampleUnit(s); }; }});
 }

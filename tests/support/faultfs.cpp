@@ -47,6 +47,7 @@ public:
     int tryLockByte(std::uint64_t offset) override { return base_->tryLockByte(offset); }
     int unlockByte(std::uint64_t offset) override { return base_->unlockByte(offset); }
     int closeToOthers(bool& changed) override { return base_->closeToOthers(changed); }
+    int isNamedBy(const std::filesystem::path& path, bool& same) override { return base_->isNamedBy(path, same); }
 
 private:
     FaultFileSystem& system_;
