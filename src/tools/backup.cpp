@@ -182,7 +182,8 @@ using BackupFiller =
 
 // `underLock`: no other copy can be taking a backup into `folder` now (the
 // folder's lock is held), so every folder a backup was being filled in was
-// left by a copy that died; otherwise only those of earlier minutes are.
+// left by a copy that died; otherwise (an export from a server, which may
+// take long) only those of earlier days are taken for such.
 BackupResult takeBackup(const std::filesystem::path& folder, const std::string& name, bool underLock,
                         const BackupFiller& fill) {
     BackupResult result;
@@ -196,7 +197,7 @@ BackupResult takeBackup(const std::filesystem::path& folder, const std::string& 
         return result;
     const std::string part = name + std::string(kPartSuffix);
     for (const std::string& left : foldersNamed(backups.get(), isPartName))
-        if (underLock || left < part) removeBackup(backups.get(), left);
+        if (underLock || left.compare(0, 10, part, 0, 10) < 0) removeBackup(backups.get(), left);
     const std::string shown = std::string(kBackupFolderName) + "/" + name;
     struct stat st {};
     if (::fstatat(backups.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {

@@ -287,6 +287,18 @@ TEST_F(ServerBackupTest, TheFirstStartOfADayExportsTheBooksIntoTheUsersDataFolde
     EXPECT_EQ(backups(home), (std::vector<std::string>{"2026-12-25-0800", "2026-12-26-0801"}));
 }
 
+// Another copy of this machine may still be exporting into a folder of
+// today's: only one of an earlier day is a killed copy's, and goes.
+TEST_F(ServerBackupTest, ABackupRemovesWhatAKilledExportOfAnEarlierDayLeftAndNothingOfToday) {
+    store->setBackupFolder({local.path()});
+    fs::create_directories(local.path() / "backups/2026-12-24-2359.part");
+    testing::writeFileBytes(local.path() / "backups/2026-12-24-2359.part/الفئات.mdb", {1, 2});
+    fs::create_directories(local.path() / "backups/2026-12-25-0759.part");
+    const BackupResult made = backUpNow(*store, backupHomeOf(*store), at(0));
+    ASSERT_TRUE(made.made) << made.message;
+    EXPECT_EQ(backups(local.path()), (std::vector<std::string>{"2026-12-25-0759.part", "2026-12-25-0800"}));
+}
+
 TEST_F(ServerBackupTest, ABackupHoldsWholeSavesWhileAnotherCopySaves) {
     expectWholeSavesInBackups(*store, local.path(), [&](std::unique_ptr<RecordStore>& other) {
         return PgStore::open(database.conninfo(), other);
