@@ -6,11 +6,13 @@
 # A private X server (Xvfb) with a window manager, a private session bus
 # (which starts the accessibility bus), and speech-dispatcher with an output
 # module that appends every utterance to a file. Orca runs on them; the
-# program is started on a folder with two accountants; the login is tabbed
+# program is started on a folder with two accountants, whose lock another
+# copy holds for ten seconds; the login is tabbed
 # through, the first accountant chosen with Down and logged in, and the main
 # window tabbed through. Then what Orca spoke must hold the captions, the
 # accountant's name and the main window's title, and neither a control name
-# nor a character of the password.
+# nor a character of the password, and the waiting window must have been
+# heard while the wait lasted.
 #
 # Several runs may share a machine and a user: each has its own home,
 # configuration and runtime folders, X server and buses, and its Orca neither
@@ -175,12 +177,29 @@ fi
 wait_quiet
 echo "== started" >> "$spoken"
 
+# Another copy of the program holds the folder's lock for ten seconds, as
+# while it saves: the start waits for it, and the waiting window must be
+# heard while the wait lasts, not only after it.
+"$ORCA_PYTHON" -c '
+import fcntl, sys, time
+lock = open(sys.argv[1], "a+")
+fcntl.lockf(lock, fcntl.LOCK_EX)
+print("held", flush=True)
+time.sleep(120)' "$WORK/app/zandrel.lock" >"$WORK/holder.log" 2>&1 &
+holder=$!
+pids+=($holder)
+for _ in $(seq 100); do grep -q held "$WORK/holder.log" && break; sleep 0.1; done
+echo "== start while another copy saves" >> "$spoken"
+
 # The program on the accessibility bus, without control names.
 (cd "$WORK/app" && exec env -u ZANDREL_CONTROL_NAMES ZANDREL_HOME="$WORK/app" QT_QPA_PLATFORM=xcb \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ./zandrel) >"$WORK/program.log" 2>&1 &
 program=$!
 pids+=($program)
-if ! wait_spoken 'المحاسب' 60; then
+sleep 10
+kill "$holder" 2>/dev/null
+echo "== the other copy saved" >> "$spoken"
+if ! wait_spoken 'المحاسب' 60 "$(wc -l < "$spoken")"; then
     echo "FAILED: the login was never announced"
     cat "$spoken" "$WORK/program.log"
     exit 1
@@ -235,6 +254,8 @@ grep -qF -- "الرقم السري" <<<"$(sed -n '/^== choose/,/^== type/p' "$sp
     fail "the password box was not announced by its caption when the focus entered it"
 grep -qF -- "الرقم السري غير صحيح" <<<"$(sed -n '/^== a wrong/,/^== the message/p' "$spoken")" ||
     fail "the message box of a wrong password was not announced with its text"
+grep -qF -- "ينتظر انتهاء نسخة أخرى" <<<"$(sed -n '/^== start while/,/^== the other copy saved$/p' "$spoken")" ||
+    fail "the window of the wait for another copy was not spoken while the wait lasted"
 grep -qF -- "برنامج Zandrel" <<<"$main" || fail "the main window's title was not spoken"
 for caption in "المحاسبين" "تغيير الفرع" "سند قبض" "سند صرف" "الفئات"; do
     grep -qF -- "$caption" <<<"$main" || fail "the main window's caption \"$caption\" was not spoken"

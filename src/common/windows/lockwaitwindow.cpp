@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/screenhost.h"
@@ -12,6 +14,13 @@
 #include "common/windows/widgets.h"
 
 namespace zandrel {
+namespace {
+
+// How long the window's events are handled between two tries of the lock: a
+// lock freed meanwhile is taken that much later at the most.
+constexpr std::chrono::milliseconds kAnswerSlice{250};
+
+}  // namespace
 
 QString secondsLeftText(std::chrono::milliseconds left) {
     const auto seconds = std::chrono::ceil<std::chrono::seconds>(left).count();
@@ -48,8 +57,8 @@ void LockWaitWindow::open() {
     layout->addWidget(left_);
     layout->addWidget(cancel, 0, Qt::AlignHCenter);
     // The button, Escape and the close box give the wait up alike.
-    QObject::connect(cancel, &QPushButton::clicked, window_.get(), [this] { givenUp_ = true; });
-    QObject::connect(window_.get(), &QDialog::rejected, window_.get(), [this] { givenUp_ = true; });
+    QObject::connect(cancel, &QPushButton::clicked, window_.get(), [this] { giveUp(); });
+    QObject::connect(window_.get(), &QDialog::rejected, window_.get(), [this] { giveUp(); });
 
     // Every action on a disabled control is refused, whoever asks for it.
     // The small window, a child of one of them, is enabled again on its own.
@@ -74,12 +83,27 @@ bool LockWaitWindow::keepWaiting(std::chrono::milliseconds left) {
             open();
         }
         left_->setText(secondsLeftText(left));
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        // The program answers between two tries of the lock only: handling
+        // what came once a try left a screen reader a tenth of a second for
+        // each of its questions, so it fell behind and never said the
+        // window while the wait lasted. The window's events are handled for
+        // a while, until the wait is given up, before the next try.
+        QEventLoop slice;
+        slice_ = &slice;
+        QTimer::singleShot(kAnswerSlice, &slice, &QEventLoop::quit);
+        if (!givenUp_) slice.exec();
+        slice_ = nullptr;
     } catch (...) {
+        slice_ = nullptr;
         waitEnded();
         throw;
     }
     return !givenUp_;
+}
+
+void LockWaitWindow::giveUp() {
+    givenUp_ = true;
+    if (slice_) slice_->quit();
 }
 
 void LockWaitWindow::waitEnded() {

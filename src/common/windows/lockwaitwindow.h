@@ -16,6 +16,7 @@
 #include "store/datafiles.h"
 
 class QDialog;
+class QEventLoop;
 class QLabel;
 class QWidget;
 
@@ -48,11 +49,15 @@ private:
     };
 
     void open();
+    // The wait given up ("الغاء", Escape, the close box): it ends at once.
+    void giveUp();
 
     std::vector<Held> held_;
     std::unique_ptr<QDialog> window_;
     QLabel* left_ = nullptr;
     bool givenUp_ = false;
+    // The events handled between two tries of the lock, while they are.
+    QEventLoop* slice_ = nullptr;
 };
 
 }  // namespace zandrel
