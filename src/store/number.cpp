@@ -43,8 +43,9 @@ std::size_t blankAt(std::string_view text, std::size_t i) {
 }
 
 // Reads one digit at text[i] (ASCII, Arabic-Indic U+0660..0669 or extended
-// Arabic-Indic U+06F0..06F9), past any invisible marks before it, advancing
-// i past it.
+// Arabic-Indic U+06F0..06F9), advancing i past it. The invisible marks before
+// it are passed over even when no digit follows, so that what comes after
+// the number (a point, an exponent) is read from past them.
 bool takeDigit(std::string_view text, std::size_t& i, char& digit) {
     skipInvisibleMarks(text, i);
     if (i >= text.size()) return false;
@@ -140,7 +141,6 @@ double boxValue(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
-    skipInvisibleMarks(text, i);
     if (negative) ascii += '-';
     bool anyDigit = false;
     // Decimal position of the first significant digit, used only to tell an
@@ -165,7 +165,6 @@ double boxValue(std::string_view text) {
     }
     if (!anyDigit) return 0;
 
-    skipInvisibleMarks(text, i);
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         skipInvisibleMarks(text, j);
